@@ -1,0 +1,50 @@
+// One animation tick: read the fields, advance the crank, solve, pose, capture, write texts.
+#pragma once
+
+#include <string_view>
+
+#include "mechanism/mechanism_state.h"
+#include "mechanism/solve_step.h"
+#include "mechanism/vec2.h"
+
+namespace trimbol {
+
+// The eight parameter fields, in the order a tick reads them.
+enum class ParameterField { A1, B1, A2, B2, L1, L2, L3, L4 };
+inline constexpr ParameterField kParameterFields[] = {
+    ParameterField::A1, ParameterField::B1, ParameterField::A2, ParameterField::B2,
+    ParameterField::L1, ParameterField::L2, ParameterField::L3, ParameterField::L4};
+
+// The five value labels, in the order a tick writes them.
+enum class ValueLabel { Fi, Psi, Ksi, Tetta, Lt };
+inline constexpr ValueLabel kValueLabels[] = {ValueLabel::Fi, ValueLabel::Psi, ValueLabel::Ksi,
+                                              ValueLabel::Tetta, ValueLabel::Lt};
+
+// What a tick needs from the window: the fields' current texts and the labels to write.
+class TickIo {
+ public:
+  virtual ~TickIo() = default;
+  // UTF-8 text of the field; it must stay valid until the tick returns.
+  virtual std::string_view FieldText(ParameterField field) const = 0;
+  virtual void SetLabelText(ValueLabel label, std::string_view text) = 0;
+};
+
+// The points one frame draws [model units].
+struct DrawnPose {
+  Vec2 A;               // crank end
+  Vec2 B;               // rocker end
+  Vec2 C;               // slider point, centre of the slider block
+  Vec2 S1, S2, S3, S4;  // corners of the slider block
+};
+
+// The reference pose turned about the pivots to this step's angles, with the slider block.
+DrawnPose ComputeDrawnPose(const MechanismState& state, const StepResult& step);
+
+// At the first step of a revolution, stores this step's true points as the reference pose.
+void CaptureReference(MechanismState& state, const StepResult& step);
+
+// Runs one tick and returns the pose its frame draws. The drawn pose comes from the
+// reference in force before this tick's capture. separator is the decimal separator.
+DrawnPose AnimationTick(MechanismState& state, TickIo& io, std::string_view separator);
+
+}  // namespace trimbol

@@ -1,0 +1,156 @@
+#include "mechanism/value_text.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "mechanism/constants.h"
+
+namespace trimbol {
+namespace {
+
+constexpr std::uint32_t kHexMaxSignificantDigits = 8;
+constexpr std::int64_t kInt32Magnitude = std::int64_t{1} << 31;
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool IsDecimalDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Length in bytes of the UTF-8 character that starts s, clipped to s.
+std::size_t FirstCharacterBytes(std::string_view s) {
+  if (s.empty()) return 0;
+  const auto lead = static_cast<unsigned char>(s.front());
+  std::size_t bytes = 1;
+  if (lead >= 0xF0) {
+    bytes = 4;
+  } else if (lead >= 0xE0) {
+    bytes = 3;
+  } else if (lead >= 0xC0) {
+    bytes = 2;
+  }
+  return bytes < s.size() ? bytes : s.size();
+}
+
+}  // namespace
+
+std::int32_t ReadFieldInteger(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  const std::string_view rest = text.substr(i);
+  if (rest.empty()) return 0;
+
+  std::size_t hexStart = 0;
+  if (rest[0] == '$' || rest[0] == 'x' || rest[0] == 'X') {
+    hexStart = 1;
+  } else if (rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) {
+    hexStart = 2;
+  }
+
+  if (hexStart != 0) {
+    const std::string_view digits = rest.substr(hexStart);
+    if (digits.empty()) return 0;
+    std::uint32_t value = 0;
+    std::uint32_t significant = 0;
+    for (const char c : digits) {
+      const int d = HexDigit(c);
+      if (d < 0) return 0;
+      if (value != 0 || d != 0) ++significant;
+      if (significant > kHexMaxSignificantDigits) return 0;
+      value = (value << 4) | static_cast<std::uint32_t>(d);
+    }
+    // Two's complement wrap, as the original's 32-bit arithmetic does.
+    if (negative) value = 0u - value;
+    return static_cast<std::int32_t>(value);
+  }
+
+  std::int64_t magnitude = 0;
+  for (const char c : rest) {
+    if (!IsDecimalDigit(c)) return 0;
+    magnitude = magnitude * 10 + (c - '0');
+    if (magnitude > kInt32Magnitude) return 0;
+  }
+  if (!negative && magnitude == kInt32Magnitude) return 0;
+  return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+}
+
+ValueText FormatValue(double x, std::string_view separator) {
+  ValueText out;
+  const std::string_view sep = separator.substr(0, FirstCharacterBytes(separator));
+  if (std::signbit(x) && !(x == 0.0)) out.Append('-');
+  if (std::isnan(x)) {
+    out.Append("NAN");
+    return out;
+  }
+  if (std::isinf(x)) {
+    out.Append("INF");
+    return out;
+  }
+  if (x == 0.0) {
+    out.Append('0');
+    return out;
+  }
+
+  // "d.dddddddddddddde-XXX": correctly rounded to 15 significant digits.
+  char sci[32];
+  const auto [end, ec] = std::to_chars(sci, sci + sizeof sci, std::fabs(x),
+                                       std::chars_format::scientific, kValueTextPrecision - 1);
+  (void)ec;  // the buffer always suffices
+  char digits[kValueTextPrecision];
+  int count = 0;
+  const char* p = sci;
+  for (; p != end && *p != 'e'; ++p) {
+    if (*p != '.') digits[count++] = *p;
+  }
+  while (count > 1 && digits[count - 1] == '0') --count;
+  // Exponent of 0.d1d2... * 10^e is one more than that of d1.d2... * 10^(e-1). The text is
+  // not terminated, and from_chars takes no "+".
+  int sciExponent = 0;
+  const char* expStart = p + 1;
+  if (expStart != end && *expStart == '+') ++expStart;
+  std::from_chars(expStart, end, sciExponent);
+  const int e = sciExponent + 1;
+
+  if (e >= kFixedMinExponent && e <= kFixedMaxExponent) {
+    if (e <= 0) {
+      out.Append('0');
+    } else {
+      for (int k = 0; k < e; ++k) out.Append(k < count ? digits[k] : '0');
+    }
+    const int used = e > 0 ? e : 0;
+    if (count > used) {
+      out.Append(sep);
+      for (int k = e; k < 0; ++k) out.Append('0');
+      for (int k = used; k < count; ++k) out.Append(digits[k]);
+    }
+    return out;
+  }
+
+  out.Append(digits[0]);
+  if (count > 1) {
+    out.Append(sep);
+    for (int k = 1; k < count; ++k) out.Append(digits[k]);
+  }
+  out.Append('E');
+  int exponent = e - 1;
+  if (exponent < 0) {
+    out.Append('-');
+    exponent = -exponent;
+  }
+  char expDigits[8];
+  const auto expEnd = std::to_chars(expDigits, expDigits + sizeof expDigits, exponent).ptr;
+  out.Append(std::string_view(expDigits, static_cast<std::size_t>(expEnd - expDigits)));
+  return out;
+}
+
+}  // namespace trimbol

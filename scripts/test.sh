@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds, and runs every test; exits non-zero on any failure.
+# test.sh [folder] [cmake options...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${1:-build}
+shift || true
+bash scripts/setup.sh
+bash scripts/build.sh "$dir" "$@"
+# The window and OpenGL tests need an X server: use a virtual one when there is none.
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
+fi
+exec ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
