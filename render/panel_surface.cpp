@@ -1,0 +1,109 @@
+#include "render/panel_surface.h"
+
+#include <GL/gl.h>
+
+#include <QExposeEvent>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
+
+#include "render/scene_emit.h"
+
+namespace trimbol {
+namespace {
+
+// The OpenGL 1.1 calls a scene is made of.
+struct ImmediateGl {
+  void BeginLines() { glBegin(GL_LINES); }
+  void BeginLineLoop() { glBegin(GL_LINE_LOOP); }
+  void End() { glEnd(); }
+  void Color3f(float r, float g, float b) { glColor3f(r, g, b); }
+  void Color3d(double r, double g, double b) { glColor3d(r, g, b); }
+  void Vertex2f(float x, float y) { glVertex2f(x, y); }
+  void Vertex2d(double x, double y) { glVertex2d(x, y); }
+  void Vertex2s(short x, short y) { glVertex2s(x, y); }
+};
+
+// Double-buffered RGBA with no depth or stencil requirement, fixed-function pipeline.
+QSurfaceFormat PanelFormat() {
+  QSurfaceFormat format;
+  format.setRenderableType(QSurfaceFormat::OpenGL);
+  format.setProfile(QSurfaceFormat::CompatibilityProfile);
+  format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+  format.setDepthBufferSize(0);
+  format.setStencilBufferSize(0);
+  return format;
+}
+
+}  // namespace
+
+PanelSurface::PanelSurface(QWindow* parent) : QWindow(parent) {
+  setSurfaceType(QWindow::OpenGLSurface);
+  setFormat(PanelFormat());
+}
+
+PanelSurface::~PanelSurface() {
+  DestroySurface();
+}
+
+void PanelSurface::CreateSurface() {
+  if (context_) return;
+  create();  // the native window must exist before a context can be made for it
+  auto context = std::make_unique<QOpenGLContext>();
+  context->setFormat(requestedFormat());
+  // A failed setup leaves the panel undrawn; the rest of the program works on.
+  if (context->create()) context_ = std::move(context);
+}
+
+void PanelSurface::DestroySurface() {
+  if (!context_) return;
+  context_->doneCurrent();
+  context_.reset();
+}
+
+bool PanelSurface::BeginFrame() {
+  if (!context_ || !isExposed() || !context_->makeCurrent(this)) return false;
+  const qreal ratio = devicePixelRatio();
+  glViewport(0, 0, static_cast<GLsizei>(width() * ratio), static_cast<GLsizei>(height() * ratio));
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glPushMatrix();
+  return true;
+}
+
+void PanelSurface::PresentFrame() {
+  glPopMatrix();
+  context_->swapBuffers(this);
+  ++framesPresented_;
+}
+
+void PanelSurface::Draw(const Scene& scene) {
+  if (!BeginFrame()) return;
+  ImmediateGl gl;
+  EmitScene(scene, gl);
+  PresentFrame();
+}
+
+void PanelSurface::RenderFrame(const MechanismState& state, const DrawnPose& pose) {
+  lastScene_ = BuildScene(state, pose);
+  Draw(*lastScene_);
+}
+
+void PanelSurface::ShowPanelColour() {
+  if (!context_ || !isExposed() || !context_->makeCurrent(this)) return;
+  const qreal ratio = devicePixelRatio();
+  glViewport(0, 0, static_cast<GLsizei>(width() * ratio), static_cast<GLsizei>(height() * ratio));
+  glClearColor(panelColour_.redF(), panelColour_.greenF(), panelColour_.blueF(), 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  context_->swapBuffers(this);
+}
+
+void PanelSurface::exposeEvent(QExposeEvent*) {
+  // Uncovering shows the last frame again; it never draws a new step.
+  if (lastScene_) {
+    Draw(*lastScene_);
+  } else {
+    ShowPanelColour();
+  }
+}
+
+}  // namespace trimbol

@@ -1,0 +1,139 @@
+#include "render/scene.h"
+
+#include <cstdint>
+
+namespace trimbol {
+namespace {
+
+using Kind = SceneCommand::Kind;
+
+// Grid lines at i * step - 1 for i = 1..19 without the middle one, which is an axis.
+constexpr int kGridLines = 19;
+constexpr int kGridAxisLine = 10;
+constexpr double kGridStep = 0.1;
+constexpr double kGridGrey = 0.25;
+constexpr double kAxisGrey = 0.75;
+constexpr double kWhite = 1.0;
+
+// Ground-pivot symbol, view units: five hatch strokes under a ground line, two legs up to
+// an octagonal joint centred on the pivot.
+constexpr int kHatchStrokes = 5;
+constexpr double kHatchStartX = -0.04;
+constexpr double kHatchEndX = -0.05;
+constexpr double kHatchPitch = 0.02;
+constexpr double kHatchBottomY = -0.043;
+constexpr double kGroundY = -0.03;
+constexpr double kGroundHalfWidth = 0.05;
+constexpr double kLegFootX = 0.017;
+constexpr double kJointOffset = 0.01;
+constexpr double kJointRadius = 0.015;
+
+void Add(Scene& s, Kind kind, double x = 0.0, double y = 0.0, double z = 0.0) {
+  s.Add({kind, x, y, z});
+}
+
+void Color3f(Scene& s, double grey) {
+  const auto g = static_cast<double>(static_cast<float>(grey));
+  Add(s, Kind::Color3f, g, g, g);
+}
+void Color3d(Scene& s, double grey) {
+  Add(s, Kind::Color3d, grey, grey, grey);
+}
+
+void Vertex2f(Scene& s, double x, double y) {
+  Add(s, Kind::Vertex2f, static_cast<float>(x), static_cast<float>(y));
+}
+void Vertex2d(Scene& s, Vec2 v) {
+  Add(s, Kind::Vertex2d, v.x, v.y);
+}
+
+}  // namespace
+
+double ToView(const MechanismState& state, double v) {
+  return v / static_cast<double>(state.ViewScale);
+}
+
+Vec2 ToView(const MechanismState& state, Vec2 v) {
+  return {ToView(state, v.x), ToView(state, v.y)};
+}
+
+void DrawGrid(Scene& s) {
+  Color3f(s, kGridGrey);
+  Add(s, Kind::BeginLines);
+  for (int i = 1; i <= kGridLines; ++i) {
+    if (i == kGridAxisLine) continue;
+    const double t = i * kGridStep - 1.0;
+    Vertex2f(s, -1.0, t);
+    Vertex2f(s, 1.0, t);
+    Vertex2f(s, t, -1.0);
+    Vertex2f(s, t, 1.0);
+  }
+  Color3f(s, kAxisGrey);
+  Vertex2f(s, -1.0, 0.0);
+  Vertex2f(s, 1.0, 0.0);
+  Vertex2f(s, 0.0, -1.0);
+  Vertex2f(s, 0.0, 1.0);
+  Add(s, Kind::End);
+}
+
+void DrawPivot(Scene& s, double x, double y) {
+  Color3d(s, kWhite);
+  Add(s, Kind::BeginLines);
+  for (int k = 0; k < kHatchStrokes; ++k) {
+    Vertex2f(s, x + kHatchStartX + kHatchPitch * k, y + kGroundY);
+    Vertex2f(s, x + kHatchEndX + kHatchPitch * k, y + kHatchBottomY);
+  }
+  Vertex2f(s, x - kGroundHalfWidth, y + kGroundY);
+  Vertex2f(s, x + kGroundHalfWidth, y + kGroundY);
+  Vertex2f(s, x - kLegFootX, y + kGroundY);
+  Vertex2f(s, x - kJointOffset, y - kJointOffset);
+  Vertex2f(s, x + kLegFootX, y + kGroundY);
+  Vertex2f(s, x + kJointOffset, y - kJointOffset);
+  Add(s, Kind::End);
+
+  Add(s, Kind::BeginLineLoop);
+  Vertex2f(s, x - kJointOffset, y - kJointOffset);
+  Vertex2f(s, x - kJointRadius, y);
+  Vertex2f(s, x - kJointOffset, y + kJointOffset);
+  Vertex2f(s, x, y + kJointRadius);
+  Vertex2f(s, x + kJointOffset, y + kJointOffset);
+  Vertex2f(s, x + kJointRadius, y);
+  Vertex2f(s, x + kJointOffset, y - kJointOffset);
+  Vertex2f(s, x, y - kJointRadius);
+  Add(s, Kind::End);
+}
+
+void DrawSlider(Scene& s, Vec2 s1, Vec2 s2, Vec2 s3, Vec2 s4) {
+  Color3d(s, kWhite);
+  Add(s, Kind::BeginLines);
+  for (const Vec2 v : {s4, s3, s3, s1, s1, s2, s2, s4}) Vertex2f(s, v.x, v.y);
+  Add(s, Kind::End);
+}
+
+void DrawLinks(Scene& s, const MechanismState& state, const DrawnPose& pose) {
+  Color3d(s, kWhite);
+  Add(s, Kind::BeginLines);
+  Add(s, Kind::Vertex2s, 0, 0);  // the crank pivot O, as the integer vertex
+  Vertex2d(s, ToView(state, pose.A));
+  Vertex2d(s, ToView(state, pose.A));
+  Vertex2d(s, ToView(state, pose.B));
+  Vertex2d(s, ToView(state, state.P1()));
+  Vertex2d(s, ToView(state, pose.B));
+  Vertex2d(s, ToView(state, state.P2()));
+  Vertex2d(s, ToView(state, pose.C));
+  Add(s, Kind::End);
+}
+
+Scene BuildScene(const MechanismState& state, const DrawnPose& pose) {
+  Scene scene;
+  DrawGrid(scene);
+  DrawPivot(scene, 0.0, 0.0);
+  DrawPivot(scene, ToView(state, state.a1), ToView(state, state.b1));
+  DrawPivot(scene, ToView(state, state.a2), ToView(state, state.b2));
+  DrawSlider(scene, ToView(state, pose.S1), ToView(state, pose.S2), ToView(state, pose.S3),
+             ToView(state, pose.S4));
+  DrawLinks(scene, state, pose);
+  return scene;
+}
+
+}  // namespace trimbol

@@ -1,0 +1,85 @@
+#include "ui/integer_field.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWheelEvent>
+#include <cstdint>
+
+#include "mechanism/value_text.h"
+
+namespace trimbol {
+
+IntegerField::IntegerField(int value, const QString& decimalSeparator, QWidget* parent)
+    : QAbstractSpinBox(parent), decimalSeparator_(decimalSeparator) {
+  setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+  setKeyboardTracking(true);
+  connect(lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
+    utf8_ = text.toUtf8();
+    emit TextChanged(text);
+  });
+  SetText(QString::number(value));
+}
+
+QString IntegerField::Text() const {
+  return lineEdit()->text();
+}
+
+void IntegerField::SetText(const QString& text) {
+  lineEdit()->setText(text);
+}
+
+int IntegerField::Value() const {
+  return ReadFieldInteger(Utf8());
+}
+
+void IntegerField::stepBy(int steps) {
+  // 32-bit wrap-around, as the original's integer arithmetic.
+  const auto next = static_cast<std::uint32_t>(Value()) + static_cast<std::uint32_t>(steps);
+  SetText(QString::number(static_cast<std::int32_t>(next)));
+}
+
+QAbstractSpinBox::StepEnabled IntegerField::stepEnabled() const {
+  return StepUpEnabled | StepDownEnabled;
+}
+
+// Every text stands as it is; an unreadable one reads as 0 at the next tick.
+QValidator::State IntegerField::validate(QString&, int&) const {
+  return QValidator::Acceptable;
+}
+void IntegerField::fixup(QString&) const {}
+
+bool IntegerField::Accepts(const QString& typed) const {
+  if (typed == decimalSeparator_) return true;
+  for (const QChar c : typed) {
+    const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    if (!digit && c != QLatin1Char('+') && c != QLatin1Char('-')) return false;
+  }
+  return true;
+}
+
+void IntegerField::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+    event->ignore();  // only Up and Down step
+    return;
+  }
+  const QString typed = event->text();
+  const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+  const bool control =
+      !typed.isEmpty() && (typed.front().unicode() < 0x20 || typed.front().unicode() == 0x7f);
+  if (enter || (!typed.isEmpty() && !control && !Accepts(typed))) {
+    QApplication::beep();
+    emit KeyRefused();
+    event->accept();
+    return;
+  }
+  QAbstractSpinBox::keyPressEvent(event);
+}
+
+// The original field does not step on the mouse wheel.
+void IntegerField::wheelEvent(QWheelEvent* event) {
+  event->ignore();
+}
+
+}  // namespace trimbol

@@ -1,0 +1,292 @@
+#include "ui/main_form.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLocale>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include "render/panel_surface.h"
+#include "ui/glyph.h"
+#include "ui/integer_field.h"
+
+namespace trimbol {
+namespace {
+
+const QColor kMoneyGreen(192, 220, 192);
+const QColor kNavy(0, 0, 128);
+
+// Client area below the menu: the right and bottom edges of the panel.
+constexpr int kClientWidth = 1025;
+constexpr int kClientHeight = 649;
+constexpr QRect kPanel1Rect(288, 0, 737, 649);
+constexpr QRect kGroupBox3Rect(0, 16, 281, 233);
+constexpr QRect kGroupBox4Rect(0, 360, 281, 265);
+constexpr QRect kBitBtn2Rect(32, 288, 201, 33);
+constexpr QSize kFieldSize(49, 26);
+
+constexpr int kControlFontPixels = 13;
+constexpr int kWindowFontPixels = 11;
+
+const char* const kStartCaption = "Запустить";
+const char* const kStopCaption = "Остановить работу";
+
+// "MS Sans Serif" where it exists, else the closest free sans-serif faces with Cyrillic.
+QFont SansSerif(int pixels, bool bold, bool italic = false) {
+  QFont font;
+  font.setFamilies(
+      {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arimo", "DejaVu Sans"});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  font.setItalic(italic);
+  return font;
+}
+
+void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(role, colour);
+  widget->setPalette(palette);
+}
+
+void Fill(QWidget* widget, const QColor& colour) {
+  SetColour(widget, QPalette::Window, colour);
+  widget->setAutoFillBackground(true);
+}
+
+struct FieldDesign {
+  const char* name;
+  ParameterField field;
+  int x, y;
+  int value;
+};
+
+// Ordered as the fields' tab order.
+constexpr FieldDesign kFieldDesigns[] = {
+    {"SpinEdit18", ParameterField::L1, 48, 32, kDesignL1},
+    {"SpinEdit19", ParameterField::L2, 48, 80, kDesignL2},
+    {"SpinEdit20", ParameterField::L3, 48, 128, kDesignL3},
+    {"SpinEdit21", ParameterField::L4, 48, 176, kDesignL4},
+    {"SpinEdit22", ParameterField::A1, 184, 32, kDesignA1},
+    {"SpinEdit23", ParameterField::B1, 184, 80, kDesignB1},
+    {"SpinEdit24", ParameterField::A2, 184, 128, kDesignA2},
+    {"SpinEdit25", ParameterField::B2, 184, 176, kDesignB2},
+};
+
+struct LabelDesign {
+  const char* name;
+  int x, y;
+  const char* caption;
+};
+
+constexpr LabelDesign kLengthLabels[] = {
+    {"Label1", 8, 40, "L1="},    {"Label2", 8, 88, "L2="},    {"Label3", 8, 136, "L3="},
+    {"Label4", 8, 184, "L4="},   {"Label5", 136, 40, "a1="},  {"Label6", 136, 88, "b1="},
+    {"Label7", 136, 136, "a2="}, {"Label8", 136, 184, "b2="},
+};
+
+constexpr LabelDesign kAngleCaptions[] = {
+    {"Label25", 8, 48, "Fi:"},     {"Label30", 8, 96, "Psi:"}, {"Label33", 8, 144, "Ksi:"},
+    {"Label35", 8, 192, "Tetta:"}, {"Label10", 8, 232, "Lt:"},
+};
+
+// Ordered as ValueLabel; hidden until the first start.
+constexpr LabelDesign kValueLabelDesigns[] = {
+    {"Label29", 104, 48, "Fi"},     {"Label31", 104, 96, "Psi"}, {"Label34", 104, 144, "Ksi"},
+    {"Label36", 104, 192, "Tetta"}, {"Label9", 104, 232, "Lt"},
+};
+
+constexpr int kSpinEdit26X = 72;
+constexpr int kSpinEdit26Y = 224;
+
+QGroupBox* AddGroupBox(QWidget* parent, const char* name, const QRect& rect, const char* caption) {
+  auto* box = new QGroupBox(QString::fromUtf8(caption), parent);
+  box->setObjectName(name);
+  box->setGeometry(rect);
+  box->setFont(SansSerif(kControlFontPixels, true, true));
+  SetColour(box, QPalette::WindowText, kNavy);
+  Fill(box, kMoneyGreen);
+  return box;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+  setObjectName("Form1");
+  setWindowTitle(QString::fromUtf8("Мой тримбол"));
+  setFont(SansSerif(kWindowFontPixels, false));
+  Fill(this, kMoneyGreen);
+
+  const QLocale locale;
+  decimalSeparator_ = locale.decimalPoint();
+  separatorUtf8_ = decimalSeparator_.toStdString();
+
+  auto* client = new QWidget(this);
+  client->setObjectName("ClientArea");
+  client->setFixedSize(kClientWidth, kClientHeight);
+  Fill(client, kMoneyGreen);
+  setCentralWidget(client);
+
+  panel1_ = new QWidget(client);
+  panel1_->setObjectName("Panel1");
+  panel1_->setGeometry(kPanel1Rect);
+  Fill(panel1_, kMoneyGreen);
+  surface_ = new PanelSurface;
+  surface_->SetPanelColour(kMoneyGreen);
+  QWidget* container = QWidget::createWindowContainer(surface_, panel1_);
+  container->setObjectName("Panel1Surface");
+  container->setGeometry(0, 0, kPanel1Rect.width(), kPanel1Rect.height());
+
+  BuildLengthsBox();
+  BuildAnglesBox();
+
+  bitBtn2_ = new QPushButton(QString::fromUtf8(kStartCaption), client);
+  bitBtn2_->setObjectName("BitBtn2");
+  bitBtn2_->setGeometry(kBitBtn2Rect);
+  bitBtn2_->setFont(SansSerif(kControlFontPixels, true));
+  SetColour(bitBtn2_, QPalette::ButtonText, kNavy);
+  bitBtn2_->setIcon(StartGlyph());
+  bitBtn2_->setIconSize(QSize(kGlyphSize, kGlyphSize));
+  connect(bitBtn2_, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
+
+  // Tab order: the panel, the lengths box, the angles box, the button.
+  QWidget* previous = container;
+  for (const FieldDesign& d : kFieldDesigns) {
+    QWidget* next = fields_[static_cast<std::size_t>(d.field)];
+    setTabOrder(previous, next);
+    previous = next;
+  }
+  setTabOrder(previous, bitBtn2_);
+
+  timer1_ = new QTimer(this);
+  timer1_->setObjectName("Timer1");
+  timer1_->setTimerType(Qt::PreciseTimer);
+  timer1_->setInterval(kTickInterval);
+  connect(timer1_, &QTimer::timeout, this, &TForm1::Timer1Timer);
+
+  BuildMenu();
+  layout()->setSizeConstraint(QLayout::SetFixedSize);  // the user cannot resize the window
+  FormCreate();
+}
+
+TForm1::~TForm1() {
+  FormDestroy();
+}
+
+void TForm1::FormCreate() {
+  state_.StepCounter = 0;
+  state_.Reference.A0.x = 0.0;
+  state_.ViewScale = spinEdit26_->Value();
+  surface_->CreateSurface();
+  adjustSize();
+  if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+}
+
+void TForm1::FormDestroy() {
+  surface_->DestroySurface();
+}
+
+void TForm1::BuildMenu() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName("MainMenu1");
+  QAction* n1 = bar->addAction(QString::fromUtf8("Выход"));
+  n1->setObjectName("N1");
+  connect(n1, &QAction::triggered, this, &TForm1::N1Click);
+  QMenu* help = bar->addMenu(QString::fromUtf8("Справка"));
+  help->menuAction()->setObjectName("N2");
+  help->addAction(QString::fromUtf8("Описание работы"))->setObjectName("N3");
+  bar->addAction(QString::fromUtf8("О программе"))->setObjectName("N4");
+}
+
+QLabel* TForm1::AddLabel(QWidget* parent, const char* name, int x, int y, const QString& caption) {
+  auto* label = new QLabel(caption, parent);
+  label->setObjectName(name);
+  label->setFont(SansSerif(kControlFontPixels, true));
+  SetColour(label, QPalette::WindowText, Qt::black);
+  label->move(x, y);
+  label->adjustSize();
+  return label;
+}
+
+IntegerField* TForm1::AddField(QWidget* parent, const char* name, int x, int y, int value) {
+  auto* field = new IntegerField(value, decimalSeparator_, parent);
+  field->setObjectName(name);
+  field->setFont(SansSerif(kControlFontPixels, true));
+  SetColour(field, QPalette::Text, Qt::black);
+  field->setGeometry(QRect(QPoint(x, y), kFieldSize));
+  return field;
+}
+
+void TForm1::BuildLengthsBox() {
+  QGroupBox* box = AddGroupBox(centralWidget(), "GroupBox3", kGroupBox3Rect, "Изменение длин:");
+  for (const LabelDesign& d : kLengthLabels) AddLabel(box, d.name, d.x, d.y, d.caption);
+  for (const FieldDesign& d : kFieldDesigns) {
+    IntegerField* field = AddField(box, d.name, d.x, d.y, d.value);
+    fields_[static_cast<std::size_t>(d.field)] = field;
+    connect(field, &IntegerField::TextChanged, this, &TForm1::ParameterFieldChange);
+  }
+}
+
+void TForm1::BuildAnglesBox() {
+  QGroupBox* box = AddGroupBox(centralWidget(), "GroupBox4", kGroupBox4Rect, "Расчет углов:");
+  for (const LabelDesign& d : kAngleCaptions) AddLabel(box, d.name, d.x, d.y, d.caption);
+  for (std::size_t i = 0; i < std::size(kValueLabelDesigns); ++i) {
+    const LabelDesign& d = kValueLabelDesigns[i];
+    valueLabels_[i] = AddLabel(box, d.name, d.x, d.y, d.caption);
+    valueLabels_[i]->hide();
+  }
+  spinEdit26_ = AddField(box, "SpinEdit26", kSpinEdit26X, kSpinEdit26Y, kDesignViewScale);
+  spinEdit26_->hide();
+  connect(spinEdit26_, &IntegerField::TextChanged, this, &TForm1::SpinEdit26Change);
+}
+
+bool TForm1::IsRunning() const {
+  return timer1_->isActive();
+}
+
+void TForm1::BitBtn2Click() {
+  if (timer1_->isActive()) {
+    timer1_->stop();
+    bitBtn2_->setText(QString::fromUtf8(kStartCaption));
+    return;
+  }
+  timer1_->start();
+  bitBtn2_->setText(QString::fromUtf8(kStopCaption));
+  for (QLabel* label : valueLabels_) label->show();
+}
+
+void TForm1::N1Click() {
+  close();
+}
+
+void TForm1::ParameterFieldChange() {
+  state_.ResetStep();
+}
+
+void TForm1::SpinEdit26Change() {
+  state_.ViewScale = spinEdit26_->Value();
+}
+
+void TForm1::Timer1Timer() {
+  const DrawnPose pose = AnimationTick(state_, *this, separatorUtf8_);
+  surface_->RenderFrame(state_, pose);
+  emit FrameDrawn();
+}
+
+std::string_view TForm1::FieldText(ParameterField field) const {
+  return fields_[static_cast<std::size_t>(field)]->Utf8();
+}
+
+void TForm1::SetLabelText(ValueLabel label, std::string_view text) {
+  QLabel* target = valueLabels_[static_cast<std::size_t>(label)];
+  target->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  target->adjustSize();
+}
+
+}  // namespace trimbol

@@ -1,0 +1,80 @@
+// The program's one window: parameter fields, value labels, start button, menu and panel.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <array>
+#include <chrono>
+#include <string>
+
+#include "mechanism/animation_tick.h"
+#include "mechanism/mechanism_state.h"
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTimer;
+class QWidget;
+
+namespace trimbol {
+
+class IntegerField;
+class PanelSurface;
+
+// The design interval of the original's timer is 1 ms, but its platform never fired a window
+// timer more often than its clock tick of about 15.6 ms: users saw about 64 steps a second.
+// A real 1 ms timer would spin the crank 15 times faster than that, faster than a screen can
+// show, so the observed pace is kept.
+inline constexpr std::chrono::milliseconds kTickInterval{16};
+
+class TForm1 : public QMainWindow, private TickIo {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  const MechanismState& State() const { return state_; }
+  bool IsRunning() const;
+  PanelSurface* Surface() const { return surface_; }
+
+ signals:
+  // A tick has run and its frame has been drawn.
+  void FrameDrawn();
+
+ public slots:
+  void Timer1Timer();
+  void BitBtn2Click();
+  void N1Click();
+
+ private:
+  void FormCreate();
+  void FormDestroy();
+  void ParameterFieldChange();
+  void SpinEdit26Change();
+
+  std::string_view FieldText(ParameterField field) const override;
+  void SetLabelText(ValueLabel label, std::string_view text) override;
+
+  void BuildMenu();
+  void BuildLengthsBox();
+  void BuildAnglesBox();
+  IntegerField* AddField(QWidget* parent, const char* name, int x, int y, int value);
+  QLabel* AddLabel(QWidget* parent, const char* name, int x, int y, const QString& caption);
+
+  MechanismState state_;
+  QString decimalSeparator_;
+  std::string separatorUtf8_;
+
+  QWidget* panel1_ = nullptr;
+  PanelSurface* surface_ = nullptr;
+  QPushButton* bitBtn2_ = nullptr;
+  QTimer* timer1_ = nullptr;
+  IntegerField* spinEdit26_ = nullptr;
+  // Indexed by ParameterField and ValueLabel.
+  std::array<IntegerField*, std::size(kParameterFields)> fields_{};
+  std::array<QLabel*, std::size(kValueLabels)> valueLabels_{};
+};
+
+}  // namespace trimbol
