@@ -83,6 +83,19 @@ void PanelSurface::Draw(const Scene& scene) {
   PresentFrame();
 }
 
+QImage PanelSurface::GrabFramebuffer() {
+  if (!lastScene_ || !BeginFrame()) return {};
+  ImmediateGl gl;
+  EmitScene(*lastScene_, gl);
+  const qreal ratio = devicePixelRatio();
+  QImage image(static_cast<int>(width() * ratio), static_cast<int>(height() * ratio),
+               QImage::Format_RGBA8888);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+  PresentFrame();
+  return image.mirrored();  // OpenGL's rows start at the bottom
+}
+
 void PanelSurface::RenderFrame(const MechanismState& state, const DrawnPose& pose) {
   lastScene_ = BuildScene(state, pose);
   Draw(*lastScene_);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QWindow>
 #include <memory>
 #include <optional>
@@ -35,6 +36,10 @@ class PanelSurface : public QWindow {
   // One whole frame: BeginFrame, the scene, PresentFrame. The scene is kept so that an
   // uncovered window shows the same frame again.
   void RenderFrame(const MechanismState& state, const DrawnPose& pose);
+
+  // Draws the last frame again and returns it as an image (top row first); a null image
+  // when no frame has been drawn or nothing can be drawn into.
+  QImage GrabFramebuffer();
 
   // What the surface shows before its first frame: the colour of the panel it stands in.
   void SetPanelColour(const QColor& colour) { panelColour_ = colour; }

@@ -1,0 +1,107 @@
+// Measures the real window: start-up to the first frame, frame time, CPU while animating and
+// while stopped, peak memory. Prints one "name value" line per figure.
+//   trimbol_window_probe [ANIMATED_SECONDS] [STOPPED_SECONDS]
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ui/main_form.h"
+
+namespace {
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double PeakResidentMiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// Seconds since this process was started, from the kernel's record of its start.
+double SecondsSinceProcessStart() {
+  std::ifstream stat("/proc/self/stat");
+  std::string field;
+  for (int i = 0; i < 22 && stat >> field; ++i) {
+  }
+  const double startTicks = std::atof(field.c_str());
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9 -
+         startTicks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const double animated = argc > 1 ? std::atof(argv[1]) : 5.0;
+  const double stopped = argc > 2 ? std::atof(argv[2]) : 2.0;
+
+  trimbol::TForm1 form;
+  long long frames = 0;
+  double firstFrame = -1.0;
+  QObject::connect(&form, &trimbol::TForm1::FrameDrawn, [&] {
+    if (frames++ == 0) firstFrame = SecondsSinceProcessStart();
+  });
+  form.show();
+  form.BitBtn2Click();  // animate from the start, as the comparison program does
+  while (frames == 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  std::printf("startup_to_first_frame_s %.3f\n", firstFrame);
+
+  // Animated: the real timer drives the ticks.
+  QTest::qWait(500);  // let the first frames settle
+  const long long framesBefore = frames;
+  const double cpuBefore = CpuSeconds();
+  QElapsedTimer wall;
+  wall.start();
+  QTest::qWait(static_cast<int>(animated * 1000));
+  const double wallAnimated = static_cast<double>(wall.nsecsElapsed()) / 1e9;
+  const double cpuAnimated = CpuSeconds() - cpuBefore;
+  std::printf("animated_wall_s %.3f\n", wallAnimated);
+  std::printf("ticks_per_s %.2f\n", static_cast<double>(frames - framesBefore) / wallAnimated);
+  std::printf("cpu_s_per_animated_s %.3f\n", cpuAnimated / wallAnimated);
+
+  // Stopped: no ticks, no frames, next to no CPU.
+  form.BitBtn2Click();
+  QTest::qWait(100);
+  const long long framesAtStop = frames;
+  const double cpuAtStop = CpuSeconds();
+  wall.restart();
+  QTest::qWait(static_cast<int>(stopped * 1000));
+  const double wallStopped = static_cast<double>(wall.nsecsElapsed()) / 1e9;
+  std::printf("stopped_ticks %lld\n", frames - framesAtStop);
+  std::printf("cpu_s_per_stopped_s %.4f\n", (CpuSeconds() - cpuAtStop) / wallStopped);
+
+  // Frame time: one whole tick (fields, model, labels, frame, swap), back to back.
+  std::vector<double> times;
+  for (int i = 0; i < 300; ++i) {
+    QElapsedTimer t;
+    t.start();
+    form.Timer1Timer();
+    times.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+    QApplication::processEvents();
+  }
+  std::sort(times.begin(), times.end());
+  double sum = 0;
+  for (const double t : times) sum += t;
+  std::printf("frame_ms_mean %.3f\n", sum / static_cast<double>(times.size()));
+  std::printf("frame_ms_median %.3f\n", times[times.size() / 2]);
+  std::printf("frame_ms_p99 %.3f\n", times[times.size() * 99 / 100]);
+  std::printf("peak_rss_mib %.1f\n", PeakResidentMiB());
+  return 0;
+}

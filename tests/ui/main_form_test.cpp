@@ -1,0 +1,288 @@
+// The real window driven as a user drives it: clicks, typed keys, menu choices.
+#include "ui/main_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <string>
+
+#include "mechanism/constants.h"
+#include "mechanism/solve_step.h"
+#include "mechanism/value_text.h"
+#include "render/panel_surface.h"
+#include "ui/integer_field.h"
+
+namespace trimbol {
+namespace {
+
+const QString kStart = QString::fromUtf8("Запустить");
+const QString kStop = QString::fromUtf8("Остановить работу");
+const char* const kValueLabelNames[] = {"Label29", "Label31", "Label34", "Label36", "Label9"};
+
+// Types text as key presses carrying that text, as a keyboard layout would produce them.
+void Type(QWidget* widget, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &release);
+  }
+}
+
+struct LocaleCase {
+  QLocale::Language language;
+  QLocale::Territory territory;
+  const char* separator;
+};
+
+void PrintTo(const LocaleCase& c, std::ostream* os) {
+  *os << c.separator;
+}
+
+class MainFormTest : public testing::TestWithParam<LocaleCase> {
+ protected:
+  void SetUp() override {
+    QLocale::setDefault(QLocale(GetParam().language, GetParam().territory));
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  }
+  void TearDown() override {
+    form_.reset();
+    QLocale::setDefault(QLocale::c());
+  }
+
+  template <typename T>
+  T* Find(const char* name) const {
+    T* found = form_->findChild<T*>(name);
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+  QLabel* Label(const char* name) const { return Find<QLabel>(name); }
+  IntegerField* Field(const char* name) const { return Find<IntegerField>(name); }
+  QPushButton* Button() const { return Find<QPushButton>("BitBtn2"); }
+  QAction* Action(const char* name) const { return Find<QAction>(name); }
+  void ClickStart() const { QTest::mouseClick(Button(), Qt::LeftButton); }
+
+  // The texts a tick at step n of the design values shows, in this locale's form.
+  std::string Expected(ValueLabel label, int n, MechanismState s = {}) const {
+    if (s.L2 == 0.0) {
+      s.L1 = kDesignL1, s.L2 = kDesignL2, s.L3 = kDesignL3, s.L4 = kDesignL4;
+      s.a1 = kDesignA1, s.b1 = kDesignB1, s.a2 = kDesignA2, s.b2 = kDesignB2;
+    }
+    const StepResult r = SolveStep(s, n, kPsiStar);
+    const double values[] = {r.Fi, r.Psi, r.Ksi, r.Tetta, r.Lt};
+    return std::string(FormatValue(values[static_cast<int>(label)], GetParam().separator));
+  }
+  std::string Shown(ValueLabel label) const {
+    return Label(kValueLabelNames[static_cast<int>(label)])->text().toStdString();
+  }
+
+  std::unique_ptr<TForm1> form_;
+};
+
+TEST_P(MainFormTest, StartsStoppedWithDesignValuesAndHiddenValueLabels) {
+  EXPECT_EQ(form_->windowTitle(), QString::fromUtf8("Мой тримбол"));
+  EXPECT_EQ(Button()->text(), kStart);
+  EXPECT_FALSE(form_->IsRunning());
+  EXPECT_EQ(form_->State().StepCounter, 0);
+  EXPECT_EQ(form_->State().ViewScale, kDesignViewScale);
+  for (const char* name : {"Label25", "Label30", "Label33", "Label35", "Label10"}) {
+    EXPECT_TRUE(Label(name)->isVisible()) << name;
+  }
+  for (const char* name : kValueLabelNames) EXPECT_FALSE(Label(name)->isVisible()) << name;
+  EXPECT_FALSE(Field("SpinEdit26")->isVisible());
+  const std::pair<const char*, const char*> values[] = {
+      {"SpinEdit18", "1"}, {"SpinEdit19", "4"}, {"SpinEdit20", "4"}, {"SpinEdit21", "2"},
+      {"SpinEdit22", "3"}, {"SpinEdit23", "0"}, {"SpinEdit24", "2"}, {"SpinEdit25", "0"}};
+  for (const auto& [name, text] : values) EXPECT_EQ(Field(name)->Text(), text) << name;
+  EXPECT_EQ(form_->Surface()->FramesPresented(), 0);
+}
+
+TEST_P(MainFormTest, WindowHasTheDesignLayoutAndCannotBeResized) {
+  EXPECT_EQ(form_->centralWidget()->size(), QSize(1025, 649));
+  EXPECT_EQ(form_->minimumSize(), form_->maximumSize());
+  EXPECT_EQ(Find<QWidget>("Panel1")->geometry(), QRect(288, 0, 737, 649));
+  EXPECT_EQ(Find<QWidget>("GroupBox3")->geometry(), QRect(0, 16, 281, 233));
+  EXPECT_EQ(Find<QWidget>("GroupBox4")->geometry(), QRect(0, 360, 281, 265));
+  EXPECT_EQ(Button()->geometry(), QRect(32, 288, 201, 33));
+  EXPECT_EQ(Field("SpinEdit25")->geometry(), QRect(184, 176, 49, 26));
+  EXPECT_EQ(Label("Label36")->pos(), QPoint(104, 192));
+  const QTimer* timer = Find<QTimer>("Timer1");
+  EXPECT_EQ(timer->interval(), 16);
+  EXPECT_EQ(timer->timerType(), Qt::PreciseTimer);
+}
+
+TEST_P(MainFormTest, ButtonTogglesCaptionAndShowsValueLabels) {
+  ClickStart();
+  EXPECT_EQ(Button()->text(), kStop);
+  EXPECT_TRUE(form_->IsRunning());
+  for (const char* name : kValueLabelNames) EXPECT_TRUE(Label(name)->isVisible()) << name;
+  EXPECT_EQ(Label("Label29")->text(), "Fi");  // design text until the first tick
+  EXPECT_EQ(Label("Label36")->text(), "Tetta");
+  ClickStart();
+  EXPECT_EQ(Button()->text(), kStart);
+  EXPECT_FALSE(form_->IsRunning());
+  for (const char* name : kValueLabelNames) EXPECT_TRUE(Label(name)->isVisible()) << name;
+}
+
+TEST_P(MainFormTest, FirstTickShowsStepOneInTheLocalesForm) {
+  ClickStart();
+  form_->Timer1Timer();
+  EXPECT_EQ(form_->State().StepCounter, 1);
+  EXPECT_EQ(Shown(ValueLabel::Fi), std::string("0") + GetParam().separator + "0174532925");
+  for (const ValueLabel label : kValueLabels) EXPECT_EQ(Shown(label), Expected(label, 1));
+  EXPECT_EQ(form_->Surface()->FramesPresented(), 1);
+}
+
+TEST_P(MainFormTest, RunningTimerTicksAndDraws) {
+  ClickStart();
+  QSignalSpy frames(form_.get(), &TForm1::FrameDrawn);
+  ASSERT_TRUE(frames.wait(1000));
+  EXPECT_GE(form_->State().StepCounter, 1);
+  EXPECT_EQ(Shown(ValueLabel::Lt), Expected(ValueLabel::Lt, form_->State().StepCounter));
+  ClickStart();
+  const int counter = form_->State().StepCounter;
+  frames.clear();
+  QTest::qWait(100);
+  EXPECT_EQ(form_->State().StepCounter, counter) << "no tick while stopped";
+  EXPECT_EQ(frames.count(), 0) << "no new frame while stopped";
+}
+
+TEST_P(MainFormTest, EditWhileRunningRestartsTheRevolution) {
+  ClickStart();
+  for (int i = 0; i < 5; ++i) form_->Timer1Timer();
+  QTest::keyClicks(Field("SpinEdit18"), "2");  // L1 "1" -> "12"
+  EXPECT_EQ(form_->State().StepCounter, 0);
+  form_->Timer1Timer();
+  EXPECT_EQ(form_->State().StepCounter, 1);
+  EXPECT_EQ(Shown(ValueLabel::Fi), std::string("0") + GetParam().separator + "0174532925");
+  EXPECT_EQ(form_->State().L1, 12.0);
+}
+
+TEST_P(MainFormTest, StopKeepsTheStepAndEditWhileStoppedStartsAtStepOne) {
+  ClickStart();
+  for (int i = 0; i < 7; ++i) form_->Timer1Timer();
+  ClickStart();
+  ClickStart();
+  form_->Timer1Timer();
+  EXPECT_EQ(form_->State().StepCounter, 8) << "start continues the revolution";
+  ClickStart();
+
+  QTest::keyClick(Field("SpinEdit21"), Qt::Key_Up);  // L4 2 -> 3
+  EXPECT_EQ(Field("SpinEdit21")->Text(), "3");
+  EXPECT_EQ(form_->State().StepCounter, 0);
+  EXPECT_EQ(Shown(ValueLabel::Fi), Expected(ValueLabel::Fi, 8)) << "nothing visible changes";
+  ClickStart();
+  form_->Timer1Timer();
+  EXPECT_EQ(form_->State().StepCounter, 1);
+  EXPECT_EQ(Shown(ValueLabel::Fi), Expected(ValueLabel::Fi, 1));
+}
+
+TEST_P(MainFormTest, FieldRefusesOtherCharactersWithABeep) {
+  IntegerField* field = Field("SpinEdit22");
+  field->selectAll();
+  QTest::keyClicks(field, "-12");
+  ASSERT_EQ(field->Text(), "-12");
+  QSignalSpy refused(field, &IntegerField::KeyRefused);
+  const QString other = QString(GetParam().separator) == "," ? "." : ",";
+  Type(field, QString::fromUtf8("a e$") + other + QString::fromUtf8("ж"));
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(field->Text(), "-12");
+  EXPECT_EQ(refused.count(), 7);
+
+  QTest::keyClicks(field, QString("+") + GetParam().separator + "5");
+  EXPECT_EQ(field->Text(), QString("-12+") + GetParam().separator + "5");
+  EXPECT_EQ(refused.count(), 7);
+  QTest::keyClick(field, Qt::Key_Backspace);
+  EXPECT_EQ(field->Text(), QString("-12+") + GetParam().separator);
+}
+
+TEST_P(MainFormTest, InvalidTextStaysAsTypedAndReadsAsZero) {
+  IntegerField* field = Field("SpinEdit18");
+  field->selectAll();
+  QTest::keyClicks(field, QString("1") + GetParam().separator + "5");
+  Button()->setFocus();  // leaving the field corrects nothing
+  EXPECT_EQ(field->Text(), QString("1") + GetParam().separator + "5");
+  ClickStart();
+  form_->Timer1Timer();
+  EXPECT_EQ(form_->State().L1, 0.0);
+  QTest::keyClick(field, Qt::Key_Up);  // steps from the value it reads as
+  EXPECT_EQ(field->Text(), "1");
+}
+
+TEST_P(MainFormTest, SpinStepsByOneWithoutLimits) {
+  IntegerField* field = Field("SpinEdit23");
+  QTest::keyClick(field, Qt::Key_Down);
+  QTest::keyClick(field, Qt::Key_Down);
+  EXPECT_EQ(field->Text(), "-2");
+  QTest::keyClick(field, Qt::Key_PageUp);
+  EXPECT_EQ(field->Text(), "-2");
+  field->SetText("2147483647");
+  field->stepBy(1);
+  EXPECT_EQ(field->Text(), "-2147483648");
+  field->SetText("$FF");
+  QTest::keyClick(field, Qt::Key_Up);
+  EXPECT_EQ(field->Text(), "256");
+}
+
+TEST_P(MainFormTest, HiddenScaleFieldSetsTheViewScale) {
+  Field("SpinEdit26")->SetText("20");
+  EXPECT_EQ(form_->State().ViewScale, 20);
+  Field("SpinEdit26")->SetText("abc");
+  EXPECT_EQ(form_->State().ViewScale, 0);
+  ClickStart();
+  form_->Timer1Timer();  // a zero scale draws non-finite points and the tick goes on
+  form_->Timer1Timer();
+  EXPECT_EQ(form_->State().StepCounter, 2);
+}
+
+TEST_P(MainFormTest, HelpItemsDoNothing) {
+  ClickStart();
+  form_->Timer1Timer();
+  ClickStart();
+  const auto windowsBefore = QApplication::topLevelWidgets().size();
+  const std::string fi = Shown(ValueLabel::Fi);
+  const int counter = form_->State().StepCounter;
+  Action("N3")->trigger();
+  Action("N4")->trigger();
+  QTest::qWait(50);
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_FALSE(form_->IsRunning());
+  EXPECT_EQ(Button()->text(), kStart);
+  EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(form_->State().StepCounter, counter);
+  EXPECT_EQ(Shown(ValueLabel::Fi), fi);
+}
+
+TEST_P(MainFormTest, ExitClosesTheWindow) {
+  ClickStart();
+  Action("N1")->trigger();
+  EXPECT_FALSE(form_->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, MainFormTest,
+                         testing::Values(LocaleCase{QLocale::English, QLocale::UnitedStates, "."},
+                                         LocaleCase{QLocale::Russian, QLocale::Russia, ","}),
+                         [](const testing::TestParamInfo<LocaleCase>& row) {
+                           return std::string(row.param.separator) == "," ? "Russian" : "English";
+                         });
+
+}  // namespace
+}  // namespace trimbol
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
