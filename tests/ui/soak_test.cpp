@@ -92,8 +92,10 @@ class Monkey {
 
   void Act() {
     switch (Below(12)) {
-      case 0:
-        QTest::mouseClick(form_.findChild<QPushButton*>("BitBtn2"), Qt::LeftButton);
+      case 0:  // rarely, so that the animation runs most of the time
+        if (Below(4) == 0) {
+          QTest::mouseClick(form_.findChild<QPushButton*>("BitBtn2"), Qt::LeftButton);
+        }
         break;
       case 1:
       case 2:
