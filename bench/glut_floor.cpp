@@ -1,0 +1,128 @@
+// The floor the window is measured against: a plain GLUT program, one double-buffered window
+// of the panel's size drawing the same 164-vertex frame on a 16 ms timer, and nothing else.
+// Prints the same figures as the window probe.   trimbol_glut_floor [ANIMATED_SECONDS]
+#include <GL/freeglut.h>
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "mechanism/animation_tick.h"
+#include "render/scene.h"
+#include "render/scene_emit.h"
+
+namespace {
+
+constexpr int kPanelWidth = 737;
+constexpr int kPanelHeight = 649;
+constexpr unsigned kTickMs = 16;
+constexpr double kSettleSeconds = 0.5;
+
+struct Gl {
+  void BeginLines() { glBegin(GL_LINES); }
+  void BeginLineLoop() { glBegin(GL_LINE_LOOP); }
+  void End() { glEnd(); }
+  void Color3f(float r, float g, float b) { glColor3f(r, g, b); }
+  void Color3d(double r, double g, double b) { glColor3d(r, g, b); }
+  void Vertex2f(float x, float y) { glVertex2f(x, y); }
+  void Vertex2d(double x, double y) { glVertex2d(x, y); }
+  void Vertex2s(short x, short y) { glVertex2s(x, y); }
+};
+
+double Now() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+double SecondsSinceProcessStart() {
+  std::ifstream stat("/proc/self/stat");
+  std::string field;
+  for (int i = 0; i < 22 && stat >> field; ++i) {
+  }
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9 -
+         std::atof(field.c_str()) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+trimbol::Scene scene;
+double animatedSeconds = 5.0;
+long long frames = 0;
+double measureStart = 0, cpuStart = 0;
+long long framesAtStart = 0;
+
+void Draw() {
+  glViewport(0, 0, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glPushMatrix();
+  Gl gl;
+  trimbol::EmitScene(scene, gl);
+  glPopMatrix();
+  glutSwapBuffers();
+  if (frames++ == 0) {
+    std::printf("startup_to_first_frame_s %.3f\n", SecondsSinceProcessStart());
+    measureStart = Now() + kSettleSeconds;
+  }
+}
+
+void Tick(int) {
+  glutTimerFunc(kTickMs, Tick, 0);
+  glutPostRedisplay();
+  const double now = Now();
+  if (cpuStart == 0 && frames > 0 && now >= measureStart) {
+    cpuStart = CpuSeconds();
+    framesAtStart = frames;
+    measureStart = now;
+  } else if (cpuStart != 0 && now - measureStart >= animatedSeconds) {
+    const double wall = now - measureStart;
+    std::printf("animated_wall_s %.3f\n", wall);
+    std::printf("ticks_per_s %.2f\n", static_cast<double>(frames - framesAtStart) / wall);
+    std::printf("cpu_s_per_animated_s %.3f\n", (CpuSeconds() - cpuStart) / wall);
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    std::printf("peak_rss_mib %.1f\n", static_cast<double>(u.ru_maxrss) / 1024.0);
+    std::fflush(stdout);
+    std::exit(0);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  glutInit(&argc, argv);
+  if (argc > 1) animatedSeconds = std::atof(argv[1]);
+  // The design pose of the window's second tick: the same frame every time.
+  trimbol::MechanismState state;
+  state.a1 = 3;
+  state.a2 = 2;
+  trimbol::DrawnPose pose;
+  pose.A = {0.9986, 0.0523};
+  pose.B = {0.9, 3.4};
+  pose.C = {3.8, 1.1};
+  pose.S1 = {4.3, 1.0};
+  pose.S2 = {4.1, 0.7};
+  pose.S3 = {3.6, 1.5};
+  pose.S4 = {3.4, 1.2};
+  scene = trimbol::BuildScene(state, pose);
+
+  glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA);
+  glutInitWindowSize(kPanelWidth, kPanelHeight);
+  glutCreateWindow("floor");
+  glutDisplayFunc(Draw);
+  glutTimerFunc(kTickMs, Tick, 0);
+  glutMainLoop();
+  return 0;
+}
