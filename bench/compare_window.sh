@@ -47,10 +47,13 @@ cat "$build/compare_window.txt"
 awk '
   { f[$1, $2] = $3 }
   END {
-    n = split("startup_to_first_frame_s 1.5 peak_rss_mib 1.3 cpu_s_per_animated_s 1.3", a, " ")
-    for (i = 1; i < n; i += 2) {
-      r = f["window", a[i]] / f["floor", a[i]]
-      printf "ratio %s %.2f (aim %s, %s)\n", a[i], r, a[i + 1], r <= a[i + 1] ? "met" : "missed"
+    # window figure, floor figure, aim
+    n = split("startup_to_first_frame_s startup_to_first_frame_s 1.5 " \
+              "startup_to_first_swap_s startup_to_first_frame_s 1.5 " \
+              "peak_rss_mib peak_rss_mib 1.3 cpu_s_per_animated_s cpu_s_per_animated_s 1.3", a, " ")
+    for (i = 1; i < n; i += 3) {
+      r = f["window", a[i]] / f["floor", a[i + 1]]
+      printf "ratio %s %.2f (aim %s, %s)\n", a[i], r, a[i + 2], r <= a[i + 2] ? "met" : "missed"
     }
     printf "stopped: %s ticks, %s CPU s per second\n", f["window", "stopped_ticks"], f["window", "cpu_s_per_stopped_s"]
   }' "$build/compare_window.txt"

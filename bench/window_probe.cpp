@@ -7,7 +7,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTest>
+#include <QEventLoop>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "render/panel_surface.h"
 #include "ui/main_form.h"
 
 namespace {
@@ -45,6 +47,13 @@ double SecondsSinceProcessStart() {
          startTicks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// Runs the event loop for ms milliseconds.
+void Wait(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,17 +68,24 @@ int main(int argc, char** argv) {
     if (frames++ == 0) firstFrame = SecondsSinceProcessStart();
   });
   form.show();
-  form.BitBtn2Click();  // animate from the start, as the comparison program does
-  while (frames == 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  form.BitBtn2Click();      // animate from the start, as the comparison program does
+  double firstSwap = -1.0;  // the panel's own colour, shown when the window first appears
+  while (frames == 0) {
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (firstSwap < 0 && form.Surface()->FramesPresented() > 0) {
+      firstSwap = SecondsSinceProcessStart();
+    }
+  }
+  std::printf("startup_to_first_swap_s %.3f\n", firstSwap);
   std::printf("startup_to_first_frame_s %.3f\n", firstFrame);
 
   // Animated: the real timer drives the ticks.
-  QTest::qWait(500);  // let the first frames settle
+  Wait(500);  // let the first frames settle
   const long long framesBefore = frames;
   const double cpuBefore = CpuSeconds();
   QElapsedTimer wall;
   wall.start();
-  QTest::qWait(static_cast<int>(animated * 1000));
+  Wait(static_cast<int>(animated * 1000));
   const double wallAnimated = static_cast<double>(wall.nsecsElapsed()) / 1e9;
   const double cpuAnimated = CpuSeconds() - cpuBefore;
   std::printf("animated_wall_s %.3f\n", wallAnimated);
@@ -78,11 +94,11 @@ int main(int argc, char** argv) {
 
   // Stopped: no ticks, no frames, next to no CPU.
   form.BitBtn2Click();
-  QTest::qWait(100);
+  Wait(100);
   const long long framesAtStop = frames;
   const double cpuAtStop = CpuSeconds();
   wall.restart();
-  QTest::qWait(static_cast<int>(stopped * 1000));
+  Wait(static_cast<int>(stopped * 1000));
   const double wallStopped = static_cast<double>(wall.nsecsElapsed()) / 1e9;
   std::printf("stopped_ticks %lld\n", frames - framesAtStop);
   std::printf("cpu_s_per_stopped_s %.4f\n", (CpuSeconds() - cpuAtStop) / wallStopped);

@@ -108,6 +108,7 @@ void PanelSurface::ShowPanelColour() {
   glClearColor(panelColour_.redF(), panelColour_.greenF(), panelColour_.blueF(), 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
   context_->swapBuffers(this);
+  ++framesPresented_;
 }
 
 void PanelSurface::exposeEvent(QExposeEvent*) {

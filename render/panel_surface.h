@@ -45,7 +45,8 @@ class PanelSurface : public QWindow {
   void SetPanelColour(const QColor& colour) { panelColour_ = colour; }
 
   bool HasContext() const { return context_ != nullptr; }
-  // Frames presented so far (redraws of an uncovered window included).
+  // Buffer swaps so far: frames, redraws of an uncovered window and the panel colour shown
+  // before the first frame.
   long long FramesPresented() const { return framesPresented_; }
 
  protected:

@@ -105,7 +105,7 @@ TEST_P(MainFormTest, StartsStoppedWithDesignValuesAndHiddenValueLabels) {
       {"SpinEdit18", "1"}, {"SpinEdit19", "4"}, {"SpinEdit20", "4"}, {"SpinEdit21", "2"},
       {"SpinEdit22", "3"}, {"SpinEdit23", "0"}, {"SpinEdit24", "2"}, {"SpinEdit25", "0"}};
   for (const auto& [name, text] : values) EXPECT_EQ(Field(name)->Text(), text) << name;
-  EXPECT_EQ(form_->Surface()->FramesPresented(), 0);
+  EXPECT_TRUE(form_->Surface()->GrabFramebuffer().isNull()) << "no frame before the first tick";
 }
 
 TEST_P(MainFormTest, WindowHasTheDesignLayoutAndCannotBeResized) {
@@ -137,11 +137,12 @@ TEST_P(MainFormTest, ButtonTogglesCaptionAndShowsValueLabels) {
 
 TEST_P(MainFormTest, FirstTickShowsStepOneInTheLocalesForm) {
   ClickStart();
+  const long long presented = form_->Surface()->FramesPresented();
   form_->Timer1Timer();
   EXPECT_EQ(form_->State().StepCounter, 1);
   EXPECT_EQ(Shown(ValueLabel::Fi), std::string("0") + GetParam().separator + "0174532925");
   for (const ValueLabel label : kValueLabels) EXPECT_EQ(Shown(label), Expected(label, 1));
-  EXPECT_EQ(form_->Surface()->FramesPresented(), 1);
+  EXPECT_EQ(form_->Surface()->FramesPresented(), presented + 1);
 }
 
 TEST_P(MainFormTest, RunningTimerTicksAndDraws) {
