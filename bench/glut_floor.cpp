@@ -2,16 +2,15 @@
 // of the panel's size drawing the same 164-vertex frame on a 16 ms timer, and nothing else.
 // Prints the same figures as the window probe.   trimbol_glut_floor [ANIMATED_SECONDS]
 #include <GL/freeglut.h>
-#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <string>
 
+#include "bench/process_figures.h"
 #include "mechanism/animation_tick.h"
+#include "render/immediate_gl.h"
 #include "render/scene.h"
 #include "render/scene_emit.h"
 
@@ -22,39 +21,10 @@ constexpr int kPanelHeight = 649;
 constexpr unsigned kTickMs = 16;
 constexpr double kSettleSeconds = 0.5;
 
-struct Gl {
-  void BeginLines() { glBegin(GL_LINES); }
-  void BeginLineLoop() { glBegin(GL_LINE_LOOP); }
-  void End() { glEnd(); }
-  void Color3f(float r, float g, float b) { glColor3f(r, g, b); }
-  void Color3d(double r, double g, double b) { glColor3d(r, g, b); }
-  void Vertex2f(float x, float y) { glVertex2f(x, y); }
-  void Vertex2d(double x, double y) { glVertex2d(x, y); }
-  void Vertex2s(short x, short y) { glVertex2s(x, y); }
-};
-
 double Now() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-double CpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-double SecondsSinceProcessStart() {
-  std::ifstream stat("/proc/self/stat");
-  std::string field;
-  for (int i = 0; i < 22 && stat >> field; ++i) {
-  }
-  timespec now{};
-  clock_gettime(CLOCK_BOOTTIME, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9 -
-         std::atof(field.c_str()) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 trimbol::Scene scene;
@@ -68,7 +38,7 @@ void Draw() {
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glPushMatrix();
-  Gl gl;
+  trimbol::ImmediateGl gl;
   trimbol::EmitScene(scene, gl);
   glPopMatrix();
   glutSwapBuffers();
@@ -91,9 +61,7 @@ void Tick(int) {
     std::printf("animated_wall_s %.3f\n", wall);
     std::printf("ticks_per_s %.2f\n", static_cast<double>(frames - framesAtStart) / wall);
     std::printf("cpu_s_per_animated_s %.3f\n", (CpuSeconds() - cpuStart) / wall);
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    std::printf("peak_rss_mib %.1f\n", static_cast<double>(u.ru_maxrss) / 1024.0);
+    std::printf("peak_rss_mib %.1f\n", PeakResidentMiB());
     std::fflush(stdout);
     std::exit(0);
   }

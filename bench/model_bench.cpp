@@ -15,21 +15,8 @@ namespace {
 
 using namespace trimbol;
 
-MechanismState DesignState() {
-  MechanismState s;
-  s.L1 = kDesignL1;
-  s.L2 = kDesignL2;
-  s.L3 = kDesignL3;
-  s.L4 = kDesignL4;
-  s.a1 = kDesignA1;
-  s.b1 = kDesignB1;
-  s.a2 = kDesignA2;
-  s.b2 = kDesignB2;
-  return s;
-}
-
 void BM_SolveStep(benchmark::State& st) {
-  const MechanismState s = DesignState();
+  const MechanismState s = DesignParameters();
   std::int32_t n = 0;
   double psiStar = kPsiStar;
   for (auto _ : st) {
@@ -46,7 +33,7 @@ struct SolveStepCallArgs {
 };
 
 std::vector<SolveStepCallArgs> SolveStepCalls() {
-  const MechanismState s = DesignState();
+  const MechanismState s = DesignParameters();
   std::vector<SolveStepCallArgs> args;
   for (int n = 1; n <= kStepsPerRevolution; ++n) {
     const StepResult r = SolveStep(s, n, kPsiStar);
@@ -110,7 +97,7 @@ void BM_SolveStepLibmChainFloor(benchmark::State& st) {
 BENCHMARK(BM_SolveStepLibmChainFloor);
 
 std::vector<double> LabelValues() {
-  const MechanismState s = DesignState();
+  const MechanismState s = DesignParameters();
   std::vector<double> values;
   for (int n = 1; n <= kStepsPerRevolution; ++n) {
     const StepResult r = SolveStep(s, n, kPsiStar);

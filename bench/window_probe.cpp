@@ -1,9 +1,6 @@
 // Measures the real window: start-up to the first frame, frame time, CPU while animating and
 // while stopped, peak memory. Prints one "name value" line per figure.
 //   trimbol_window_probe [ANIMATED_SECONDS] [STOPPED_SECONDS]
-#include <sys/resource.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -12,40 +9,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <string>
 #include <vector>
 
+#include "bench/process_figures.h"
 #include "render/panel_surface.h"
 #include "ui/main_form.h"
 
 namespace {
-
-double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double PeakResidentMiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
-// Seconds since this process was started, from the kernel's record of its start.
-double SecondsSinceProcessStart() {
-  std::ifstream stat("/proc/self/stat");
-  std::string field;
-  for (int i = 0; i < 22 && stat >> field; ++i) {
-  }
-  const double startTicks = std::atof(field.c_str());
-  timespec now{};
-  clock_gettime(CLOCK_BOOTTIME, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9 -
-         startTicks / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
 
 // Runs the event loop for ms milliseconds.
 void Wait(int ms) {

@@ -1,27 +1,14 @@
 #include "render/panel_surface.h"
 
-#include <GL/gl.h>
-
 #include <QExposeEvent>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 
+#include "render/immediate_gl.h"
 #include "render/scene_emit.h"
 
 namespace trimbol {
 namespace {
-
-// The OpenGL 1.1 calls a scene is made of.
-struct ImmediateGl {
-  void BeginLines() { glBegin(GL_LINES); }
-  void BeginLineLoop() { glBegin(GL_LINE_LOOP); }
-  void End() { glEnd(); }
-  void Color3f(float r, float g, float b) { glColor3f(r, g, b); }
-  void Color3d(double r, double g, double b) { glColor3d(r, g, b); }
-  void Vertex2f(float x, float y) { glVertex2f(x, y); }
-  void Vertex2d(double x, double y) { glVertex2d(x, y); }
-  void Vertex2s(short x, short y) { glVertex2s(x, y); }
-};
 
 // Double-buffered RGBA with no depth or stencil requirement, fixed-function pipeline.
 QSurfaceFormat PanelFormat() {

@@ -12,19 +12,6 @@
 namespace trimbol {
 namespace {
 
-MechanismState DesignState() {
-  MechanismState s;
-  s.L1 = kDesignL1;
-  s.L2 = kDesignL2;
-  s.L3 = kDesignL3;
-  s.L4 = kDesignL4;
-  s.a1 = kDesignA1;
-  s.b1 = kDesignB1;
-  s.a2 = kDesignA2;
-  s.b2 = kDesignB2;
-  return s;
-}
-
 MechanismState Make(double L1, double L2, double L3, double L4, double a1, double b1, double a2,
                     double b2) {
   MechanismState s;
@@ -44,7 +31,7 @@ std::string Text(double v) {
 }
 
 TEST(SolveStepTest, CrankAngleUsesTheEightDecimalPi) {
-  const MechanismState s = DesignState();
+  const MechanismState s = DesignParameters();
   EXPECT_EQ(Text(SolveStep(s, 1, kPsiStar).Fi), "0.0174532925");
   EXPECT_EQ(Text(SolveStep(s, 360, kPsiStar).Fi), "6.2831853");
   EXPECT_NE(SolveStep(s, 360, kPsiStar).Fi, 2.0 * kPi);
@@ -52,7 +39,7 @@ TEST(SolveStepTest, CrankAngleUsesTheEightDecimalPi) {
 
 // What each step's numbers mean geometrically, checked without the solver's formulas.
 TEST(SolveStepTest, DesignValuesMeetTheClosureAndTheSliderOverARevolution) {
-  const MechanismState s = DesignState();
+  const MechanismState s = DesignParameters();
   constexpr double kTol = 1e-9;
   for (int n = 1; n <= kStepsPerRevolution; ++n) {
     SCOPED_TRACE(n);
@@ -87,7 +74,7 @@ TEST(SolveStepTest, DesignValuesMeetTheClosureAndTheSliderOverARevolution) {
 }
 
 TEST(SolveStepTest, MotionIsSmoothFromOneDegreeToTheNext) {
-  const MechanismState s = DesignState();
+  const MechanismState s = DesignParameters();
   StepResult previous = SolveStep(s, 1, kPsiStar);
   for (int n = 2; n <= kStepsPerRevolution; ++n) {
     const StepResult r = SolveStep(s, n, kPsiStar);

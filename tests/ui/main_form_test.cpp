@@ -19,6 +19,7 @@
 #include "mechanism/solve_step.h"
 #include "mechanism/value_text.h"
 #include "render/panel_surface.h"
+#include "tests/ui/typing.h"
 #include "ui/integer_field.h"
 
 namespace trimbol {
@@ -28,15 +29,7 @@ const QString kStart = QString::fromUtf8("Запустить");
 const QString kStop = QString::fromUtf8("Остановить работу");
 const char* const kValueLabelNames[] = {"Label29", "Label31", "Label34", "Label36", "Label9"};
 
-// Types text as key presses carrying that text, as a keyboard layout would produce them.
-void Type(QWidget* widget, const QString& text) {
-  for (const QChar c : text) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(widget, &release);
-  }
-}
+using testing_input::Type;
 
 struct LocaleCase {
   QLocale::Language language;
@@ -74,12 +67,8 @@ class MainFormTest : public testing::TestWithParam<LocaleCase> {
   void ClickStart() const { QTest::mouseClick(Button(), Qt::LeftButton); }
 
   // The texts a tick at step n of the design values shows, in this locale's form.
-  std::string Expected(ValueLabel label, int n, MechanismState s = {}) const {
-    if (s.L2 == 0.0) {
-      s.L1 = kDesignL1, s.L2 = kDesignL2, s.L3 = kDesignL3, s.L4 = kDesignL4;
-      s.a1 = kDesignA1, s.b1 = kDesignB1, s.a2 = kDesignA2, s.b2 = kDesignB2;
-    }
-    const StepResult r = SolveStep(s, n, kPsiStar);
+  std::string Expected(ValueLabel label, int n) const {
+    const StepResult r = SolveStep(DesignParameters(), n, kPsiStar);
     const double values[] = {r.Fi, r.Psi, r.Ksi, r.Tetta, r.Lt};
     return std::string(FormatValue(values[static_cast<int>(label)], GetParam().separator));
   }
@@ -281,9 +270,3 @@ INSTANTIATE_TEST_SUITE_P(Locales, MainFormTest,
 
 }  // namespace
 }  // namespace trimbol
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

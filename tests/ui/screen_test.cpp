@@ -62,9 +62,3 @@ TEST_F(ScreenTest, UncoveredPanelShowsTheLastFrameAgain) {
 
 }  // namespace
 }  // namespace trimbol
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -20,6 +20,7 @@
 #include "mechanism/constants.h"
 #include "mechanism/solve_step.h"
 #include "mechanism/value_text.h"
+#include "tests/ui/typing.h"
 #include "ui/integer_field.h"
 #include "ui/main_form.h"
 
@@ -57,15 +58,6 @@ class Monkey {
     return form_.findChild<IntegerField*>(kFieldNames[Below(std::size(kFieldNames))]);
   }
 
-  void Type(QWidget* target, const QString& text) {
-    for (const QChar c : text) {
-      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-      QApplication::sendEvent(target, &press);
-      QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-      QApplication::sendEvent(target, &release);
-    }
-  }
-
   void Paste(IntegerField* field) {
     QString text;
     switch (Below(4)) {
@@ -99,7 +91,7 @@ class Monkey {
         break;
       case 1:
       case 2:
-        Type(AnyField(), RandomText(5));
+        testing_input::Type(AnyField(), RandomText(5));
         break;
       case 3: {
         const Qt::Key keys[] = {Qt::Key_Up,     Qt::Key_Down,   Qt::Key_Backspace, Qt::Key_Delete,
@@ -190,9 +182,3 @@ TEST(SoakTest, WindowSurvivesRandomUseWhileAnimating) {
 
 }  // namespace
 }  // namespace trimbol
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
