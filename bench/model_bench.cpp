@@ -1,8 +1,11 @@
 // Model costs, each beside the floor it is judged against, measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,23 @@
 #include "mechanism/constants.h"
 #include "mechanism/solve_step.h"
 #include "mechanism/value_text.h"
+
+// Heap allocations made by this process, to show that a tick makes none. GCC 12 takes the
+// replaced operator delete for a mismatched free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+std::atomic<long long> heapAllocations{0};
+
+void* operator new(std::size_t size) {
+  heapAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -158,9 +178,13 @@ class BenchForm final : public TickIo {
 void BM_AnimationTick(benchmark::State& st) {
   MechanismState s;
   BenchForm form;
+  const long long allocationsBefore = heapAllocations.load();
   for (auto _ : st) {
     benchmark::DoNotOptimize(AnimationTick(s, form, "."));
   }
+  st.counters["allocs_per_tick"] =
+      benchmark::Counter(static_cast<double>(heapAllocations.load() - allocationsBefore),
+                         benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_AnimationTick);
 

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Model costs beside their floors, in one run: medians of repeated runs, and the ratios.
+#   model_ratios.sh [repetitions]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repetitions=${1:-10}
+build=${BUILD:-build}
+bash scripts/setup.sh
+bash scripts/build.sh "$build" >/dev/null
+"$build/bench/trimbol_model_bench" --benchmark_repetitions="$repetitions" \
+    --benchmark_report_aggregates_only=true 2>/dev/null | awk '
+  $1 ~ /_median$/ {
+    name = $1; sub(/_median$/, "", name); ns[name] = $2 + 0
+    printf "%-30s %8.1f ns", name, $2
+    for (i = 7; i <= NF; i++) printf " %s", $i
+    printf "\n"
+  }
+  END {
+    printf "SolveStep / libm calls alone:            %.2f (aim 1.3)\n", ns["BM_SolveStep"] / ns["BM_SolveStepLibmFloor"]
+    printf "SolveStep / libm calls in their chain:   %.2f\n", ns["BM_SolveStep"] / ns["BM_SolveStepLibmChainFloor"]
+    printf "FormatValue / snprintf(\"%%.14e\"):         %.2f (aim 1.0)\n", ns["BM_FormatValue"] / ns["BM_FormatValueSnprintfFloor"]
+    printf "AnimationTick:                           %.0f ns (aim 1000)\n", ns["BM_AnimationTick"]
+  }'
