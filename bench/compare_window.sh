@@ -55,5 +55,6 @@ awk '
       r = f["window", a[i]] / f["floor", a[i + 1]]
       printf "ratio %s %.2f (aim %s, %s)\n", a[i], r, a[i + 2], r <= a[i + 2] ? "met" : "missed"
     }
-    printf "stopped: %s ticks, %s CPU s per second\n", f["window", "stopped_ticks"], f["window", "cpu_s_per_stopped_s"]
+    printf "stopped: %s ticks, %s panel swaps, %s CPU s per second\n", f["window", "stopped_ticks"],
+           f["window", "stopped_panel_swaps"], f["window", "cpu_s_per_stopped_s"]
   }' "$build/compare_window.txt"

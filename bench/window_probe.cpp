@@ -66,11 +66,13 @@ int main(int argc, char** argv) {
   form.BitBtn2Click();
   Wait(100);
   const long long framesAtStop = frames;
+  const long long swapsAtStop = form.Surface()->FramesPresented();
   const double cpuAtStop = CpuSeconds();
   wall.restart();
   Wait(static_cast<int>(stopped * 1000));
   const double wallStopped = static_cast<double>(wall.nsecsElapsed()) / 1e9;
   std::printf("stopped_ticks %lld\n", frames - framesAtStop);
+  std::printf("stopped_panel_swaps %lld\n", form.Surface()->FramesPresented() - swapsAtStop);
   std::printf("cpu_s_per_stopped_s %.4f\n", (CpuSeconds() - cpuAtStop) / wallStopped);
 
   // Frame time: one whole tick (fields, model, labels, frame, swap), back to back.
