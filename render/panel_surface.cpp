@@ -34,7 +34,6 @@ PanelSurface::~PanelSurface() {
 
 void PanelSurface::CreateSurface() {
   if (context_) return;
-  create();  // the native window must exist before a context can be made for it
   auto context = std::make_unique<QOpenGLContext>();
   context->setFormat(requestedFormat());
   // A failed setup leaves the panel undrawn; the rest of the program works on.
@@ -47,10 +46,15 @@ void PanelSurface::DestroySurface() {
   context_.reset();
 }
 
-bool PanelSurface::BeginFrame() {
+bool PanelSurface::MakeCurrentOnWholeSurface() {
   if (!context_ || !isExposed() || !context_->makeCurrent(this)) return false;
   const qreal ratio = devicePixelRatio();
   glViewport(0, 0, static_cast<GLsizei>(width() * ratio), static_cast<GLsizei>(height() * ratio));
+  return true;
+}
+
+bool PanelSurface::BeginFrame() {
+  if (!MakeCurrentOnWholeSurface()) return false;
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glPushMatrix();
@@ -89,9 +93,7 @@ void PanelSurface::RenderFrame(const MechanismState& state, const DrawnPose& pos
 }
 
 void PanelSurface::ShowPanelColour() {
-  if (!context_ || !isExposed() || !context_->makeCurrent(this)) return;
-  const qreal ratio = devicePixelRatio();
-  glViewport(0, 0, static_cast<GLsizei>(width() * ratio), static_cast<GLsizei>(height() * ratio));
+  if (!MakeCurrentOnWholeSurface()) return;
   glClearColor(panelColour_.redF(), panelColour_.greenF(), panelColour_.blueF(), 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
   context_->swapBuffers(this);

@@ -53,6 +53,9 @@ class PanelSurface : public QWindow {
   void exposeEvent(QExposeEvent* event) override;
 
  private:
+  // Makes the context current with the viewport over the whole surface; false when there is
+  // nothing to draw into.
+  bool MakeCurrentOnWholeSurface();
   void Draw(const Scene& scene);
   void ShowPanelColour();
 

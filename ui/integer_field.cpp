@@ -12,8 +12,6 @@ namespace trimbol {
 
 IntegerField::IntegerField(int value, const QString& decimalSeparator, QWidget* parent)
     : QAbstractSpinBox(parent), decimalSeparator_(decimalSeparator) {
-  setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
-  setKeyboardTracking(true);
   connect(lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
     utf8_ = text.toUtf8();
     emit TextChanged(text);
