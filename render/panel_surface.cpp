@@ -18,6 +18,10 @@ QSurfaceFormat PanelFormat() {
   format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
   format.setDepthBufferSize(0);
   format.setStencilBufferSize(0);
+  // The timer paces the crank, not the display. A swap that waits for the compositor's frame
+  // callback (Wayland) or for the vertical blank (a GPU with vsync) would block the
+  // user-interface thread inside the tick and slow the crank to the display's pace.
+  format.setSwapInterval(0);
   return format;
 }
 
@@ -57,6 +61,8 @@ bool PanelSurface::BeginFrame() {
   if (!MakeCurrentOnWholeSurface()) return false;
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // One logical pixel wide, as the widgets around the panel: two device pixels at 200%.
+  glLineWidth(static_cast<GLfloat>(devicePixelRatio()));
   glPushMatrix();
   return true;
 }

@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -34,6 +35,12 @@ class FrameTest : public testing::Test {
     pose_.S2 = {-4.5, -5.2};
     pose_.S3 = {-5.5, -4.8};
     pose_.S4 = {-5.5, -5.2};
+  }
+
+  // A size in logical pixels as the framebuffer holds it.
+  QSize DeviceSize(int width, int height) const {
+    const qreal ratio = surface_.devicePixelRatio();
+    return {qRound(width * ratio), qRound(height * ratio)};
   }
 
   QImage Render() {
@@ -76,7 +83,7 @@ TEST_F(FrameTest, NothingIsDrawnBeforeTheFirstFrame) {
 
 TEST_F(FrameTest, DrawsGridAxesPivotAndLinksWhereTheyBelong) {
   const QImage image = Render();
-  ASSERT_EQ(image.size(), QSize(kWidth, kHeight));
+  ASSERT_EQ(image.size(), DeviceSize(kWidth, kHeight));
   const auto allBlack = [](Rgb c) { return !IsBlack(c); };
   EXPECT_FALSE(Near(image, 0.55, 0.55, allBlack)) << "an empty grid cell is cleared to black";
   EXPECT_TRUE(Near(image, 0.5, -0.75, IsGrid)) << "vertical grid line at x = 0.5";
@@ -94,10 +101,43 @@ TEST_F(FrameTest, ViewportFollowsTheSurfaceSize) {
   surface_.resize(400, 300);
   QTest::qWait(50);
   const QImage image = Render();
-  ASSERT_EQ(image.size(), QSize(400, 300));
+  ASSERT_EQ(image.size(), DeviceSize(400, 300));
   EXPECT_TRUE(Near(image, -0.55, 0.0, IsAxis));
   EXPECT_TRUE(Near(image, 0.5, -0.75, IsGrid));
   EXPECT_TRUE(Near(image, 0.25, 0.25, IsWhite));
+}
+
+// Run at 100% and again with QT_SCALE_FACTOR=2: a line is one logical pixel wide at any scale.
+TEST_F(FrameTest, LinesAreOneLogicalPixelWide) {
+  const QImage image = Render();
+  const qreal ratio = surface_.devicePixelRatio();
+  if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
+    ASSERT_EQ(ratio, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()) << "the scale asked for";
+  }
+  ASSERT_EQ(image.size(), DeviceSize(kWidth, kHeight));
+  const int expected = std::max(1, qRound(ratio));
+  // Rows of the x axis and columns of the y axis, counted away from every other line.
+  const auto run = [&](int fixed, bool rows) {
+    int count = 0;
+    const int length = rows ? image.height() : image.width();
+    for (int i = 0; i < length; ++i) {
+      const QColor c = rows ? image.pixelColor(fixed, i) : image.pixelColor(i, fixed);
+      if (IsAxis({c.red(), c.green(), c.blue()})) ++count;
+    }
+    return count;
+  };
+  EXPECT_EQ(run(static_cast<int>(0.225 * image.width()), true), expected)
+      << "x axis, ratio " << ratio;
+  EXPECT_EQ(run(static_cast<int>(0.225 * image.height()), false), expected)
+      << "y axis, ratio " << ratio;
+  // A grid line: grey 64 pixels across the horizontal line at y = 0.5, in an empty column.
+  int grid = 0;
+  const int column = static_cast<int>(0.225 * image.width());
+  for (int y = 0; y < image.height() / 2 - 2 * expected; ++y) {
+    const QColor c = image.pixelColor(column, y);
+    if (IsGrid({c.red(), c.green(), c.blue()})) ++grid;
+  }
+  EXPECT_EQ(grid, 9 * expected) << "nine grid lines above the x axis, each as wide as the axis";
 }
 
 TEST_F(FrameTest, NonFiniteCoordinatesDrawTheRestAndDoNotStopFrames) {
