@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLayout>
 #include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
@@ -13,6 +12,7 @@
 #include <QWindow>
 
 #include "render/panel_surface.h"
+#include "ui/desktop_fit.h"
 #include "ui/glyph.h"
 #include "ui/integer_field.h"
 
@@ -33,6 +33,11 @@ constexpr QSize kFieldSize(49, 26);
 
 constexpr int kControlFontPixels = 13;
 constexpr int kWindowFontPixels = 11;
+
+// A fixed-size window: no maximise button, on any desktop that reads the hints.
+constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint |
+                                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 
 const char* const kStartCaption = "Запустить";
 const char* const kStopCaption = "Остановить работу";
@@ -119,6 +124,7 @@ QGroupBox* AddGroupBox(QWidget* parent, const char* name, const QRect& rect, con
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   setObjectName("Form1");
+  setWindowFlags(kWindowFlags);
   setWindowTitle(QString::fromUtf8("Мой тримбол"));
   setFont(SansSerif(kWindowFontPixels, false));
   Fill(this, kMoneyGreen);
@@ -139,9 +145,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   Fill(panel1_, kMoneyGreen);
   surface_ = new PanelSurface;
   surface_->SetPanelColour(kMoneyGreen);
-  QWidget* container = QWidget::createWindowContainer(surface_, panel1_);
-  container->setObjectName("Panel1Surface");
-  container->setGeometry(0, 0, kPanel1Rect.width(), kPanel1Rect.height());
+  surfaceContainer_ = QWidget::createWindowContainer(surface_, panel1_);
+  surfaceContainer_->setObjectName("Panel1Surface");
+  surfaceContainer_->setGeometry(0, 0, kPanel1Rect.width(), kPanel1Rect.height());
 
   BuildLengthsBox();
   BuildAnglesBox();
@@ -156,7 +162,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   connect(bitBtn2_, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
 
   // Tab order: the panel, the lengths box, the angles box, the button.
-  QWidget* previous = container;
+  QWidget* previous = surfaceContainer_;
   for (const FieldDesign& d : kFieldDesigns) {
     QWidget* next = fields_[static_cast<std::size_t>(d.field)];
     setTabOrder(previous, next);
@@ -171,7 +177,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   connect(timer1_, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
   BuildMenu();
-  layout()->setSizeConstraint(QLayout::SetFixedSize);  // the user cannot resize the window
   FormCreate();
 }
 
@@ -184,8 +189,17 @@ void TForm1::FormCreate() {
   state_.Reference.A0.x = 0.0;
   state_.ViewScale = spinEdit26_->Value();
   surface_->CreateSurface();
+  // Without OpenGL the native surface would show black and keep whatever covered it; the
+  // panel under it shows its own colour and repaints itself.
+  if (!surface_->HasContext()) surfaceContainer_->hide();
   adjustSize();
-  if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+  sizeLock_ = new SizeLock(this, size());
+  if (const QScreen* s = screen()) move(PlaceFrame(s->availableGeometry(), frameGeometry().size()));
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  sizeLock_->Watch();
 }
 
 void TForm1::FormDestroy() {

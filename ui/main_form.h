@@ -21,6 +21,7 @@ namespace trimbol {
 
 class IntegerField;
 class PanelSurface;
+class SizeLock;
 
 // The design interval of the original's timer is 1 ms, but its platform never fired a window
 // timer more often than its clock tick of about 15.6 ms: users saw about 64 steps a second.
@@ -48,6 +49,9 @@ class TForm1 : public QMainWindow, private TickIo {
   void BitBtn2Click();
   void N1Click();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void FormCreate();
   void FormDestroy();
@@ -69,6 +73,8 @@ class TForm1 : public QMainWindow, private TickIo {
 
   QWidget* panel1_ = nullptr;
   PanelSurface* surface_ = nullptr;
+  QWidget* surfaceContainer_ = nullptr;
+  SizeLock* sizeLock_ = nullptr;
   QPushButton* bitBtn2_ = nullptr;
   QTimer* timer1_ = nullptr;
   IntegerField* spinEdit26_ = nullptr;
