@@ -6,7 +6,8 @@ packages=(
   cmake g++ make pkg-config
   libgtest-dev libbenchmark-dev
   qt6-base-dev libqt6opengl6-dev libgl-dev libgl1-mesa-dri
-  xvfb xauth fonts-liberation
+  xvfb xauth fonts-liberation x11-utils
+  weston qt6-wayland openbox
   freeglut3-dev clang libclang-rt-14-dev valgrind
 )
 

@@ -39,7 +39,7 @@ unset TRIMBOL_ON_DESKTOP_INNER
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  [ -n "${runtime:-}" ] && rm -rf "$runtime"
+  if [ -n "${runtime:-}" ]; then rm -rf "$runtime"; fi
 }
 trap cleanup EXIT
 

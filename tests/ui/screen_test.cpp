@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QPalette>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
 
+#include "render/panel_surface.h"
 #include "ui/main_form.h"
 
 namespace trimbol {
@@ -15,6 +18,9 @@ namespace {
 class ScreenTest : public testing::Test {
  protected:
   void SetUp() override {
+    if (QGuiApplication::platformName().startsWith("wayland")) {
+      GTEST_SKIP() << "a Wayland client cannot read the screen back";
+    }
     form_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
     QTest::qWait(200);
@@ -33,6 +39,7 @@ class ScreenTest : public testing::Test {
 };
 
 TEST_F(ScreenTest, PanelShowsItsOwnColourUntilTheFirstTick) {
+  if (!form_.Surface()->HasContext()) GTEST_SKIP() << "no OpenGL here";
   EXPECT_EQ(PanelAt(0.55, 0.55), QColor(192, 220, 192));
   EXPECT_EQ(PanelAt(-0.5, 0.0), QColor(192, 220, 192)) << "no axis before the first tick";
   form_.BitBtn2Click();
@@ -44,6 +51,7 @@ TEST_F(ScreenTest, PanelShowsItsOwnColourUntilTheFirstTick) {
 }
 
 TEST_F(ScreenTest, UncoveredPanelShowsTheLastFrameAgain) {
+  if (!form_.Surface()->HasContext()) GTEST_SKIP() << "no OpenGL here";
   form_.BitBtn2Click();
   for (int i = 0; i < 3; ++i) form_.Timer1Timer();
   form_.BitBtn2Click();
@@ -58,6 +66,32 @@ TEST_F(ScreenTest, UncoveredPanelShowsTheLastFrameAgain) {
   EXPECT_EQ(PanelAt(0.55, 0.55), QColor(0, 0, 0));
   EXPECT_EQ(PanelAt(-0.55, 0.0).red(), 191);
   EXPECT_EQ(form_.State().StepCounter, step) << "uncovering draws no new step";
+}
+
+// Run with QT_XCB_GL_INTEGRATION=none: neither GLX nor EGL.
+TEST_F(ScreenTest, WithoutOpenGLThePanelKeepsItsColourAndTheWindowWorks) {
+  if (form_.Surface()->HasContext()) GTEST_SKIP() << "OpenGL works here";
+  const QColor moneyGreen(192, 220, 192);
+  EXPECT_EQ(PanelAt(0.55, 0.55), moneyGreen);
+  form_.BitBtn2Click();
+  for (int i = 0; i < 3; ++i) form_.Timer1Timer();
+  EXPECT_EQ(form_.State().StepCounter, 3) << "the ticks run on";
+  EXPECT_TRUE(form_.findChild<QLabel*>("Label29")->isVisible());
+  QWidget cover;
+  cover.setGeometry(form_.geometry());
+  cover.setAutoFillBackground(true);
+  QPalette palette = cover.palette();
+  palette.setColor(QPalette::Window, Qt::red);
+  cover.setPalette(palette);
+  cover.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
+  QTest::qWait(100);
+  ASSERT_EQ(PanelAt(0.55, 0.55), QColor(Qt::red)) << "the cover is on screen";
+  cover.hide();
+  QTest::qWait(200);
+  for (const auto& [x, y] : {std::pair{0.55, 0.55}, {-0.55, 0.0}, {0.0, -0.9}}) {
+    EXPECT_EQ(PanelAt(x, y), moneyGreen) << "uncovered at " << x << ", " << y;
+  }
 }
 
 }  // namespace
