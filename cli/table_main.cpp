@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/program_doc.h"
 #include "mechanism/animation_tick.h"
 #include "mechanism/constants.h"
 
@@ -36,14 +37,6 @@ constexpr Option kOptions[] = {
     {"--b2", ParameterField::B2, trimbol::kDesignB2},
 };
 
-constexpr const char* kUsage =
-    "Usage: trimbol-table [--L1 T] [--L2 T] [--L3 T] [--L4 T] [--a1 T] [--b1 T] [--a2 T] [--b2 T]\n"
-    "                     [--ticks N] [--help]\n"
-    "Runs N animation ticks (default 360) from a fresh start and prints one CSV row per tick.\n"
-    "Each T is a field text, read as the window reads its fields (\"abc\" reads as 0).\n"
-    "Unset parameters take the window's start values: L1 1, L2 4, L3 4, L4 2, a1 3, b1 0, a2 2, b2 "
-    "0.\n";
-
 class TableIo final : public trimbol::TickIo {
  public:
   std::string fields[std::size(kOptions)];
@@ -70,7 +63,7 @@ void AppendNumber(std::string& row, double v) {
 }
 
 int UsageError(const std::string& message) {
-  std::fprintf(stderr, "trimbol-table: %s\n%s", message.c_str(), kUsage);
+  std::fprintf(stderr, "trimbol-table: %s (see trimbol-table --help)\n", message.c_str());
   return kExitUsage;
 }
 
@@ -86,7 +79,11 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
+      std::fputs(trimbol::HelpText(trimbol::TableProgramDoc()).c_str(), stdout);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::fputs(trimbol::VersionText(trimbol::TableProgramDoc()).c_str(), stdout);
       return 0;
     }
     std::string_view name = arg;

@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libqt6opengl6-dev libgl-dev libgl1-mesa-dri
   xvfb xauth fonts-liberation x11-utils
   weston qt6-wayland openbox
+  librsvg2-bin dpkg-dev fakeroot lintian desktop-file-utils appstream man-db xdotool
   freeglut3-dev clang libclang-rt-14-dev valgrind
 )
 

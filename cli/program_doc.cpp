@@ -1,0 +1,243 @@
+#include "cli/program_doc.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "trimbol/version.h"
+
+namespace trimbol {
+namespace {
+
+constexpr OptionDoc kHelpOption{"--help", "", "Print this help and exit."};
+constexpr OptionDoc kVersionOption{"--version", "", "Print the version and exit."};
+
+constexpr OptionDoc kWindowOptions[] = {
+    kHelpOption,
+    kVersionOption,
+};
+
+constexpr ExitDoc kWindowExits[] = {
+    {0, "The window was closed."},
+    {1, "The window could not be opened (no display)."},
+};
+
+constexpr ExampleDoc kWindowExamples[] = {
+    {"trimbol", "Opens the window."},
+    {"QT_QPA_PLATFORM=xcb trimbol", "Opens it through X11 (XWayland) on a Wayland desktop."},
+};
+
+constexpr ProgramDoc kWindow{
+    "trimbol",
+    "animate a planar crank linkage",
+    "Opens the window of Trimbol (\"Мой тримбол\"): type the link lengths L1..L4 and the ground "
+    "pivots (a1, b1), (a2, b2) into the fields, press \"Запустить\", and the crank turns one "
+    "degree per tick, 62.5 ticks a second. The window shows the angles Fi, Psi, Ksi and Tetta "
+    "in radians and the slider distance Lt, and draws the mechanism over a grid.\n\n"
+    "Any change of a field starts a new revolution at the next tick. \"Остановить работу\" "
+    "stops the crank; \"Выход\" closes the window. The window reads and writes no files.\n\n"
+    "Qt's own options (-platform, -display and the like) are accepted too.",
+    kWindowOptions,
+    kWindowExits,
+    kWindowExamples,
+};
+
+constexpr OptionDoc kTableOptions[] = {
+    {"--L1", "T", "Crank length, as field text (default 1)."},
+    {"--L2", "T", "Rocker length, as field text (default 4)."},
+    {"--L3", "T", "Coupler length, as field text (default 4)."},
+    {"--L4", "T", "Length of the slider link, as field text (default 2)."},
+    {"--a1", "T", "x of the rocker's ground pivot, as field text (default 3)."},
+    {"--b1", "T", "y of the rocker's ground pivot, as field text (default 0)."},
+    {"--a2", "T", "x of the slider link's ground pivot, as field text (default 2)."},
+    {"--b2", "T", "y of the slider link's ground pivot, as field text (default 0)."},
+    {"--ticks", "N", "Ticks to run from a fresh start, 0 to 1000000000 (default 360)."},
+    kHelpOption,
+    kVersionOption,
+};
+
+constexpr ExitDoc kTableExits[] = {
+    {0, "The table was written."},
+    {1, "Standard output could not be written."},
+    {2, "An option was unknown, had no value, or --ticks was not a whole number in range."},
+};
+
+constexpr ExampleDoc kTableExamples[] = {
+    {"trimbol-table --ticks 360", "One revolution with the window's start values."},
+    {"trimbol-table --L1 2 --a1=-5 --ticks 720", "Two revolutions with L1 = 2 and a1 = -5."},
+};
+
+constexpr ProgramDoc kTable{
+    "trimbol-table",
+    "print the linkage's values tick by tick",
+    "Runs the ticks of the Trimbol window from a fresh start and prints one CSV row per tick: "
+    "the step (1..360), the texts of the labels Fi, Psi, Ksi, Tetta and Lt with a point as the "
+    "decimal separator, and the drawn pose in model units (Ax..S4y) as shortest round-trip "
+    "decimals, NAN, INF or -INF.\n\n"
+    "Each parameter T is a field text and is read as the window reads its fields: \"abc\" or "
+    "\"1.5\" reads as 0, \"$FF\" as 255. Unset parameters take the window's start values.",
+    kTableOptions,
+    kTableExits,
+    kTableExamples,
+};
+
+constexpr const ProgramDoc* kAll[] = {&kWindow, &kTable};
+
+// Appends the parts in order. Building texts this way rather than with "literal" + string
+// also keeps clear of a false -Wrestrict in GCC 12's optimiser.
+template <typename... Parts>
+void Append(std::string& out, const Parts&... parts) {
+  (out.append(std::string_view(parts)), ...);
+}
+
+// Columns a UTF-8 text takes: one per character, not per byte.
+std::size_t CountColumns(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+std::string OptionLabel(const OptionDoc& option) {
+  std::string label(option.flag);
+  if (!option.argument.empty()) label.append(" ").append(option.argument);
+  return label;
+}
+
+// Man pages treat a leading '.' or '\'' as a request and '\\' and '-' specially.
+std::string Roff(std::string_view text) {
+  std::string out;
+  bool lineStart = true;
+  for (const char c : text) {
+    if (lineStart && (c == '.' || c == '\'')) out += "\\&";
+    if (c == '\\') {
+      out += "\\e";
+    } else if (c == '-') {
+      out += "\\-";
+    } else {
+      out += c;
+    }
+    lineStart = c == '\n';
+  }
+  return out;
+}
+
+// Paragraphs of the description, one .PP each.
+std::string RoffParagraphs(std::string_view text) {
+  std::string out;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = text.find("\n\n", start);
+    const std::string_view paragraph =
+        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    Append(out, ".PP\n", Roff(paragraph), "\n");
+    if (end == std::string_view::npos) break;
+    start = end + 2;
+  }
+  return out;
+}
+
+// Lines of at most kHelpWidth columns, broken at spaces; paragraphs stay apart.
+constexpr std::size_t kHelpWidth = 79;
+
+std::string Wrap(std::string_view text) {
+  std::string out;
+  std::size_t column = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '\n') {
+      out += '\n';
+      column = 0;
+      ++i;
+      continue;
+    }
+    const std::size_t end = std::min(text.find_first_of(" \n", i), text.size());
+    const std::string_view word = text.substr(i, end - i);
+    const std::size_t wordColumns = CountColumns(word);
+    if (column > 0 && column + 1 + wordColumns > kHelpWidth) {
+      out += '\n';
+      column = 0;
+    } else if (column > 0) {
+      out += ' ';
+      ++column;
+    }
+    out += word;
+    column += wordColumns;
+    i = end < text.size() && text[end] == ' ' ? end + 1 : end;
+  }
+  return out;
+}
+
+}  // namespace
+
+const ProgramDoc& WindowProgramDoc() {
+  return kWindow;
+}
+const ProgramDoc& TableProgramDoc() {
+  return kTable;
+}
+std::span<const ProgramDoc* const> AllProgramDocs() {
+  return kAll;
+}
+
+std::string VersionText(const ProgramDoc& doc) {
+  std::string text;
+  Append(text, doc.name, " ", kVersion, "\n");
+  return text;
+}
+
+std::string HelpText(const ProgramDoc& doc) {
+  std::string usage;
+  Append(usage, "Usage: ", doc.name);
+  for (const OptionDoc& option : doc.options) Append(usage, " [", OptionLabel(option), "]");
+  std::string text;
+  Append(text, Wrap(usage), "\n", doc.name, " - ", doc.summary);
+  Append(text, "\n\n", Wrap(doc.description), "\n\nOptions:\n");
+  for (const OptionDoc& option : doc.options) {
+    std::string label;
+    Append(label, "  ", OptionLabel(option));
+    label.resize(std::max<std::size_t>(label.size() + 1, 14), ' ');
+    text += label + std::string(option.help) + "\n";
+  }
+  text += "\nExit status:\n";
+  for (const ExitDoc& exit : doc.exits) {
+    Append(text, "  ", std::to_string(exit.code), "  ", exit.meaning, "\n");
+  }
+  return text;
+}
+
+std::string ManPage(const ProgramDoc& doc) {
+  std::string page;
+  Append(page, ".TH ", Roff(doc.name), " 1 \"", kReleaseDate, "\" \"Trimbol ", kVersion,
+         "\" \"User Commands\"\n");
+  Append(page, ".SH NAME\n", Roff(doc.name), " \\- ", Roff(doc.summary), "\n");
+  Append(page, ".SH SYNOPSIS\n.B ", Roff(doc.name), "\n");
+  for (const OptionDoc& option : doc.options) {
+    Append(page, "[\\fB", Roff(option.flag), "\\fR");
+    if (!option.argument.empty()) Append(page, " \\fI", Roff(option.argument), "\\fR");
+    page += "]\n";
+  }
+  Append(page, ".SH DESCRIPTION\n", RoffParagraphs(doc.description));
+  page += ".SH OPTIONS\n";
+  for (const OptionDoc& option : doc.options) {
+    Append(page, ".TP\n\\fB", Roff(option.flag), "\\fR");
+    if (!option.argument.empty()) Append(page, " \\fI", Roff(option.argument), "\\fR");
+    Append(page, "\n", Roff(option.help), "\n");
+  }
+  page += ".SH EXIT STATUS\n";
+  for (const ExitDoc& exit : doc.exits) {
+    Append(page, ".TP\n.B ", std::to_string(exit.code), "\n", Roff(exit.meaning), "\n");
+  }
+  page += ".SH EXAMPLES\n";
+  for (const ExampleDoc& example : doc.examples) {
+    Append(page, ".TP\n.B ", Roff(example.command), "\n", Roff(example.explanation), "\n");
+  }
+  page += ".SH SEE ALSO\n";
+  bool first = true;
+  for (const ProgramDoc* other : kAll) {
+    if (other == &doc) continue;
+    Append(page, first ? "" : ",\n", ".BR ", Roff(other->name), " (1)");
+    first = false;
+  }
+  page += "\n";
+  return page;
+}
+
+}  // namespace trimbol
