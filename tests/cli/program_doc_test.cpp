@@ -1,0 +1,97 @@
+// The option tables against the programs, their man pages and the README: one source, so
+// none of them may lack what another has.
+#include "cli/program_doc.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "trimbol/version.h"
+
+namespace trimbol {
+namespace {
+
+int RunTable(const std::string& args, std::string* out = nullptr) {
+  const std::string command = std::string("'") + TRIMBOL_TABLE_PROGRAM + "' " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return -1;
+  char buf[4096];
+  std::string text;
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) text.append(buf, n);
+  const int status = pclose(pipe);
+  if (out != nullptr) *out = text;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(ProgramDocTest, TheTableProgramTakesEveryDocumentedOptionAndNoOther) {
+  for (const OptionDoc& option : TableProgramDoc().options) {
+    const std::string flag(option.flag);
+    if (option.argument.empty()) {
+      EXPECT_EQ(RunTable(flag), 0) << flag;
+    } else {
+      EXPECT_EQ(RunTable(flag + " 3 --ticks 0"), 0) << flag;
+    }
+  }
+  EXPECT_EQ(RunTable("--scale 3"), 2) << "an option the table does not document";
+}
+
+TEST(ProgramDocTest, VersionIsTheProjectsVersion) {
+  std::string out;
+  ASSERT_EQ(RunTable("--version", &out), 0);
+  EXPECT_EQ(out, std::string("trimbol-table ") + TRIMBOL_PROJECT_VERSION + "\n");
+  EXPECT_EQ(kVersion, TRIMBOL_PROJECT_VERSION);
+}
+
+TEST(ProgramDocTest, HelpAndManPageNameEveryOptionAndExitCode) {
+  for (const ProgramDoc* doc : AllProgramDocs()) {
+    const std::string help = HelpText(*doc);
+    const std::string page = ManPage(*doc);
+    EXPECT_EQ(page.rfind(".TH ", 0), 0u) << doc->name;
+    for (const OptionDoc& option : doc->options) {
+      EXPECT_NE(help.find(option.flag), std::string::npos) << doc->name << " " << option.flag;
+      std::string roffFlag;  // as the page writes it: every '-' escaped
+      for (const char c : option.flag)
+        roffFlag += c == '-' ? std::string("\\-") : std::string(1, c);
+      EXPECT_NE(page.find("\\fB" + roffFlag + "\\fR"), std::string::npos)
+          << doc->name << " " << option.flag;
+    }
+    for (const ExitDoc& exit : doc->exits) {
+      EXPECT_NE(page.find(".B " + std::to_string(exit.code) + "\n"), std::string::npos)
+          << doc->name;
+      EXPECT_NE(help.find("  " + std::to_string(exit.code) + "  "), std::string::npos) << doc->name;
+    }
+  }
+}
+
+TEST(ProgramDocTest, ReadmeNamesEveryOptionOfEveryProgram) {
+  const std::string readme = ReadFile(TRIMBOL_README);
+  ASSERT_FALSE(readme.empty());
+  for (const ProgramDoc* doc : AllProgramDocs()) {
+    EXPECT_NE(readme.find(doc->name), std::string::npos) << doc->name;
+    for (const OptionDoc& option : doc->options) {
+      EXPECT_NE(readme.find(option.flag), std::string::npos) << doc->name << " " << option.flag;
+    }
+  }
+}
+
+TEST(ProgramDocTest, ManPageEscapesWhatRoffWouldReadAsRequests) {
+  constexpr OptionDoc options[] = {{"--x", "", "Backslash \\ and minus -1."}};
+  const ProgramDoc doc{"demo", "a demo", ".starts with a dot\n'and a quote", options, {}, {}};
+  const std::string page = ManPage(doc);
+  EXPECT_NE(page.find("\n\\&.starts with a dot\n\\&'and a quote\n"), std::string::npos) << page;
+  EXPECT_NE(page.find("Backslash \\e and minus \\-1."), std::string::npos) << page;
+}
+
+}  // namespace
+}  // namespace trimbol
