@@ -49,7 +49,9 @@ class MainFormTest : public testing::TestWithParam<LocaleCase> {
     form_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
     // A compositor may show the panel's own surface a little after the window.
-    if (form_->Surface()->HasContext()) ASSERT_TRUE(QTest::qWaitForWindowExposed(form_->Surface()));
+    if (form_->Surface()->HasContext()) {
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(form_->Surface()));
+    }
   }
   void TearDown() override {
     form_.reset();
