@@ -10,21 +10,17 @@
 #include <sstream>
 #include <string>
 
+#include "tests/run_table.h"
 #include "trimbol/version.h"
 
 namespace trimbol {
 namespace {
 
+// Exit code of the table program; what it printed (both streams) into out.
 int RunTable(const std::string& args, std::string* out = nullptr) {
-  const std::string command = std::string("'") + TRIMBOL_TABLE_PROGRAM + "' " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return -1;
-  char buf[4096];
-  std::string text;
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) text.append(buf, n);
-  const int status = pclose(pipe);
-  if (out != nullptr) *out = text;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const testing_table::TableRun run = testing_table::RunTable(args, true);
+  if (out != nullptr) *out = run.out;
+  return run.exitCode;
 }
 
 std::string ReadFile(const std::string& path) {

@@ -7,27 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/run_table.h"
+
 namespace {
 
-struct TableRun {
-  int exitCode = -1;
-  std::string out;
-};
-
-// Arguments are fixed strings of these tests, so plain shell quoting is enough.
-TableRun RunTable(const std::string& args, bool withStderr = false) {
-  const std::string command = std::string("'") + TRIMBOL_TABLE_PROGRAM + "' " + args +
-                              (withStderr ? " 2>&1" : " 2>/dev/null");
-  TableRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) run.out.append(buf, n);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+using trimbol::testing_table::RunTable;
+using trimbol::testing_table::TableRun;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
