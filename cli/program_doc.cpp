@@ -1,6 +1,7 @@
 #include "cli/program_doc.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 #include "trimbol/version.h"
@@ -41,7 +42,17 @@ constexpr ProgramDoc kWindow{
     kWindowExamples,
 };
 
-constexpr OptionDoc kTableOptions[] = {
+// Options every command-line program takes, in one place.
+template <std::size_t N, std::size_t M>
+constexpr std::array<OptionDoc, N + M> Join(const std::array<OptionDoc, N>& a,
+                                            const std::array<OptionDoc, M>& b) {
+  std::array<OptionDoc, N + M> joined{};
+  for (std::size_t i = 0; i < N; ++i) joined[i] = a[i];
+  for (std::size_t i = 0; i < M; ++i) joined[N + i] = b[i];
+  return joined;
+}
+
+constexpr std::array<OptionDoc, 8> kParameterOptions{{
     {"--L1", "T", "Crank length, as field text (default 1)."},
     {"--L2", "T", "Rocker length, as field text (default 4)."},
     {"--L3", "T", "Coupler length, as field text (default 4)."},
@@ -50,10 +61,16 @@ constexpr OptionDoc kTableOptions[] = {
     {"--b1", "T", "y of the rocker's ground pivot, as field text (default 0)."},
     {"--a2", "T", "x of the slider link's ground pivot, as field text (default 2)."},
     {"--b2", "T", "y of the slider link's ground pivot, as field text (default 0)."},
-    {"--ticks", "N", "Ticks to run from a fresh start, 0 to 1000000000 (default 360)."},
-    kHelpOption,
-    kVersionOption,
-};
+}};
+
+constexpr std::array<OptionDoc, 2> kInfoOptions{{kHelpOption, kVersionOption}};
+
+constexpr auto kTableOptions = Join(
+    Join(
+        kParameterOptions,
+        std::array<OptionDoc, 1>{
+            {{"--ticks", "N", "Ticks to run from a fresh start, 0 to 1000000000 (default 360)."}}}),
+    kInfoOptions);
 
 constexpr ExitDoc kTableExits[] = {
     {0, "The table was written."},
@@ -80,7 +97,63 @@ constexpr ProgramDoc kTable{
     kTableExamples,
 };
 
-constexpr const ProgramDoc* kAll[] = {&kWindow, &kTable};
+constexpr auto kRenderOptions = Join(
+    Join(kParameterOptions,
+         std::array<OptionDoc, 7>{{
+             {"--scale", "T",
+              "The hidden scale field's text: model units per view unit, the panel spanning "
+              "-1..1 (default 10)."},
+             {"--ticks", "N", "Ticks to run from a fresh start, 1 to 100000 (default 360)."},
+             {"--size", "WxH",
+              "Picture size in pixels, 1 to 8192 each (default 737x649, the panel)."},
+             {"--output", "FILE",
+              "The picture to write; its extension picks the kind: .png, .gif or .svg."},
+             {"--trace", "",
+              "Also draw the paths of the crank end, the rocker end and the slider point over the "
+              "ticks, in orange, over the grid and under the links."},
+             {"--animate", "", "With .svg: all ticks as one animation instead of the last frame."},
+         }}),
+    kInfoOptions);
+
+constexpr ExitDoc kRenderExits[] = {
+    {0, "The picture was written."},
+    {1,
+     "The picture could not be written (the file named, and why), or no OpenGL could be had "
+     "for a PNG or GIF; no file is left behind."},
+    {2,
+     "An option was unknown or had a bad value, --output was missing, or its extension was not "
+     ".png, .gif or .svg; nothing was written."},
+};
+
+constexpr ExampleDoc kRenderExamples[] = {
+    {"trimbol-render --output frame.png", "The panel after one revolution with the start values."},
+    {"trimbol-render --trace --output revolution.gif",
+     "One revolution as a looping GIF, with the paths of the moving points."},
+    {"trimbol-render --L1 2 --ticks 90 --output quarter.svg",
+     "The frame after a quarter turn with L1 = 2, as vector lines."},
+    {"trimbol-render --animate --output revolution.svg",
+     "One revolution as an animated SVG that plays in a browser."},
+};
+
+constexpr ProgramDoc kRender{
+    "trimbol-render",
+    "draw the linkage's frames as PNG, GIF or SVG pictures",
+    "Runs the ticks of the Trimbol window from a fresh start, as trimbol-table does, and draws "
+    "them as the window's panel does, without a display: PNG and GIF frames with the panel's "
+    "own OpenGL calls in an offscreen context (Mesa's surfaceless EGL), SVG as vector lines of "
+    "the same frame.\n\n"
+    "A .png is the frame of the last tick, pixel for pixel what the panel shows. A .gif has one "
+    "frame per tick, each shown for 20 ms (the nearest a GIF plays to the window's 16 ms), and "
+    "loops for ever. A .svg is the last frame as lines; with --animate it holds every tick, "
+    "16 ms each, looping.\n\n"
+    "Each parameter T is a field text and is read as the window reads its fields. While it "
+    "works, a progress line is shown when standard error is a terminal.",
+    kRenderOptions,
+    kRenderExits,
+    kRenderExamples,
+};
+
+constexpr const ProgramDoc* kAll[] = {&kWindow, &kTable, &kRender};
 
 // Appends the parts in order. Building texts this way rather than with "literal" + string
 // also keeps clear of a false -Wrestrict in GCC 12's optimiser.
@@ -172,6 +245,9 @@ const ProgramDoc& WindowProgramDoc() {
 }
 const ProgramDoc& TableProgramDoc() {
   return kTable;
+}
+const ProgramDoc& RenderProgramDoc() {
+  return kRender;
 }
 std::span<const ProgramDoc* const> AllProgramDocs() {
   return kAll;

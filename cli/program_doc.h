@@ -35,6 +35,7 @@ struct ProgramDoc {
 
 const ProgramDoc& WindowProgramDoc();
 const ProgramDoc& TableProgramDoc();
+const ProgramDoc& RenderProgramDoc();
 // Every installed program, for the man pages.
 std::span<const ProgramDoc* const> AllProgramDocs();
 

@@ -10,7 +10,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "degree per tick while the window shows the angles Fi, Psi, Ksi and Tetta and\n"
     "the slider distance Lt, and draws the mechanism over a grid.\n"
     ".\n"
-    "The command trimbol-table prints the same values tick by tick as CSV.")
+    "The command trimbol-table prints the same values tick by tick as CSV;\n"
+    "trimbol-render draws the frames as PNG, animated GIF or SVG pictures.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

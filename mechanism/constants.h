@@ -43,6 +43,12 @@ inline constexpr std::int32_t kDesignA2 = 2;
 inline constexpr std::int32_t kDesignB2 = 0;
 inline constexpr std::int32_t kDesignViewScale = 10;
 
+// The timer's interval, one tick [ms]. The design interval of the original's timer is 1 ms,
+// but its platform never fired a window timer more often than its clock tick of about
+// 15.6 ms: users saw about 64 steps a second. A real 1 ms timer would spin the crank 15 times
+// faster than that, faster than a screen can show, so the observed pace is kept.
+inline constexpr int kTickMilliseconds = 16;
+
 // Significant digits of the value texts.
 inline constexpr int kValueTextPrecision = 15;
 // Value texts are fixed-point for decimal exponents in this range (value = 0.d1d2... * 10^e).

@@ -1,11 +1,12 @@
 #include "render/panel_surface.h"
 
+#include <GL/gl.h>
+
 #include <QExposeEvent>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 
-#include "render/immediate_gl.h"
-#include "render/scene_emit.h"
+#include "render/gl_frame.h"
 
 namespace trimbol {
 namespace {
@@ -59,31 +60,26 @@ bool PanelSurface::MakeCurrentOnWholeSurface() {
 
 bool PanelSurface::BeginFrame() {
   if (!MakeCurrentOnWholeSurface()) return false;
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   // One logical pixel wide, as the widgets around the panel: two device pixels at 200%.
-  glLineWidth(static_cast<GLfloat>(devicePixelRatio()));
-  glPushMatrix();
+  BeginGlFrame(static_cast<GLfloat>(devicePixelRatio()));
   return true;
 }
 
 void PanelSurface::PresentFrame() {
-  glPopMatrix();
+  EndGlFrame();
   context_->swapBuffers(this);
   ++framesPresented_;
 }
 
 void PanelSurface::Draw(const Scene& scene) {
   if (!BeginFrame()) return;
-  ImmediateGl gl;
-  EmitScene(scene, gl);
+  DrawGlCommands(scene.Commands());
   PresentFrame();
 }
 
 QImage PanelSurface::GrabFramebuffer() {
   if (!lastScene_ || !BeginFrame()) return {};
-  ImmediateGl gl;
-  EmitScene(*lastScene_, gl);
+  DrawGlCommands(lastScene_->Commands());
   const qreal ratio = devicePixelRatio();
   QImage image(static_cast<int>(width() * ratio), static_cast<int>(height() * ratio),
                QImage::Format_RGBA8888);

@@ -1,5 +1,6 @@
 #include "render/scene.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace trimbol {
@@ -124,16 +125,52 @@ void DrawLinks(Scene& s, const MechanismState& state, const DrawnPose& pose) {
   Add(s, Kind::End);
 }
 
-Scene BuildScene(const MechanismState& state, const DrawnPose& pose) {
-  Scene scene;
-  DrawGrid(scene);
+void DrawMechanism(Scene& scene, const MechanismState& state, const DrawnPose& pose) {
   DrawPivot(scene, 0.0, 0.0);
   DrawPivot(scene, ToView(state, state.a1), ToView(state, state.b1));
   DrawPivot(scene, ToView(state, state.a2), ToView(state, state.b2));
   DrawSlider(scene, ToView(state, pose.S1), ToView(state, pose.S2), ToView(state, pose.S3),
              ToView(state, pose.S4));
   DrawLinks(scene, state, pose);
+}
+
+Scene BuildScene(const MechanismState& state, const DrawnPose& pose) {
+  Scene scene;
+  DrawGrid(scene);
+  DrawMechanism(scene, state, pose);
   return scene;
+}
+
+std::vector<SceneCommand> BuildTrace(const MechanismState& state,
+                                     std::span<const DrawnPose> poses) {
+  std::vector<SceneCommand> trace;
+  if (poses.size() < 2) return trace;
+  trace.push_back({Kind::Color3d, kTraceRed, kTraceGreen, kTraceBlue});
+  trace.push_back({Kind::BeginLines, 0.0, 0.0, 0.0});
+  const auto finite = [](Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); };
+  for (Vec2 DrawnPose::*point : {&DrawnPose::A, &DrawnPose::B, &DrawnPose::C}) {
+    for (std::size_t i = 1; i < poses.size(); ++i) {
+      const Vec2 from = ToView(state, poses[i - 1].*point);
+      const Vec2 to = ToView(state, poses[i].*point);
+      if (!finite(from) || !finite(to)) continue;
+      trace.push_back({Kind::Vertex2d, from.x, from.y, 0.0});
+      trace.push_back({Kind::Vertex2d, to.x, to.y, 0.0});
+    }
+  }
+  trace.push_back({Kind::End, 0.0, 0.0, 0.0});
+  return trace;
+}
+
+std::vector<SceneCommand> BuildTracedFrame(const MechanismState& state, const DrawnPose& pose,
+                                           std::span<const SceneCommand> trace) {
+  Scene grid;
+  DrawGrid(grid);
+  Scene mechanism;
+  DrawMechanism(mechanism, state, pose);
+  std::vector<SceneCommand> frame(grid.Commands().begin(), grid.Commands().end());
+  frame.insert(frame.end(), trace.begin(), trace.end());
+  frame.insert(frame.end(), mechanism.Commands().begin(), mechanism.Commands().end());
+  return frame;
 }
 
 }  // namespace trimbol

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "mechanism/animation_tick.h"
 #include "mechanism/mechanism_state.h"
@@ -34,6 +35,10 @@ struct SceneCommand {
   friend bool operator==(const SceneCommand&, const SceneCommand&) = default;
 };
 
+// The panel the frame fills, in pixels at 100%.
+inline constexpr int kPanelWidth = 737;
+inline constexpr int kPanelHeight = 649;
+
 // Vertices a frame draws: grid and axes 76, three pivots 72, slider block 8, links 8.
 inline constexpr std::size_t kSceneVertices = 164;
 
@@ -59,8 +64,23 @@ void DrawGrid(Scene& scene);
 void DrawPivot(Scene& scene, double x, double y);
 void DrawSlider(Scene& scene, Vec2 s1, Vec2 s2, Vec2 s3, Vec2 s4);
 void DrawLinks(Scene& scene, const MechanismState& state, const DrawnPose& pose);
+// Everything over the grid: the pivots at O, P1 and P2, the slider block, the links.
+void DrawMechanism(Scene& scene, const MechanismState& state, const DrawnPose& pose);
 
-// The whole frame: grid, the pivots at O, P1 and P2, the slider block, the links.
+// The whole frame: the grid, then the mechanism.
 Scene BuildScene(const MechanismState& state, const DrawnPose& pose);
+
+// The paths that the drawn crank end A, rocker end B and slider point C follow over the given
+// poses, one tick to the next, in a colour of their own. A step with a non-finite end is a
+// gap. The pictures draw it over the grid and under the mechanism; the window never does.
+std::vector<SceneCommand> BuildTrace(const MechanismState& state, std::span<const DrawnPose> poses);
+// The grid, the trace, the mechanism: with no trace, exactly the commands of BuildScene.
+std::vector<SceneCommand> BuildTracedFrame(const MechanismState& state, const DrawnPose& pose,
+                                           std::span<const SceneCommand> trace);
+
+// The trace's colour, as glColor3d takes it: orange, apart from the greys and the white.
+inline constexpr double kTraceRed = 1.0;
+inline constexpr double kTraceGreen = 0.5;
+inline constexpr double kTraceBlue = 0.0;
 
 }  // namespace trimbol

@@ -1,6 +1,8 @@
 // Issues a scene's calls through an OpenGL-like interface: the real one draws, a test's records.
 #pragma once
 
+#include <span>
+
 #include "render/scene.h"
 
 namespace trimbol {
@@ -8,9 +10,9 @@ namespace trimbol {
 // Gl provides BeginLines, BeginLineLoop, End, Color3f, Color3d, Vertex2f, Vertex2d, Vertex2s
 // with the argument types of the OpenGL calls of the same names.
 template <typename Gl>
-void EmitScene(const Scene& scene, Gl& gl) {
+void EmitCommands(std::span<const SceneCommand> commands, Gl& gl) {
   using Kind = SceneCommand::Kind;
-  for (const SceneCommand& c : scene.Commands()) {
+  for (const SceneCommand& c : commands) {
     switch (c.kind) {
       case Kind::BeginLines:
         gl.BeginLines();
@@ -38,6 +40,11 @@ void EmitScene(const Scene& scene, Gl& gl) {
         break;
     }
   }
+}
+
+template <typename Gl>
+void EmitScene(const Scene& scene, Gl& gl) {
+  EmitCommands(scene.Commands(), gl);
 }
 
 }  // namespace trimbol

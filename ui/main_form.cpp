@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include "render/panel_surface.h"
+#include "render/scene.h"
 #include "ui/desktop_fit.h"
 #include "ui/glyph.h"
 #include "ui/integer_field.h"
@@ -25,7 +26,7 @@ const QColor kNavy(0, 0, 128);
 // Client area below the menu: the right and bottom edges of the panel.
 constexpr int kClientWidth = 1025;
 constexpr int kClientHeight = 649;
-constexpr QRect kPanel1Rect(288, 0, 737, 649);
+constexpr QRect kPanel1Rect(288, 0, kPanelWidth, kPanelHeight);
 constexpr QRect kGroupBox3Rect(0, 16, 281, 233);
 constexpr QRect kGroupBox4Rect(0, 360, 281, 265);
 constexpr QRect kBitBtn2Rect(32, 288, 201, 33);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "mechanism/animation_tick.h"
+#include "mechanism/constants.h"
 #include "mechanism/mechanism_state.h"
 
 class QAction;
@@ -23,11 +24,7 @@ class IntegerField;
 class PanelSurface;
 class SizeLock;
 
-// The design interval of the original's timer is 1 ms, but its platform never fired a window
-// timer more often than its clock tick of about 15.6 ms: users saw about 64 steps a second.
-// A real 1 ms timer would spin the crank 15 times faster than that, faster than a screen can
-// show, so the observed pace is kept.
-inline constexpr std::chrono::milliseconds kTickInterval{16};
+inline constexpr std::chrono::milliseconds kTickInterval{kTickMilliseconds};
 
 class TForm1 : public QMainWindow, private TickIo {
   Q_OBJECT

@@ -1,0 +1,145 @@
+#include "cli/command_line.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+#include "mechanism/constants.h"
+
+namespace trimbol {
+namespace {
+
+struct ParameterOption {
+  std::string_view name;  // as the option and the summary write it
+  ParameterField field;
+  std::int32_t designValue;
+};
+
+// In the order the lengths box and the pivots box show them.
+constexpr ParameterOption kParameterOptions[] = {
+    {"L1", ParameterField::L1, kDesignL1}, {"L2", ParameterField::L2, kDesignL2},
+    {"L3", ParameterField::L3, kDesignL3}, {"L4", ParameterField::L4, kDesignL4},
+    {"a1", ParameterField::A1, kDesignA1}, {"b1", ParameterField::B1, kDesignB1},
+    {"a2", ParameterField::A2, kDesignA2}, {"b2", ParameterField::B2, kDesignB2},
+};
+
+std::optional<long long> ReadWhole(std::string_view text) {
+  long long value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+ParameterTexts DesignParameterTexts() {
+  ParameterTexts texts;
+  for (const ParameterOption& option : kParameterOptions) {
+    texts[static_cast<std::size_t>(option.field)] = std::to_string(option.designValue);
+  }
+  return texts;
+}
+
+std::string ParameterSummary(const ParameterTexts& texts) {
+  std::string summary;
+  for (const ParameterOption& option : kParameterOptions) {
+    if (!summary.empty()) summary += ' ';
+    summary.append(option.name).append("=").append(texts[static_cast<std::size_t>(option.field)]);
+  }
+  return summary;
+}
+
+int UsageError(const ProgramDoc& doc, std::string_view message) {
+  std::fprintf(stderr, "%.*s: %.*s (see %.*s --help)\n", static_cast<int>(doc.name.size()),
+               doc.name.data(), static_cast<int>(message.size()), message.data(),
+               static_cast<int>(doc.name.size()), doc.name.data());
+  return kExitUsage;
+}
+
+std::optional<int> ReadCommandLine(int argc, const char* const* argv, const ProgramDoc& doc,
+                                   TickRange tickRange, std::span<const ProgramOption> options,
+                                   CommandLine& line) {
+  line.ticks = tickRange.fallback;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(HelpText(doc).c_str(), stdout);
+      return kExitOk;
+    }
+    if (arg == "--version") {
+      std::fputs(VersionText(doc).c_str(), stdout);
+      return kExitOk;
+    }
+    std::string_view name = arg;
+    std::string_view value;
+    bool hasValue = false;
+    if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+      hasValue = true;
+    }
+    const ParameterOption* parameter = nullptr;
+    for (const ParameterOption& candidate : kParameterOptions) {
+      if (name.starts_with("--") && name.substr(2) == candidate.name) parameter = &candidate;
+    }
+    const ProgramOption* own = nullptr;
+    for (const ProgramOption& candidate : options) {
+      if (candidate.flag == name) own = &candidate;
+    }
+    if (parameter == nullptr && own == nullptr && name != "--ticks") {
+      return UsageError(doc, "unknown option '" + std::string(arg) + "'");
+    }
+    const bool takesValue = own == nullptr || own->takesValue;
+    if (!takesValue && hasValue) {
+      return UsageError(doc, "option '" + std::string(name) + "' takes no value");
+    }
+    if (takesValue && !hasValue) {
+      if (i + 1 >= argc) {
+        return UsageError(doc, "option '" + std::string(name) + "' needs a value");
+      }
+      value = argv[++i];
+    }
+    if (parameter != nullptr) {
+      line.parameters[static_cast<std::size_t>(parameter->field)] = value;
+    } else if (own != nullptr) {
+      if (const std::optional<std::string> wrong = own->read(value)) {
+        return UsageError(doc, *wrong);
+      }
+    } else {
+      const std::optional<long long> ticks = ReadWhole(value);
+      if (!ticks || *ticks < tickRange.min || *ticks > tickRange.max) {
+        return UsageError(
+            doc, "--ticks needs a whole number from " + std::to_string(tickRange.min) + " to " +
+                     std::to_string(tickRange.max) + ", not '" + std::string(value) + "'");
+      }
+      line.ticks = *ticks;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<PictureSize> ReadSize(std::string_view text, int maxSide) {
+  const auto x = text.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  const std::optional<long long> width = ReadWhole(text.substr(0, x));
+  const std::optional<long long> height = ReadWhole(text.substr(x + 1));
+  if (!width || !height || *width < 1 || *height < 1 || *width > maxSide || *height > maxSide) {
+    return std::nullopt;
+  }
+  return PictureSize{static_cast<int>(*width), static_cast<int>(*height)};
+}
+
+std::string Extension(std::string_view path) {
+  const auto slash = path.rfind('/');
+  const std::string_view base = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const auto dot = base.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return {};
+  std::string extension(base.substr(dot + 1));
+  std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) {
+    return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  });
+  return extension;
+}
+
+}  // namespace trimbol

@@ -1,0 +1,91 @@
+// What the command-line programs share: the parameter options read as the window reads its
+// fields, --ticks, --help and --version, the usage errors, and the ticks from a fresh start.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "cli/program_doc.h"
+#include "mechanism/animation_tick.h"
+
+namespace trimbol {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+// The eight field texts, indexed by ParameterField; they start as the window's fields do.
+using ParameterTexts = std::array<std::string, std::size(kParameterFields)>;
+ParameterTexts DesignParameterTexts();
+
+// The parameters as "L1=1 L2=4 L3=4 L4=2 a1=3 b1=0 a2=2 b2=0".
+std::string ParameterSummary(const ParameterTexts& texts);
+
+// A program's own option. read gets the value (empty for a switch) and returns what is
+// wrong with it, or nothing.
+struct ProgramOption {
+  std::string_view flag;
+  bool takesValue;
+  std::function<std::optional<std::string>(std::string_view)> read;
+};
+
+struct CommandLine {
+  ParameterTexts parameters = DesignParameterTexts();
+  long long ticks = 0;
+};
+
+struct TickRange {
+  long long min;
+  long long max;
+  long long fallback;
+};
+
+// Reads the parameter options, --ticks, --help, --version and the program's own options;
+// a value follows its option or comes after '='. Returns the exit code when the program is
+// done (help or version printed: 0; a usage error printed: 2), nothing when it should run.
+std::optional<int> ReadCommandLine(int argc, const char* const* argv, const ProgramDoc& doc,
+                                   TickRange ticks, std::span<const ProgramOption> options,
+                                   CommandLine& line);
+
+// Prints "name: message (see name --help)" to standard error and returns 2.
+int UsageError(const ProgramDoc& doc, std::string_view message);
+
+// "WxH" with whole numbers 1..maxSide; nothing when the text is not such a size.
+struct PictureSize {
+  int width;
+  int height;
+};
+std::optional<PictureSize> ReadSize(std::string_view text, int maxSide);
+
+// The file name's extension after the last '.', lower case; empty when it has none.
+std::string Extension(std::string_view path);
+
+// A tick's input and output held as texts, as the table program and the pictures use them.
+class TextTickIo final : public TickIo {
+ public:
+  explicit TextTickIo(ParameterTexts fields) : fields_(std::move(fields)) {}
+
+  std::string_view FieldText(ParameterField field) const override {
+    return fields_[static_cast<std::size_t>(field)];
+  }
+  void SetLabelText(ValueLabel label, std::string_view text) override {
+    labels_[static_cast<std::size_t>(label)].assign(text);
+  }
+  const std::string& Label(ValueLabel label) const {
+    return labels_[static_cast<std::size_t>(label)];
+  }
+
+ private:
+  ParameterTexts fields_;
+  std::array<std::string, std::size(kValueLabels)> labels_;
+};
+
+// The decimal separator the command-line programs write, whatever the locale.
+inline constexpr std::string_view kCliSeparator = ".";
+
+}  // namespace trimbol

@@ -1,0 +1,37 @@
+#include "cli/pictures.h"
+
+#include "mechanism/value_text.h"
+
+namespace trimbol {
+
+PictureRun RunPictureTicks(const ParameterTexts& parameters, std::string_view scaleText,
+                           long long ticks, bool withTrace) {
+  PictureRun run;
+  run.state.ViewScale = ReadFieldInteger(scaleText);
+  TextTickIo io(parameters);
+  run.poses.reserve(static_cast<std::size_t>(ticks));
+  for (long long t = 0; t < ticks; ++t) {
+    run.poses.push_back(AnimationTick(run.state, io, kCliSeparator));
+  }
+  if (withTrace) run.trace = BuildTrace(run.state, run.poses);
+  return run;
+}
+
+std::vector<SceneCommand> PictureFrame(const PictureRun& run, std::size_t tick) {
+  return BuildTracedFrame(run.state, run.poses[tick], run.trace);
+}
+
+bool DrawGifFrames(OffscreenSurface& surface, const PictureRun& run, GifWriter& gif,
+                   const std::function<void(long long)>& frameDone) {
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(surface.Width()) *
+                                    static_cast<std::size_t>(surface.Height()));
+  for (std::size_t tick = 0; tick < run.poses.size(); ++tick) {
+    surface.Draw(PictureFrame(run, tick));
+    surface.ReadPixels(pixels);
+    if (!gif.AddFrame(pixels)) return false;
+    frameDone(static_cast<long long>(tick) + 1);
+  }
+  return true;
+}
+
+}  // namespace trimbol

@@ -1,0 +1,146 @@
+#include "render/offscreen_surface.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GL/gl.h>
+
+#include <bit>
+#include <cstring>
+#include <vector>
+
+#include "render/gl_frame.h"
+
+namespace trimbol {
+
+struct OffscreenSurface::Egl {
+  EGLDisplay display = EGL_NO_DISPLAY;
+  EGLSurface surface = EGL_NO_SURFACE;
+  EGLContext context = EGL_NO_CONTEXT;
+  std::vector<std::uint32_t> bottomUp;  // OpenGL's row order
+
+  ~Egl() {
+    if (display == EGL_NO_DISPLAY) return;
+    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (context != EGL_NO_CONTEXT) eglDestroyContext(display, context);
+    if (surface != EGL_NO_SURFACE) eglDestroySurface(display, surface);
+    eglTerminate(display);
+  }
+};
+
+namespace {
+
+std::string EglFailure(const char* step) {
+  char code[16];
+  std::snprintf(code, sizeof code, "0x%04X", static_cast<unsigned>(eglGetError()));
+  return std::string(step) + " failed (EGL error " + code + ")";
+}
+
+// Exactly 8 bits a channel and no multisampling, as the window's surface: EGL sorts deeper
+// colours first, and a 10-bit buffer both costs a conversion on every read and rounds
+// colours differently.
+bool ChooseConfig(EGLDisplay display, EGLConfig* chosen) {
+  const EGLint attributes[] = {EGL_SURFACE_TYPE,
+                               EGL_PBUFFER_BIT,
+                               EGL_RENDERABLE_TYPE,
+                               EGL_OPENGL_BIT,
+                               EGL_RED_SIZE,
+                               8,
+                               EGL_GREEN_SIZE,
+                               8,
+                               EGL_BLUE_SIZE,
+                               8,
+                               EGL_SAMPLES,
+                               0,
+                               EGL_NONE};
+  EGLint count = 0;
+  if (!eglChooseConfig(display, attributes, nullptr, 0, &count) || count < 1) return false;
+  std::vector<EGLConfig> configs(static_cast<std::size_t>(count));
+  if (!eglChooseConfig(display, attributes, configs.data(), count, &count)) return false;
+  for (const EGLConfig config : configs) {
+    EGLint red = 0;
+    EGLint green = 0;
+    EGLint blue = 0;
+    eglGetConfigAttrib(display, config, EGL_RED_SIZE, &red);
+    eglGetConfigAttrib(display, config, EGL_GREEN_SIZE, &green);
+    eglGetConfigAttrib(display, config, EGL_BLUE_SIZE, &blue);
+    if (red == 8 && green == 8 && blue == 8) {
+      *chosen = config;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<OffscreenSurface> OffscreenSurface::Create(int width, int height,
+                                                           std::string* error) {
+  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
+    *error = "the picture must be 1 to " + std::to_string(kMaxSide) + " pixels on a side";
+    return nullptr;
+  }
+  auto egl = std::make_unique<Egl>();
+  // Surfaceless: no X server, no Wayland compositor, no device node needed.
+  egl->display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+  EGLint major = 0;
+  EGLint minor = 0;
+  if (egl->display == EGL_NO_DISPLAY || !eglInitialize(egl->display, &major, &minor)) {
+    *error = EglFailure("opening Mesa's surfaceless EGL display");
+    egl->display = EGL_NO_DISPLAY;
+    return nullptr;
+  }
+  if (!eglBindAPI(EGL_OPENGL_API)) {
+    *error = EglFailure("choosing desktop OpenGL");
+    return nullptr;
+  }
+  EGLConfig config = nullptr;
+  if (!ChooseConfig(egl->display, &config)) {
+    *error = EglFailure("finding an 8-bit RGB pbuffer configuration");
+    return nullptr;
+  }
+  const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
+  egl->surface = eglCreatePbufferSurface(egl->display, config, surfaceAttributes);
+  if (egl->surface == EGL_NO_SURFACE) {
+    *error = EglFailure("making a pbuffer of the picture's size");
+    return nullptr;
+  }
+  // No attributes: a compatibility context, where the fixed-function calls exist.
+  egl->context = eglCreateContext(egl->display, config, EGL_NO_CONTEXT, nullptr);
+  if (egl->context == EGL_NO_CONTEXT) {
+    *error = EglFailure("making an OpenGL context");
+    return nullptr;
+  }
+  if (!eglMakeCurrent(egl->display, egl->surface, egl->surface, egl->context)) {
+    *error = EglFailure("making the context current");
+    return nullptr;
+  }
+  glViewport(0, 0, width, height);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  egl->bottomUp.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  return std::unique_ptr<OffscreenSurface>(new OffscreenSurface(width, height, std::move(egl)));
+}
+
+OffscreenSurface::OffscreenSurface(int width, int height, std::unique_ptr<Egl> egl)
+    : width_(width), height_(height), egl_(std::move(egl)) {}
+
+OffscreenSurface::~OffscreenSurface() = default;
+
+void OffscreenSurface::Draw(std::span<const SceneCommand> commands) {
+  BeginGlFrame(1.0f);
+  DrawGlCommands(commands);
+  EndGlFrame();
+}
+
+void OffscreenSurface::ReadPixels(std::span<std::uint32_t> pixels) {
+  // BGRA bytes are 0xAARRGGBB words on a little-endian machine.
+  static_assert(std::endian::native == std::endian::little);
+  glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_BYTE, egl_->bottomUp.data());
+  const auto width = static_cast<std::size_t>(width_);
+  for (std::size_t y = 0; y < static_cast<std::size_t>(height_); ++y) {
+    std::memcpy(pixels.data() + y * width,
+                egl_->bottomUp.data() + (static_cast<std::size_t>(height_) - 1 - y) * width,
+                width * sizeof(std::uint32_t));
+  }
+}
+
+}  // namespace trimbol

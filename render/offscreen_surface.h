@@ -1,0 +1,43 @@
+// An OpenGL context that needs no display: Mesa's EGL on its surfaceless platform, drawing
+// into a pbuffer of a fixed size. The pictures are drawn here with the panel's own calls.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "render/scene.h"
+
+namespace trimbol {
+
+class OffscreenSurface {
+ public:
+  // The pbuffer's side may not exceed this, whatever the driver allows.
+  static constexpr int kMaxSide = 8192;
+
+  // Null with the reason in *error when no OpenGL context can be had.
+  static std::unique_ptr<OffscreenSurface> Create(int width, int height, std::string* error);
+  ~OffscreenSurface();
+  OffscreenSurface(const OffscreenSurface&) = delete;
+  OffscreenSurface& operator=(const OffscreenSurface&) = delete;
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+  // Draws one frame as the panel does: clear, one-pixel lines, the commands.
+  void Draw(std::span<const SceneCommand> commands);
+  // The last frame, top row first, one 0xAARRGGBB word per pixel (QImage's RGB32 layout);
+  // pixels holds Width() * Height() words. This is llvmpipe's own layout: no conversion.
+  void ReadPixels(std::span<std::uint32_t> pixels);
+
+ private:
+  struct Egl;
+  OffscreenSurface(int width, int height, std::unique_ptr<Egl> egl);
+
+  int width_;
+  int height_;
+  std::unique_ptr<Egl> egl_;
+};
+
+}  // namespace trimbol

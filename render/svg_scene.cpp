@@ -1,0 +1,211 @@
+#include "render/svg_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "render/scene_emit.h"
+
+namespace trimbol {
+namespace {
+
+// OpenGL turns a colour component into 8 bits by clamping to 0..1 and rounding.
+std::uint8_t ColourByte(double c) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0, 1.0) * 255.0));
+}
+
+// Liang-Barsky: cuts the line to [lo, hi] in both axes; false when nothing is left.
+bool Clip(SvgLine& line, double loX, double loY, double hiX, double hiY) {
+  const double dx = line.x2 - line.x1;
+  const double dy = line.y2 - line.y1;
+  double t0 = 0.0;
+  double t1 = 1.0;
+  const double p[] = {-dx, dx, -dy, dy};
+  const double q[] = {line.x1 - loX, hiX - line.x1, line.y1 - loY, hiY - line.y1};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0.0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+  }
+  const SvgLine whole = line;
+  line.x1 = whole.x1 + t0 * dx;
+  line.y1 = whole.y1 + t0 * dy;
+  line.x2 = whole.x1 + t1 * dx;
+  line.y2 = whole.y1 + t1 * dy;
+  return true;
+}
+
+void AppendCoordinate(std::string& out, double v) {
+  char buf[32];
+  // A thousandth of a pixel is finer than any renderer places a line.
+  int n = std::snprintf(buf, sizeof buf, "%.3f", v);
+  while (n > 0 && buf[n - 1] == '0') --n;
+  if (n > 0 && buf[n - 1] == '.') --n;
+  if (n == 2 && buf[0] == '-' && buf[1] == '0') {
+    buf[0] = '0';
+    n = 1;
+  }
+  out.append(buf, static_cast<std::size_t>(n));
+}
+
+void AppendColour(std::string& out, const std::array<std::uint8_t, 3>& rgb) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", rgb[0], rgb[1], rgb[2]);
+  out += buf;
+}
+
+// Lines as paths, one per run of lines of one colour, in drawing order.
+void AppendPaths(std::string& out, std::span<const SvgLine> lines, std::string_view indent) {
+  std::size_t i = 0;
+  while (i < lines.size()) {
+    out += indent;
+    out += "<path stroke=\"";
+    AppendColour(out, lines[i].rgb);
+    out += "\" d=\"";
+    const std::array<std::uint8_t, 3> rgb = lines[i].rgb;
+    for (bool first = true; i < lines.size() && lines[i].rgb == rgb; ++i, first = false) {
+      out += first ? "M" : " M";
+      AppendCoordinate(out, lines[i].x1);
+      out += ' ';
+      AppendCoordinate(out, lines[i].y1);
+      out += 'L';
+      AppendCoordinate(out, lines[i].x2);
+      out += ' ';
+      AppendCoordinate(out, lines[i].y2);
+    }
+    out += "\"/>\n";
+  }
+}
+
+std::string Header(int width, int height) {
+  const std::string w = std::to_string(width);
+  const std::string h = std::to_string(height);
+  // Butt ends and one-pixel strokes: the lines cover what OpenGL's one-pixel lines cover.
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+         w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h + "\">\n" + "<rect width=\"" +
+         w + "\" height=\"" + h + "\" fill=\"#000000\"/>\n" +
+         "<g fill=\"none\" stroke-width=\"1\" stroke-linecap=\"butt\">\n";
+}
+
+constexpr std::string_view kFooter = "</g>\n</svg>\n";
+
+std::string Fraction(long long numerator, long long denominator) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.9g",
+                static_cast<double>(numerator) / static_cast<double>(denominator));
+  return buf;
+}
+
+}  // namespace
+
+void SvgLines::Begin(Primitive primitive) {
+  primitive_ = primitive;
+  vertices_.clear();
+}
+
+void SvgLines::End() {
+  if (primitive_ == Primitive::LineLoop && vertices_.size() >= 2) {
+    for (std::size_t i = 0; i < vertices_.size(); ++i) {
+      AddLine(vertices_[i], vertices_[(i + 1) % vertices_.size()]);
+    }
+  }
+  primitive_ = Primitive::None;
+  vertices_.clear();
+}
+
+void SvgLines::SetColour(double r, double g, double b) {
+  colour_ = {ColourByte(r), ColourByte(g), ColourByte(b)};
+}
+
+void SvgLines::Vertex(double x, double y) {
+  const Point p{(x + 1.0) / 2.0 * width_, (1.0 - y) / 2.0 * height_};
+  if (primitive_ == Primitive::LineLoop) {
+    vertices_.push_back(p);
+  } else if (primitive_ == Primitive::Lines) {
+    if (vertices_.empty()) {
+      vertices_.push_back(p);
+    } else {
+      AddLine(vertices_.front(), p);
+      vertices_.clear();
+    }
+  }
+}
+
+void SvgLines::AddLine(Point from, Point to) {
+  SvgLine line{from.x, from.y, to.x, to.y, colour_};
+  if (!std::isfinite(line.x1) || !std::isfinite(line.y1) || !std::isfinite(line.x2) ||
+      !std::isfinite(line.y2)) {
+    return;
+  }
+  // A pixel's margin, so that a line along an edge keeps its whole stroke.
+  if (!Clip(line, -1.0, -1.0, width_ + 1.0, height_ + 1.0)) return;
+  lines_.push_back(line);
+}
+
+std::vector<SvgLine> SceneLines(std::span<const SceneCommand> commands, int width, int height) {
+  SvgLines svg(width, height);
+  EmitCommands(commands, svg);
+  return svg.Lines();
+}
+
+std::string SvgPicture(std::span<const SvgLine> lines, int width, int height) {
+  std::string out = Header(width, height);
+  AppendPaths(out, lines, "");
+  out += kFooter;
+  return out;
+}
+
+std::string AnimatedSvgPicture(std::span<const std::vector<SvgLine>> frames, int width, int height,
+                               int frameMs) {
+  std::string out = Header(width, height);
+  if (frames.empty()) return out + std::string(kFooter);
+  // The lines every frame starts with, such as the grid and the pivots.
+  std::size_t common = frames.front().size();
+  for (const std::vector<SvgLine>& frame : frames) {
+    const auto [a, b] =
+        std::mismatch(frames.front().begin(), frames.front().begin() + static_cast<long>(common),
+                      frame.begin(), frame.end());
+    common = static_cast<std::size_t>(a - frames.front().begin());
+  }
+  AppendPaths(out, std::span(frames.front()).first(common), "");
+  const long long count = static_cast<long long>(frames.size());
+  const std::string period = std::to_string(count * frameMs) + "ms";
+  for (long long k = 0; k < count; ++k) {
+    const std::vector<SvgLine>& frame = frames[static_cast<std::size_t>(k)];
+    // Discrete steps of one shared period: visible from k/count to (k + 1)/count.
+    std::string values;
+    std::string keyTimes;
+    if (count == 1) {
+      values = "visible";
+      keyTimes = "0";
+    } else if (k == 0) {
+      values = "visible;hidden";
+      keyTimes = "0;" + Fraction(1, count);
+    } else if (k == count - 1) {
+      values = "hidden;visible";
+      keyTimes = "0;" + Fraction(k, count);
+    } else {
+      values = "hidden;visible;hidden";
+      keyTimes = "0;" + Fraction(k, count) + ";" + Fraction(k + 1, count);
+    }
+    out += "<g visibility=\"" + std::string(k == 0 ? "visible" : "hidden") + "\">";
+    out += "<animate attributeName=\"visibility\" calcMode=\"discrete\" dur=\"" + period +
+           "\" repeatCount=\"indefinite\" values=\"" + values + "\" keyTimes=\"" + keyTimes +
+           "\"/>\n";
+    AppendPaths(out, std::span(frame).subspan(common), " ");
+    out += "</g>\n";
+  }
+  out += kFooter;
+  return out;
+}
+
+}  // namespace trimbol

@@ -1,0 +1,69 @@
+// The scene's calls as vector lines: a second emitter beside OpenGL, for SVG pictures.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "render/scene.h"
+
+namespace trimbol {
+
+// One line in picture pixels (origin top left, y down) with its colour as OpenGL stores it.
+struct SvgLine {
+  double x1, y1, x2, y2;
+  std::array<std::uint8_t, 3> rgb;
+
+  friend bool operator==(const SvgLine&, const SvgLine&) = default;
+};
+
+// Takes the calls EmitCommands issues and keeps the lines OpenGL would draw on a
+// width x height viewport spanning -1..1. A line with a non-finite end is left out, as
+// OpenGL leaves it out; a line is cut to the picture, and left out when nothing of it is in.
+class SvgLines {
+ public:
+  SvgLines(int width, int height) : width_(width), height_(height) {}
+
+  void BeginLines() { Begin(Primitive::Lines); }
+  void BeginLineLoop() { Begin(Primitive::LineLoop); }
+  void End();
+  void Color3f(float r, float g, float b) { SetColour(r, g, b); }
+  void Color3d(double r, double g, double b) { SetColour(r, g, b); }
+  void Vertex2f(float x, float y) { Vertex(x, y); }
+  void Vertex2d(double x, double y) { Vertex(x, y); }
+  void Vertex2s(short x, short y) { Vertex(x, y); }
+
+  const std::vector<SvgLine>& Lines() const { return lines_; }
+
+ private:
+  enum class Primitive { None, Lines, LineLoop };
+  struct Point {
+    double x, y;
+  };
+  void Begin(Primitive primitive);
+  void SetColour(double r, double g, double b);
+  void Vertex(double x, double y);
+  void AddLine(Point from, Point to);
+
+  int width_;
+  int height_;
+  Primitive primitive_ = Primitive::None;
+  std::array<std::uint8_t, 3> colour_{255, 255, 255};  // OpenGL's initial colour
+  std::vector<Point> vertices_;
+  std::vector<SvgLine> lines_;
+};
+
+// The lines of one frame of commands.
+std::vector<SvgLine> SceneLines(std::span<const SceneCommand> commands, int width, int height);
+
+// A standalone SVG document of one frame on the panel's black.
+std::string SvgPicture(std::span<const SvgLine> lines, int width, int height);
+
+// All frames as one SVG that plays them in a loop, frame k during [k, k + 1) x frameMs.
+// What every frame begins with is written once; each frame's own lines follow it.
+std::string AnimatedSvgPicture(std::span<const std::vector<SvgLine>> frames, int width, int height,
+                               int frameMs);
+
+}  // namespace trimbol
