@@ -37,7 +37,8 @@ std::string EglFailure(const char* step) {
 
 // Exactly 8 bits a channel and no multisampling, as the window's surface: EGL sorts deeper
 // colours first, and a 10-bit buffer both costs a conversion on every read and rounds
-// colours differently.
+// colours differently. With 8 bits of alpha the buffer is llvmpipe's BGRA, which reads back
+// as a plain copy; without, the read fills in the alpha pixel by pixel at twice the cost.
 bool ChooseConfig(EGLDisplay display, EGLConfig* chosen) {
   const EGLint attributes[] = {EGL_SURFACE_TYPE,
                                EGL_PBUFFER_BIT,
@@ -56,19 +57,22 @@ bool ChooseConfig(EGLDisplay display, EGLConfig* chosen) {
   if (!eglChooseConfig(display, attributes, nullptr, 0, &count) || count < 1) return false;
   std::vector<EGLConfig> configs(static_cast<std::size_t>(count));
   if (!eglChooseConfig(display, attributes, configs.data(), count, &count)) return false;
+  const auto size = [&](EGLConfig config, EGLint attribute) {
+    EGLint value = 0;
+    eglGetConfigAttrib(display, config, attribute, &value);
+    return value;
+  };
+  bool found = false;
   for (const EGLConfig config : configs) {
-    EGLint red = 0;
-    EGLint green = 0;
-    EGLint blue = 0;
-    eglGetConfigAttrib(display, config, EGL_RED_SIZE, &red);
-    eglGetConfigAttrib(display, config, EGL_GREEN_SIZE, &green);
-    eglGetConfigAttrib(display, config, EGL_BLUE_SIZE, &blue);
-    if (red == 8 && green == 8 && blue == 8) {
-      *chosen = config;
-      return true;
+    if (size(config, EGL_RED_SIZE) != 8 || size(config, EGL_GREEN_SIZE) != 8 ||
+        size(config, EGL_BLUE_SIZE) != 8) {
+      continue;
     }
+    if (!found || size(config, EGL_ALPHA_SIZE) == 8) *chosen = config;
+    found = true;
+    if (size(config, EGL_ALPHA_SIZE) == 8) break;
   }
-  return false;
+  return found;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/run_program.h"
 #include "tests/run_table.h"
 #include "trimbol/version.h"
 
@@ -41,6 +42,26 @@ TEST(ProgramDocTest, TheTableProgramTakesEveryDocumentedOptionAndNoOther) {
   }
   EXPECT_EQ(RunTable("--scale 3"), 2) << "an option the table does not document";
 }
+
+#ifdef TRIMBOL_RENDER_PROGRAM
+TEST(ProgramDocTest, ThePictureProgramTakesEveryDocumentedOptionAndNoOther) {
+  const std::string program = testing_program::Quoted(TRIMBOL_RENDER_PROGRAM);
+  const std::string svg = testing::TempDir() + "trimbol-doc-test.svg";
+  const auto run = [&](const std::string& args) {
+    return testing_program::RunCommand(program + " " + args, true).exitCode;
+  };
+  for (const OptionDoc& option : RenderProgramDoc().options) {
+    const std::string flag(option.flag);
+    std::string value = " 3";
+    if (flag == "--size") value = " 20x10";
+    if (flag == "--output") value = " " + svg;
+    if (option.argument.empty()) value = "";
+    EXPECT_EQ(run(flag + value + " --ticks 2 --output " + svg), 0) << flag;
+  }
+  EXPECT_EQ(run("--frames 3 --output " + svg), 2) << "an option it does not document";
+  std::remove(svg.c_str());
+}
+#endif
 
 TEST(ProgramDocTest, VersionIsTheProjectsVersion) {
   std::string out;

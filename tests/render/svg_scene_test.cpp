@@ -1,0 +1,158 @@
+// The frame's calls as SVG lines, the trace of the moving points, and the traced frame.
+#include "render/svg_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "mechanism/mechanism_state.h"
+#include "render/scene.h"
+
+namespace trimbol {
+namespace {
+
+using Kind = SceneCommand::Kind;
+constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+SceneCommand Cmd(Kind kind, double x = 0, double y = 0, double z = 0) {
+  return {kind, x, y, z};
+}
+
+// A 200 x 100 picture: view x -1..1 is pixels 0..200, view y 1..-1 is pixels 0..100.
+std::vector<SvgLine> Lines(const std::vector<SceneCommand>& commands) {
+  return SceneLines(commands, 200, 100);
+}
+
+TEST(SvgLinesTest, LinesTakeVerticesInPairsInPictureCoordinates) {
+  const auto lines =
+      Lines({Cmd(Kind::Color3d, 1, 1, 1), Cmd(Kind::BeginLines), Cmd(Kind::Vertex2d, -1, 1),
+             Cmd(Kind::Vertex2d, 0, 0), Cmd(Kind::Vertex2s, 0, 0), Cmd(Kind::Vertex2f, 0.5, -0.5),
+             Cmd(Kind::Vertex2d, 1, 1),  // no partner: OpenGL drops it
+             Cmd(Kind::End)});
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], (SvgLine{0, 0, 100, 50, {255, 255, 255}}));
+  EXPECT_EQ(lines[1], (SvgLine{100, 50, 150, 75, {255, 255, 255}}));
+}
+
+TEST(SvgLinesTest, LineLoopClosesAndColoursRoundAsOpenGLStoresThem) {
+  const auto lines = Lines({Cmd(Kind::Color3f, 0.25, 0.75, 0.5), Cmd(Kind::BeginLineLoop),
+                            Cmd(Kind::Vertex2d, 0, 0), Cmd(Kind::Vertex2d, 1, 0),
+                            Cmd(Kind::Vertex2d, 1, 1), Cmd(Kind::End)});
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[2], (SvgLine{200, 0, 100, 50, {64, 191, 128}}));
+}
+
+TEST(SvgLinesTest, NonFiniteEndsAreLeftOutAndFarLinesCutToThePicture) {
+  const auto lines =
+      Lines({Cmd(Kind::BeginLines), Cmd(Kind::Vertex2d, kNan, 0), Cmd(Kind::Vertex2d, 0, 0),
+             Cmd(Kind::Vertex2d, 0, 0), Cmd(Kind::Vertex2d, -kInf, 0),
+             // from the centre far to the right: cut at one pixel past the edge
+             Cmd(Kind::Vertex2d, 0, 0), Cmd(Kind::Vertex2d, 1e300, 0),
+             // wholly outside
+             Cmd(Kind::Vertex2d, 5, 5), Cmd(Kind::Vertex2d, 6, 5), Cmd(Kind::End)});
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].x1, 100);
+  EXPECT_EQ(lines[0].y1, 50);
+  EXPECT_NEAR(lines[0].x2, 201, 1e-9);
+  EXPECT_EQ(lines[0].y2, 50);
+}
+
+TEST(SvgPictureTest, OneFrameIsPathsOverBlack) {
+  const std::string svg = SvgPicture(std::vector<SvgLine>{{0, 0, 100, 50.5, {255, 255, 255}},
+                                                          {1, 2, 3, 4, {255, 255, 255}},
+                                                          {5, 6, 7, 8.125, {64, 64, 64}}},
+                                     200, 100);
+  EXPECT_NE(svg.find("width=\"200\" height=\"100\" viewBox=\"0 0 200 100\""), std::string::npos);
+  EXPECT_NE(svg.find("<rect width=\"200\" height=\"100\" fill=\"#000000\"/>"), std::string::npos);
+  // One path per run of one colour.
+  EXPECT_NE(svg.find("<path stroke=\"#ffffff\" d=\"M0 0L100 50.5 M1 2L3 4\"/>"), std::string::npos)
+      << svg;
+  EXPECT_NE(svg.find("<path stroke=\"#404040\" d=\"M5 6L7 8.125\"/>"), std::string::npos) << svg;
+}
+
+TEST(SvgPictureTest, AnimationWritesWhatEveryFrameSharesOnceAndEachFrameInItsTime) {
+  const SvgLine grid{0, 0, 10, 0, {64, 64, 64}};
+  const std::vector<std::vector<SvgLine>> frames = {
+      {grid, {1, 1, 2, 2, {255, 255, 255}}},
+      {grid, {3, 3, 4, 4, {255, 255, 255}}},
+      {grid, {5, 5, 6, 6, {255, 255, 255}}},
+      {grid, {7, 7, 8, 8, {255, 255, 255}}},
+  };
+  const std::string svg = AnimatedSvgPicture(frames, 20, 10, 16);
+  std::size_t grids = 0;
+  for (auto at = svg.find("M0 0L10 0"); at != std::string::npos; at = svg.find("M0 0L10 0", at + 1))
+    ++grids;
+  EXPECT_EQ(grids, 1u);
+  const char* const expected[] = {
+      "dur=\"64ms\" repeatCount=\"indefinite\" values=\"visible;hidden\" keyTimes=\"0;0.25\"",
+      "values=\"hidden;visible;hidden\" keyTimes=\"0;0.25;0.5\"",
+      "values=\"hidden;visible;hidden\" keyTimes=\"0;0.5;0.75\"",
+      "values=\"hidden;visible\" keyTimes=\"0;0.75\"",
+  };
+  std::size_t from = 0;
+  for (const char* frame : expected) {
+    from = svg.find(frame, from);
+    ASSERT_NE(from, std::string::npos) << frame << "\n" << svg;
+  }
+  EXPECT_NE(svg.find("M7 7L8 8"), std::string::npos);
+}
+
+MechanismState ViewState() {
+  MechanismState state = DesignParameters();
+  state.ViewScale = 10;
+  return state;
+}
+
+TEST(TraceTest, JoinsEachTicksPointsToTheNextAndLeavesGapsAtNonFinitePoints) {
+  const MechanismState state = ViewState();
+  std::vector<DrawnPose> poses(4);
+  for (int i = 0; i < 4; ++i) {
+    poses[static_cast<std::size_t>(i)].A = {double(i), 0};
+    poses[static_cast<std::size_t>(i)].B = {0, double(i)};
+    poses[static_cast<std::size_t>(i)].C = {double(i), double(i)};
+  }
+  poses[2].B = {kNan, 1};  // B's steps 1-2 and 2-3 are a gap
+  const std::vector<SceneCommand> trace = BuildTrace(state, poses);
+  ASSERT_GE(trace.size(), 3u);
+  EXPECT_EQ(trace[0], Cmd(Kind::Color3d, kTraceRed, kTraceGreen, kTraceBlue));
+  EXPECT_EQ(trace[1], Cmd(Kind::BeginLines));
+  EXPECT_EQ(trace.back(), Cmd(Kind::End));
+  // A: 3 segments, B: 1, C: 3; two vertices each.
+  EXPECT_EQ(trace.size(), 3u + 2 * 7);
+  EXPECT_EQ(trace[2], Cmd(Kind::Vertex2d, 0, 0));
+  EXPECT_EQ(trace[3], Cmd(Kind::Vertex2d, 0.1, 0));
+  EXPECT_EQ(trace[8], Cmd(Kind::Vertex2d, 0, 0));  // B from tick 0 to 1
+  EXPECT_EQ(trace[9], Cmd(Kind::Vertex2d, 0, 0.1));
+  EXPECT_EQ(trace[10], Cmd(Kind::Vertex2d, 0, 0));  // then C
+  EXPECT_TRUE(BuildTrace(state, std::span(poses).first(1)).empty()) << "one tick has no path";
+}
+
+TEST(TraceTest, TracedFrameIsTheSceneWithTheTraceBetweenGridAndMechanism) {
+  const MechanismState state = ViewState();
+  DrawnPose pose;
+  pose.A = {1, 0};
+  pose.B = {4, 3};
+  const Scene scene = BuildScene(state, pose);
+  const std::vector<SceneCommand> plain = BuildTracedFrame(state, pose, {});
+  EXPECT_TRUE(
+      std::equal(plain.begin(), plain.end(), scene.Commands().begin(), scene.Commands().end()));
+
+  const std::vector<SceneCommand> trace = {Cmd(Kind::Color3d, 1, 0.5, 0), Cmd(Kind::BeginLines),
+                                           Cmd(Kind::Vertex2d, 0, 0), Cmd(Kind::Vertex2d, 1, 1),
+                                           Cmd(Kind::End)};
+  const std::vector<SceneCommand> traced = BuildTracedFrame(state, pose, trace);
+  ASSERT_EQ(traced.size(), plain.size() + trace.size());
+  Scene grid;
+  DrawGrid(grid);
+  const std::size_t gridSize = grid.Commands().size();
+  EXPECT_TRUE(std::equal(trace.begin(), trace.end(), traced.begin() + static_cast<long>(gridSize)));
+  EXPECT_TRUE(std::equal(plain.begin() + static_cast<long>(gridSize), plain.end(),
+                         traced.begin() + static_cast<long>(gridSize + trace.size())));
+}
+
+}  // namespace
+}  // namespace trimbol
