@@ -13,7 +13,12 @@ PictureRun RunPictureTicks(const ParameterTexts& parameters, std::string_view sc
   for (long long t = 0; t < ticks; ++t) {
     run.poses.push_back(AnimationTick(run.state, io, kCliSeparator));
   }
-  if (withTrace) run.trace = BuildTrace(run.state, run.poses);
+  // The first tick from a fresh start draws the reference the state starts with (all zero),
+  // not a point of the motion: joined to the second tick it would be a chord across the
+  // picture. The paths start at the second tick.
+  if (withTrace && run.poses.size() > 1) {
+    run.trace = BuildTrace(run.state, std::span(run.poses).subspan(1));
+  }
   return run;
 }
 

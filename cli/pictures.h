@@ -21,7 +21,7 @@ namespace trimbol {
 inline constexpr int kGifDelayCentiseconds = 2;
 
 // The ticks from a fresh start: the state after the last one, every tick's drawn pose, and
-// the paths of the moving points when asked for.
+// the paths of the moving points from the second tick on, when asked for.
 struct PictureRun {
   MechanismState state;
   std::vector<DrawnPose> poses;

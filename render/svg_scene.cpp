@@ -72,10 +72,15 @@ void AppendPaths(std::string& out, std::span<const SvgLine> lines, std::string_v
     out += "\" d=\"";
     const std::array<std::uint8_t, 3> rgb = lines[i].rgb;
     for (bool first = true; i < lines.size() && lines[i].rgb == rgb; ++i, first = false) {
-      out += first ? "M" : " M";
-      AppendCoordinate(out, lines[i].x1);
-      out += ' ';
-      AppendCoordinate(out, lines[i].y1);
+      // A line that goes on from where the last one ended continues its path.
+      const bool joined =
+          !first && lines[i].x1 == lines[i - 1].x2 && lines[i].y1 == lines[i - 1].y2;
+      if (!joined) {
+        out += first ? "M" : " M";
+        AppendCoordinate(out, lines[i].x1);
+        out += ' ';
+        AppendCoordinate(out, lines[i].y1);
+      }
       out += 'L';
       AppendCoordinate(out, lines[i].x2);
       out += ' ';

@@ -5,10 +5,11 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   libgtest-dev libbenchmark-dev
-  qt6-base-dev libqt6opengl6-dev libgl-dev libgl1-mesa-dri
+  qt6-base-dev libqt6opengl6-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgif-dev
   xvfb xauth fonts-liberation x11-utils
   weston qt6-wayland openbox
   librsvg2-bin dpkg-dev fakeroot lintian desktop-file-utils appstream man-db xdotool
+  chromium bsdutils
   freeglut3-dev clang libclang-rt-14-dev valgrind
 )
 
