@@ -12,17 +12,23 @@ PictureFile::PictureFile(const std::string& path)
 }
 
 bool PictureFile::Open() {
-  return file_.open(QIODevice::WriteOnly);
+  // Unbuffered, so that a failed write keeps the system's reason ("File too large", "No space
+  // left on device"); buffered, Qt reports only that a write failed.
+  return file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
 bool PictureFile::Write(std::span<const std::uint8_t> bytes) {
-  const auto size = static_cast<qint64>(bytes.size());
-  return file_.write(reinterpret_cast<const char*>(bytes.data()), size) == size;
+  return Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 bool PictureFile::Write(std::string_view text) {
-  const auto size = static_cast<qint64>(text.size());
-  return file_.write(text.data(), size) == size;
+  // A write cut short by a full disk reports no error; the next one does, with the reason.
+  while (!text.empty()) {
+    const qint64 written = file_.write(text.data(), static_cast<qint64>(text.size()));
+    if (written <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
 }
 
 bool PictureFile::Commit() {

@@ -1,5 +1,6 @@
 // Writing a picture file whole or not at all: the bytes go to a file beside it, which takes
-// the file's name only once everything is written.
+// the file's name only once everything is written. Encoders write into memory and hand the
+// bytes over here: Qt's own writers do not notice a write that a full disk cut short.
 #pragma once
 
 #include <QSaveFile>
@@ -22,7 +23,6 @@ class PictureFile {
   bool Commit();
   // Why the last step failed, naming the file: "cannot write 'x.gif': No space left on device".
   std::string Error() const;
-  QIODevice* Device() { return &file_; }
 
  private:
   std::string path_;

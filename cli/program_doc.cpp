@@ -153,7 +153,57 @@ constexpr ProgramDoc kRender{
     kRenderExamples,
 };
 
-constexpr const ProgramDoc* kAll[] = {&kWindow, &kTable, &kRender};
+constexpr auto kPlotOptions = Join(
+    Join(kParameterOptions,
+         std::array<OptionDoc, 5>{{
+             {"--ticks", "N", "Ticks to run from a fresh start, 1 to 100000 (default 360)."},
+             {"--values", "LIST",
+              "Values to chart, comma-separated, of Fi, Psi, Ksi, Tetta, Lt (default "
+              "Psi,Ksi,Tetta,Lt)."},
+             {"--size", "WxH",
+              "Chart size, 1 to 8192 each: pixels for PNG, points for SVG and PDF (default "
+              "1000x600)."},
+             {"--title", "TEXT", "The chart's title (default: the parameters, as L1=1 L2=4 ...)."},
+             {"--output", "FILE",
+              "The chart to write; its extension picks the kind: .svg, .png or .pdf."},
+         }}),
+    kInfoOptions);
+
+constexpr ExitDoc kPlotExits[] = {
+    {0, "The chart was written."},
+    {1, "The chart could not be written (the file named, and why); no file is left behind."},
+    {2,
+     "An option was unknown or had a bad value, a name in --values was not a value, "
+     "--output was missing, or its extension was not .svg, .png or .pdf; nothing was "
+     "written."},
+};
+
+constexpr ExampleDoc kPlotExamples[] = {
+    {"trimbol-plot --output revolution.svg", "Psi, Ksi, Tetta and Lt over one revolution."},
+    {"trimbol-plot --values Psi,Lt --ticks 720 --output two.pdf",
+     "Psi and Lt over two revolutions, for print."},
+    {"trimbol-plot --L1 3 --a1=-2 --output gaps.png",
+     "A linkage that cannot be assembled at some steps: those steps are shaded."},
+};
+
+constexpr ProgramDoc kPlot{
+    "trimbol-plot",
+    "chart the linkage's values against the crank step",
+    "Runs the ticks of the Trimbol window from a fresh start, as trimbol-table does, and charts "
+    "the chosen values against the crank step in degrees (1 to N; past 360 the steps run on "
+    "into the next revolution). The angles share the left axis in radians; Lt, charted with "
+    "an angle, has the right axis in model units. The points are the numbers the window's "
+    "labels show.\n\n"
+    "Steps where a charted value is not finite (the mechanism cannot be assembled there) are "
+    "a gap in its curve, and their range is shaded with its first and last step written over "
+    "it. SVG and PDF are vector charts with their text as text. No display is needed and no "
+    "window is opened.",
+    kPlotOptions,
+    kPlotExits,
+    kPlotExamples,
+};
+
+constexpr const ProgramDoc* kAll[] = {&kWindow, &kTable, &kRender, &kPlot};
 
 // Appends the parts in order. Building texts this way rather than with "literal" + string
 // also keeps clear of a false -Wrestrict in GCC 12's optimiser.
@@ -248,6 +298,9 @@ const ProgramDoc& TableProgramDoc() {
 }
 const ProgramDoc& RenderProgramDoc() {
   return kRender;
+}
+const ProgramDoc& PlotProgramDoc() {
+  return kPlot;
 }
 std::span<const ProgramDoc* const> AllProgramDocs() {
   return kAll;

@@ -36,6 +36,7 @@ struct ProgramDoc {
 const ProgramDoc& WindowProgramDoc();
 const ProgramDoc& TableProgramDoc();
 const ProgramDoc& RenderProgramDoc();
+const ProgramDoc& PlotProgramDoc();
 // Every installed program, for the man pages.
 std::span<const ProgramDoc* const> AllProgramDocs();
 

@@ -1,4 +1,5 @@
 // trimbol-render: the window's frames as pictures, drawn without a display.
+#include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
 #include <cstdio>
@@ -67,14 +68,20 @@ int WritePng(const Request& request, const trimbol::PictureRun& run, trimbol::Pr
   QImage image(request.size.width, request.size.height, QImage::Format_RGB32);
   surface->ReadPixels({reinterpret_cast<std::uint32_t*>(image.bits()),
                        static_cast<std::size_t>(image.width()) * image.height()});
-  trimbol::PictureFile file(request.output);
-  if (!file.Open()) return Failure(progress, file.Error());
-  QImageWriter writer(file.Device(), "png");
+  QBuffer png;
+  png.open(QIODevice::WriteOnly);
+  QImageWriter writer(&png, "png");
   if (!writer.write(image.convertToFormat(QImage::Format_RGB888))) {
     return Failure(progress,
                    "cannot write '" + request.output + "': " + writer.errorString().toStdString());
   }
-  if (!file.Commit()) return Failure(progress, file.Error());
+  const QByteArray& bytes = png.data();
+  trimbol::PictureFile file(request.output);
+  if (!file.Open() ||
+      !file.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))) ||
+      !file.Commit()) {
+    return Failure(progress, file.Error());
+  }
   return kExitOk;
 }
 

@@ -11,7 +11,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "the slider distance Lt, and draws the mechanism over a grid.\n"
     ".\n"
     "The command trimbol-table prints the same values tick by tick as CSV;\n"
-    "trimbol-render draws the frames as PNG, animated GIF or SVG pictures.")
+    "trimbol-render draws the frames as PNG, animated GIF or SVG pictures;\n"
+    "trimbol-plot charts the values against the crank step as SVG, PNG or PDF.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -39,6 +39,8 @@ status=0
 man -w trimbol-table >/dev/null || status=1
 man -w trimbol-render >/dev/null || status=1
 /usr/bin/trimbol-render --ticks 3 --output "$work/frame.svg" || status=1
+man -w trimbol-plot >/dev/null || status=1
+/usr/bin/trimbol-plot --output "$work/chart.pdf" 2>/dev/null || status=1
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq trimbol >/dev/null
 [ ! -e /usr/bin/trimbol ] || status=1
 [ $status -eq 0 ] || { echo "package_test: the installed package does not run" >&2; exit 1; }

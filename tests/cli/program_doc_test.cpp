@@ -43,23 +43,37 @@ TEST(ProgramDocTest, TheTableProgramTakesEveryDocumentedOptionAndNoOther) {
   EXPECT_EQ(RunTable("--scale 3"), 2) << "an option the table does not document";
 }
 
-#ifdef TRIMBOL_RENDER_PROGRAM
-TEST(ProgramDocTest, ThePictureProgramTakesEveryDocumentedOptionAndNoOther) {
-  const std::string program = testing_program::Quoted(TRIMBOL_RENDER_PROGRAM);
-  const std::string svg = testing::TempDir() + "trimbol-doc-test.svg";
-  const auto run = [&](const std::string& args) {
-    return testing_program::RunCommand(program + " " + args, true).exitCode;
+#if defined(TRIMBOL_RENDER_PROGRAM) && defined(TRIMBOL_PLOT_PROGRAM)
+TEST(ProgramDocTest, ThePictureProgramsTakeEveryDocumentedOptionAndNoOther) {
+  struct Program {
+    const ProgramDoc& doc;
+    std::string path;
+    std::string output;
   };
-  for (const OptionDoc& option : RenderProgramDoc().options) {
-    const std::string flag(option.flag);
-    std::string value = " 3";
-    if (flag == "--size") value = " 20x10";
-    if (flag == "--output") value = " " + svg;
-    if (option.argument.empty()) value = "";
-    EXPECT_EQ(run(flag + value + " --ticks 2 --output " + svg), 0) << flag;
+  const Program programs[] = {
+      {RenderProgramDoc(), TRIMBOL_RENDER_PROGRAM, testing::TempDir() + "trimbol-doc-test.svg"},
+      {PlotProgramDoc(), TRIMBOL_PLOT_PROGRAM, testing::TempDir() + "trimbol-doc-test.pdf"},
+  };
+  for (const Program& program : programs) {
+    const auto run = [&](const std::string& args) {
+      return testing_program::RunCommand(testing_program::Quoted(program.path) + " " + args, true)
+          .exitCode;
+    };
+    for (const OptionDoc& option : program.doc.options) {
+      const std::string flag(option.flag);
+      std::string value = " 3";
+      if (flag == "--size") value = " 200x100";
+      if (flag == "--output") value = " " + program.output;
+      if (flag == "--values") value = " Fi,Lt";
+      if (option.argument.empty()) value = "";
+      EXPECT_EQ(run(flag + value + " --ticks 2 --output " + program.output), 0)
+          << program.doc.name << " " << flag;
+    }
+    EXPECT_EQ(run("--frames 3 --output " + program.output), 2) << program.doc.name;
+    EXPECT_EQ(testing_program::RunCommand(testing_program::Quoted(program.path) + " --version").out,
+              std::string(program.doc.name) + " " + TRIMBOL_PROJECT_VERSION + "\n");
+    std::remove(program.output.c_str());
   }
-  EXPECT_EQ(run("--frames 3 --output " + svg), 2) << "an option it does not document";
-  std::remove(svg.c_str());
 }
 #endif
 

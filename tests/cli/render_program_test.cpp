@@ -134,11 +134,16 @@ TEST_F(RenderProgramTest, AFileThatCannotBeWrittenIsNamedAndNothingIsLeft) {
     std::ofstream old(full);
     old << "the picture from before";
   }
-  for (const char* kind : {"--trace", "--animate"}) {
-    const std::string target = std::string(kind) == "--animate" ? Path("revolution.svg") : full;
+  const std::pair<const char*, std::string> kinds[] = {
+      {"--trace", full},
+      {"--animate", Path("revolution.svg")},
+      {"--size 4000x3000", Path("large.png")},
+  };
+  for (const auto& [kind, target] : kinds) {
     run = Render(std::string(kind) + " --output " + target, "trap '' XFSZ; ulimit -f 16; ");
     EXPECT_EQ(run.exitCode, 1) << kind;
-    EXPECT_NE(run.out.find("cannot write '" + target + "'"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("cannot write '" + target + "': File too large"), std::string::npos)
+        << run.out;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
   }
   // The old file is untouched and no half-written file is left beside it.

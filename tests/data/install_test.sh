@@ -13,10 +13,11 @@ bin=$root/usr/bin
 
 fail() { echo "install_test: $*" >&2; exit 1; }
 
-for f in bin/trimbol bin/trimbol-table bin/trimbol-render share/applications/org.trimbol.trimbol.desktop \
+for f in bin/trimbol bin/trimbol-table bin/trimbol-render bin/trimbol-plot share/applications/org.trimbol.trimbol.desktop \
     share/metainfo/org.trimbol.trimbol.metainfo.xml share/icons/hicolor/scalable/apps/org.trimbol.trimbol.svg \
     share/icons/hicolor/48x48/apps/org.trimbol.trimbol.png share/man/man1/trimbol.1.gz \
     share/man/man1/trimbol-table.1.gz share/man/man1/trimbol-render.1.gz \
+    share/man/man1/trimbol-plot.1.gz \
     share/doc/trimbol/copyright; do
   [ -f "$root/usr/$f" ] || fail "not installed: $f"
 done
@@ -29,6 +30,9 @@ env -u DISPLAY -u WAYLAND_DISPLAY "$bin/trimbol-render" --ticks 3 --output "$roo
   fail "trimbol-render needs no display"
 [ "$(head -c 8 "$root/frame.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] ||
   fail "trimbol-render did not write a PNG"
+env -u DISPLAY -u WAYLAND_DISPLAY "$bin/trimbol-plot" --output "$root/chart.pdf" 2>/dev/null ||
+  fail "trimbol-plot needs no display"
+[ "$(head -c 5 "$root/chart.pdf")" = "%PDF-" ] || fail "trimbol-plot did not write a PDF"
 # Each page renders without a warning from the formatter.
 for page in "$root"/usr/share/man/man1/*.1.gz; do
   warnings=$(zcat "$page" | groff -man -Tutf8 -wmac -K utf8 2>&1 >/dev/null)

@@ -1,0 +1,83 @@
+#include "cli/chart_data.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace trimbol {
+namespace {
+
+constexpr std::string_view kNames[] = {"Fi", "Psi", "Ksi", "Tetta", "Lt"};
+
+}  // namespace
+
+std::string_view ValueName(ValueLabel label) {
+  return kNames[static_cast<std::size_t>(label)];
+}
+
+bool IsAngle(ValueLabel label) {
+  return label != ValueLabel::Lt;
+}
+
+std::optional<std::vector<ValueLabel>> ReadValueList(std::string_view text, std::string* error) {
+  std::vector<ValueLabel> labels;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    const std::string_view name = text.substr(start, comma - start);
+    const auto* found = std::find(std::begin(kNames), std::end(kNames), name);
+    if (found == std::end(kNames)) {
+      *error = "'" + std::string(name) + "' is not one of Fi, Psi, Ksi, Tetta, Lt";
+      return std::nullopt;
+    }
+    const auto label = static_cast<ValueLabel>(found - std::begin(kNames));
+    if (std::find(labels.begin(), labels.end(), label) != labels.end()) {
+      *error = "'" + std::string(name) + "' is listed twice";
+      return std::nullopt;
+    }
+    labels.push_back(label);
+    if (comma == text.size()) break;
+    start = comma + 1;
+  }
+  return labels;
+}
+
+double LabelNumber(std::string_view text) {
+  if (text == "NAN") return std::numeric_limits<double>::quiet_NaN();
+  if (text == "INF") return std::numeric_limits<double>::infinity();
+  if (text == "-INF") return -std::numeric_limits<double>::infinity();
+  double value = std::numeric_limits<double>::quiet_NaN();
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+ChartData BuildChartData(const ParameterTexts& parameters, long long ticks,
+                         const std::vector<ValueLabel>& labels) {
+  ChartData data;
+  data.ticks = ticks;
+  for (const ValueLabel label : labels) {
+    data.curves.push_back({label, {}});
+    data.curves.back().values.reserve(static_cast<std::size_t>(ticks));
+  }
+  TextTickIo io(parameters);
+  MechanismState state;
+  for (long long tick = 1; tick <= ticks; ++tick) {
+    AnimationTick(state, io, kCliSeparator);
+    bool missing = false;
+    for (ChartCurve& curve : data.curves) {
+      const double value = LabelNumber(io.Label(curve.label));
+      curve.values.push_back(value);
+      missing = missing || !std::isfinite(value);
+    }
+    if (!missing) continue;
+    if (!data.gaps.empty() && data.gaps.back().last == tick - 1) {
+      data.gaps.back().last = tick;
+    } else {
+      data.gaps.push_back({tick, tick});
+    }
+  }
+  return data;
+}
+
+}  // namespace trimbol

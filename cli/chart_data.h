@@ -1,0 +1,50 @@
+// What a chart of a run shows, without Qt: the chosen values tick by tick as the labels show
+// them, and the ranges of ticks where some chosen value is not finite.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "mechanism/animation_tick.h"
+
+namespace trimbol {
+
+// The label's name, as the window's caption writes it: "Fi", "Psi", "Ksi", "Tetta", "Lt".
+std::string_view ValueName(ValueLabel label);
+bool IsAngle(ValueLabel label);
+
+// "Psi,Ksi" to the labels in the order given; nothing, with *error set, for an unknown or
+// repeated name or an empty list.
+std::optional<std::vector<ValueLabel>> ReadValueList(std::string_view text, std::string* error);
+
+struct ChartCurve {
+  ValueLabel label;
+  std::vector<double> values;  // one per tick; NaN or an infinity where there is none
+};
+
+// Ticks first..last (1-based, inclusive).
+struct TickSpan {
+  long long first;
+  long long last;
+  friend bool operator==(const TickSpan&, const TickSpan&) = default;
+};
+
+struct ChartData {
+  long long ticks = 0;
+  std::vector<ChartCurve> curves;
+  // Where some chosen value is not finite, in order.
+  std::vector<TickSpan> gaps;
+};
+
+// Runs the ticks from a fresh start as the window does and reads each chosen label's text
+// back as a number, so a chart shows exactly what the labels and the table show.
+ChartData BuildChartData(const ParameterTexts& parameters, long long ticks,
+                         const std::vector<ValueLabel>& labels);
+
+// The number a label's text stands for: "NAN", "INF", "-INF" or a decimal with a point.
+double LabelNumber(std::string_view text);
+
+}  // namespace trimbol

@@ -1,0 +1,171 @@
+// trimbol-plot: the values of a run against the crank step, as an SVG, PNG or PDF chart.
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/chart_data.h"
+#include "cli/chart_view.h"
+#include "cli/command_line.h"
+#include "cli/picture_file.h"
+#include "cli/program_doc.h"
+#include "mechanism/constants.h"
+
+namespace {
+
+using trimbol::kExitFailure;
+using trimbol::kExitOk;
+
+constexpr trimbol::TickRange kTicks{1, 100'000, trimbol::kStepsPerRevolution};
+constexpr trimbol::PictureSize kDefaultSize{1000, 600};
+constexpr int kMaxSide = 8192;
+// Printers and viewers take 72 points to the inch: one point is one unit of the chart.
+constexpr int kPointsPerInch = 72;
+
+enum class Kind { Svg, Png, Pdf };
+
+struct Request {
+  trimbol::CommandLine line;
+  std::vector<trimbol::ValueLabel> values = {trimbol::ValueLabel::Psi, trimbol::ValueLabel::Ksi,
+                                             trimbol::ValueLabel::Tetta, trimbol::ValueLabel::Lt};
+  trimbol::PictureSize size = kDefaultSize;
+  std::optional<std::string> title;
+  std::string output;
+  Kind kind = Kind::Svg;
+};
+
+const trimbol::ProgramDoc& Doc() {
+  return trimbol::PlotProgramDoc();
+}
+
+int Failure(const std::string& message) {
+  std::fprintf(stderr, "trimbol-plot: %s\n", message.c_str());
+  return kExitFailure;
+}
+
+int Write(const Request& request, trimbol::RunChart& chart) {
+  trimbol::PictureFile file(request.output);
+  if (!file.Open()) return Failure(file.Error());
+  const QSize size(request.size.width, request.size.height);
+  const QString title = chart.Chart()->title();
+  QBuffer bytes;
+  bytes.open(QIODevice::WriteOnly);
+  bool painted = false;
+  if (request.kind == Kind::Png) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    chart.Paint(painter);
+    painter.end();
+    QImageWriter writer(&bytes, "png");
+    painted = writer.write(image);
+  } else if (request.kind == Kind::Svg) {
+    QSvgGenerator svg;
+    svg.setOutputDevice(&bytes);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setResolution(kPointsPerInch);
+    svg.setTitle(title);
+    QPainter painter;
+    painted = painter.begin(&svg);
+    if (painted) {
+      painter.setRenderHint(QPainter::Antialiasing);
+      chart.Paint(painter);
+      painted = painter.end();
+    }
+  } else {
+    QPdfWriter pdf(&bytes);
+    pdf.setPageSize(QPageSize(QSizeF(size), QPageSize::Point));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    pdf.setResolution(kPointsPerInch);
+    pdf.setTitle(title);
+    pdf.setCreator(QStringLiteral("trimbol-plot"));
+    QPainter painter;
+    painted = painter.begin(&pdf);
+    if (painted) {
+      painter.setRenderHint(QPainter::Antialiasing);
+      chart.Paint(painter);
+      painted = painter.end();
+    }
+  }
+  if (!painted) return Failure("cannot draw the chart for '" + request.output + "'");
+  const QByteArray& data = bytes.data();
+  if (!file.Write(std::string_view(data.constData(), static_cast<std::size_t>(data.size()))) ||
+      !file.Commit()) {
+    return Failure(file.Error());
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Request request;
+  const trimbol::ProgramOption options[] = {
+      {"--values", true,
+       [&](std::string_view value) -> std::optional<std::string> {
+         std::string error;
+         const auto values = trimbol::ReadValueList(value, &error);
+         if (!values) return "--values: " + error;
+         request.values = *values;
+         return std::nullopt;
+       }},
+      {"--size", true,
+       [&](std::string_view value) -> std::optional<std::string> {
+         const auto size = trimbol::ReadSize(value, kMaxSide);
+         if (!size) {
+           return "--size needs WIDTHxHEIGHT, each 1 to " + std::to_string(kMaxSide) + ", not '" +
+                  std::string(value) + "'";
+         }
+         request.size = *size;
+         return std::nullopt;
+       }},
+      {"--title", true,
+       [&](std::string_view value) -> std::optional<std::string> {
+         request.title = std::string(value);
+         return std::nullopt;
+       }},
+      {"--output", true,
+       [&](std::string_view value) -> std::optional<std::string> {
+         request.output = std::string(value);
+         return std::nullopt;
+       }},
+  };
+  if (const auto exit =
+          trimbol::ReadCommandLine(argc, argv, Doc(), kTicks, options, request.line)) {
+    return *exit;
+  }
+  if (request.output.empty()) return trimbol::UsageError(Doc(), "--output FILE is required");
+  const std::string extension = trimbol::Extension(request.output);
+  if (extension == "svg") {
+    request.kind = Kind::Svg;
+  } else if (extension == "png") {
+    request.kind = Kind::Png;
+  } else if (extension == "pdf") {
+    request.kind = Kind::Pdf;
+  } else {
+    return trimbol::UsageError(
+        Doc(), (extension.empty() ? "'" + request.output + "' has no extension"
+                                  : "'." + extension + "' is not a kind of chart made here") +
+                   "; use .svg, .png or .pdf");
+  }
+
+  // Qt's offscreen platform: no display is needed and no window is ever opened.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qtArgc = 1;
+  QApplication app(qtArgc, argv);
+  const trimbol::ChartData data =
+      trimbol::BuildChartData(request.line.parameters, request.line.ticks, request.values);
+  const QString title = QString::fromStdString(
+      request.title.value_or(trimbol::ParameterSummary(request.line.parameters)));
+  trimbol::RunChart chart(data, title, QSizeF(request.size.width, request.size.height));
+  return Write(request, chart);
+}
