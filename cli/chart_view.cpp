@@ -196,10 +196,11 @@ void RunChart::AddGaps(const ChartData& data, QValueAxis* steps, QValueAxis* lef
     // Each step is the unit around it: a band from half a step before to half after.
     const double from = std::max(static_cast<double>(gap.first) - 0.5, steps->min());
     const double to = std::min(static_cast<double>(gap.last) + 0.5, steps->max());
-    auto* upper = new QLineSeries;
+    // An area series does not own its edges.
+    auto* upper = new QLineSeries(chart_);
     upper->append(from, left->max());
     upper->append(to, left->max());
-    auto* lower = new QLineSeries;
+    auto* lower = new QLineSeries(chart_);
     lower->append(from, left->min());
     lower->append(to, left->min());
     auto* band = new QAreaSeries(upper, lower);
