@@ -1,60 +1,83 @@
 #!/usr/bin/env bash
-# The window beside its floor, a plain GLUT program drawing the same frame on the same timer,
-# in one run under one virtual X server and Mesa's software renderer. Prints both programs'
-# figures and the ratios.   compare_window.sh [animated seconds] [runs]
+# The window beside its floor, a plain GLUT program running the same ticks and drawing the same
+# frames on the same timer. Each run has a fresh virtual X server; the floor's and the window's
+# runs alternate, pair by pair, so that drift on the machine does not enter the ratios. Prints
+# every pair's ratios, then their median and range, with Mesa's rasteriser in its default
+# threads and in one thread (LP_NUM_THREADS=0, where the program's own work is not hidden).
+#   compare_window.sh [animated seconds] [pairs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-5}
-runs=${2:-3}
+pairs=${2:-3}
 build=${BUILD:-build}
 bash scripts/setup.sh
 bash scripts/build.sh "$build" >/dev/null
-
-display=:$((100 + RANDOM % 800))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null' EXIT
-sleep 1
-export DISPLAY=$display XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-/tmp/runtime-$(id -u)}
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-/tmp/runtime-$(id -u)}
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+out=$build/compare_window.txt
+: >"$out"
 
-server_cpu() {  # CPU seconds the X server has used so far
-  awk -v hz="$(getconf CLK_TCK)" '{ print ($14 + $15) / hz }' /proc/$xvfb/stat
+# run LABEL THREADS PROGRAM...: one run on its own X server; appends "threads label figure value".
+run() {
+  local label=$1 threads=$2; shift 2
+  local display=:$((100 + RANDOM % 800))
+  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  local xvfb=$!
+  for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+  local env=(DISPLAY="$display" TRIMBOL_X_SERVER_PID=$xvfb)
+  [ "$threads" = default ] || env+=(LP_NUM_THREADS="$threads")
+  env "${env[@]}" "$@" 2>/dev/null | sed "s/^/$threads $label /" >>"$out"
+  kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null || true
 }
 
-measure() {  # label program...: runs the program $runs times, prints "label figure value"
-  local label=$1; shift
-  for ((r = 0; r < runs; r++)); do
-    local before after
-    before=$(server_cpu)
-    "$@" 2>/dev/null | sed "s/^/$label /"
-    after=$(server_cpu)
-    awk -v l="$label" -v a="$after" -v b="$before" 'BEGIN { print l, "server_cpu_s_total", a - b }'
+for threads in default 0; do
+  for ((p = 1; p <= pairs; p++)); do
+    run floor "$threads" "$build/bench/trimbol_glut_floor" "$seconds"
+    run window "$threads" "$build/bench/trimbol_window_probe" "$seconds" 1
+    echo "$threads pair $p" >>"$out"
   done
-}
-
-# The median of each figure over the runs.
-{
-  measure floor "$build/bench/trimbol_glut_floor" "$seconds"
-  measure window "$build/bench/trimbol_window_probe" "$seconds" 2
-} | sort -k1,1 -k2,2 -k3,3g | awk '
-  { key = $1 " " $2 }
-  key != last && last != "" { print last, values[int((n + 1) / 2)]; n = 0 }
-  { values[++n] = $3; last = key }
-  END { print last, values[int((n + 1) / 2)] }' >"$build/compare_window.txt"
-cat "$build/compare_window.txt"
+done
 
 awk '
-  { f[$1, $2] = $3 }
-  END {
-    # window figure, floor figure, aim
-    n = split("startup_to_first_frame_s startup_to_first_frame_s 1.5 " \
+  function median(list, n,   i, j, t, v) {
+    for (i = 1; i <= n; i++) v[i] = list[i]
+    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
+    return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+  }
+  BEGIN {
+    # window figure / floor figure : aim
+    n = split("cpu_s_per_animated_s cpu_s_per_animated_s 1.15 " \
+              "server_cpu_s_per_animated_s server_cpu_s_per_animated_s 1.15 " \
               "startup_to_first_swap_s startup_to_first_frame_s 1.5 " \
-              "peak_rss_mib peak_rss_mib 1.3 cpu_s_per_animated_s cpu_s_per_animated_s 1.3", a, " ")
+              "peak_rss_mib peak_rss_mib 1.3", spec, " ")
+  }
+  $2 == "pair" {
+    t = $1; k = ++pairsOf[t]
+    line = sprintf("%-8s pair %d:", t == "0" ? "1 thread" : "default", k)
     for (i = 1; i < n; i += 3) {
-      r = f["window", a[i]] / f["floor", a[i + 1]]
-      printf "ratio %s %.2f (aim %s, %s)\n", a[i], r, a[i + 2], r <= a[i + 2] ? "met" : "missed"
+      r = w[spec[i]] / f[spec[i + 1]]
+      ratios[t, i, k] = r
+      line = line sprintf(" %s %.2f", spec[i], r)
     }
-    printf "stopped: %s ticks, %s panel swaps, %s CPU s per second\n", f["window", "stopped_ticks"],
-           f["window", "stopped_panel_swaps"], f["window", "cpu_s_per_stopped_s"]
-  }' "$build/compare_window.txt"
+    print line
+    next
+  }
+  $2 == "floor" { f[$3] = $4 }
+  $2 == "window" { w[$3] = $4 }
+  END {
+    for (tt = 0; tt < 2; tt++) {
+      t = tt == 0 ? "default" : "0"
+      if (!(t in pairsOf)) continue
+      printf "\n%s rasteriser threads, window / floor over %d pairs: median (range), aim\n",
+             t == "0" ? "one" : "default", pairsOf[t]
+      for (i = 1; i < n; i += 3) {
+        lo = 1e9; hi = -1e9
+        for (k = 1; k <= pairsOf[t]; k++) {
+          v[k] = ratios[t, i, k]; if (v[k] < lo) lo = v[k]; if (v[k] > hi) hi = v[k]
+        }
+        m = median(v, pairsOf[t])
+        printf "  %-28s %.2f (%.2f-%.2f)  aim %s  %s\n", spec[i], m, lo, hi, spec[i + 2],
+               m <= spec[i + 2] ? "met" : "missed"
+      }
+    }
+  }' "$out"

@@ -1,5 +1,6 @@
 // The floor the window is measured against: a plain GLUT program, one double-buffered window
-// of the panel's size drawing the same 164-vertex frame on a 16 ms timer, and nothing else.
+// of the panel's size running the window's ticks and drawing their frames (the same scene and
+// calls) on a 16 ms timer, and nothing else.
 // Prints the same figures as the window probe.   trimbol_glut_floor [ANIMATED_SECONDS]
 #include <GL/freeglut.h>
 #include <time.h>
@@ -7,8 +8,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "bench/process_figures.h"
+#include "cli/command_line.h"
 #include "mechanism/animation_tick.h"
 #include "render/immediate_gl.h"
 #include "render/scene.h"
@@ -16,9 +19,9 @@
 
 namespace {
 
-constexpr int kPanelWidth = 737;
-constexpr int kPanelHeight = 649;
-constexpr unsigned kTickMs = 16;
+using trimbol::kPanelHeight;
+using trimbol::kPanelWidth;
+constexpr unsigned kTickMs = trimbol::kTickMilliseconds;
 constexpr double kSettleSeconds = 0.5;
 
 double Now() {
@@ -30,7 +33,9 @@ double Now() {
 trimbol::Scene scene;
 double animatedSeconds = 5.0;
 long long frames = 0;
-double measureStart = 0, cpuStart = 0;
+double measureStart = 0, cpuStart = 0, serverCpuStart = 0;
+trimbol::MechanismState state;
+std::unique_ptr<trimbol::TextTickIo> io;
 long long framesAtStart = 0;
 
 void Draw() {
@@ -50,10 +55,13 @@ void Draw() {
 
 void Tick(int) {
   glutTimerFunc(kTickMs, Tick, 0);
+  // The window's own tick and frame: model, scene, the same calls.
+  scene = trimbol::BuildScene(state, trimbol::AnimationTick(state, *io, "."));
   glutPostRedisplay();
   const double now = Now();
   if (cpuStart == 0 && frames > 0 && now >= measureStart) {
     cpuStart = CpuSeconds();
+    serverCpuStart = ServerCpuSeconds();
     framesAtStart = frames;
     measureStart = now;
   } else if (cpuStart != 0 && now - measureStart >= animatedSeconds) {
@@ -61,6 +69,7 @@ void Tick(int) {
     std::printf("animated_wall_s %.3f\n", wall);
     std::printf("ticks_per_s %.2f\n", static_cast<double>(frames - framesAtStart) / wall);
     std::printf("cpu_s_per_animated_s %.3f\n", (CpuSeconds() - cpuStart) / wall);
+    std::printf("server_cpu_s_per_animated_s %.3f\n", (ServerCpuSeconds() - serverCpuStart) / wall);
     std::printf("peak_rss_mib %.1f\n", PeakResidentMiB());
     std::fflush(stdout);
     std::exit(0);
@@ -72,19 +81,8 @@ void Tick(int) {
 int main(int argc, char** argv) {
   glutInit(&argc, argv);
   if (argc > 1) animatedSeconds = std::atof(argv[1]);
-  // The design pose of the window's second tick: the same frame every time.
-  trimbol::MechanismState state;
-  state.a1 = 3;
-  state.a2 = 2;
-  trimbol::DrawnPose pose;
-  pose.A = {0.9986, 0.0523};
-  pose.B = {0.9, 3.4};
-  pose.C = {3.8, 1.1};
-  pose.S1 = {4.3, 1.0};
-  pose.S2 = {4.1, 0.7};
-  pose.S3 = {3.6, 1.5};
-  pose.S4 = {3.4, 1.2};
-  scene = trimbol::BuildScene(state, pose);
+  io = std::make_unique<trimbol::TextTickIo>(trimbol::DesignParameterTexts());
+  scene = trimbol::BuildScene(state, trimbol::AnimationTick(state, *io, "."));
 
   glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA);
   glutInitWindowSize(kPanelWidth, kPanelHeight);

@@ -53,14 +53,19 @@ int main(int argc, char** argv) {
   Wait(500);  // let the first frames settle
   const long long framesBefore = frames;
   const double cpuBefore = CpuSeconds();
+  const double serverCpuBefore = ServerCpuSeconds();
   QElapsedTimer wall;
   wall.start();
   Wait(static_cast<int>(animated * 1000));
   const double wallAnimated = static_cast<double>(wall.nsecsElapsed()) / 1e9;
   const double cpuAnimated = CpuSeconds() - cpuBefore;
+  const double serverCpuAnimated = ServerCpuSeconds() - serverCpuBefore;
   std::printf("animated_wall_s %.3f\n", wallAnimated);
   std::printf("ticks_per_s %.2f\n", static_cast<double>(frames - framesBefore) / wallAnimated);
   std::printf("cpu_s_per_animated_s %.3f\n", cpuAnimated / wallAnimated);
+  std::printf("server_cpu_s_per_animated_s %.3f\n", serverCpuAnimated / wallAnimated);
+  // As the floor measures it: at the end of the animated seconds.
+  std::printf("peak_rss_mib %.1f\n", PeakResidentMiB());
 
   // Stopped: no ticks, no frames, next to no CPU.
   form.BitBtn2Click();
@@ -90,6 +95,6 @@ int main(int argc, char** argv) {
   std::printf("frame_ms_mean %.3f\n", sum / static_cast<double>(times.size()));
   std::printf("frame_ms_median %.3f\n", times[times.size() / 2]);
   std::printf("frame_ms_p99 %.3f\n", times[times.size() * 99 / 100]);
-  std::printf("peak_rss_mib %.1f\n", PeakResidentMiB());
+  std::printf("peak_rss_mib_at_exit %.1f\n", PeakResidentMiB());
   return 0;
 }
