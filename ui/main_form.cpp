@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
@@ -10,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 #include "render/panel_surface.h"
 #include "render/scene.h"
@@ -107,6 +109,9 @@ constexpr LabelDesign kValueLabelDesigns[] = {
     {"Label29", 104, 48, "Fi"},     {"Label31", 104, 96, "Psi"}, {"Label34", 104, 144, "Ksi"},
     {"Label36", 104, 192, "Tetta"}, {"Label9", 104, 232, "Lt"},
 };
+
+// Room past a text's advance for the overhang of its last glyph.
+constexpr int kLabelSlack = 2;
 
 constexpr int kSpinEdit26X = 72;
 constexpr int kSpinEdit26Y = 224;
@@ -273,7 +278,30 @@ void TForm1::BitBtn2Click() {
   }
   timer1_->start();
   bitBtn2_->setText(QString::fromUtf8(kStopCaption));
-  for (QLabel* label : valueLabels_) label->show();
+  for (QLabel* label : valueLabels_) {
+    if (!label->isVisible()) MakeOpaque(label);
+    label->show();
+  }
+}
+
+// Where the box paints one flat colour under the label's place, as far right as the label may
+// grow, the label fills itself with that colour: a new text then repaints the label alone,
+// never the box beneath it, and a shorter text leaves nothing of a longer one. The colour is
+// read from the box's own drawing, so whatever the style paints inside a box is kept; where it
+// is not flat the label stays transparent.
+void TForm1::MakeOpaque(QLabel* label) {
+  QWidget* box = label->parentWidget();
+  const QRect place(label->x(), label->y(), box->contentsRect().right() + 1 - label->x(),
+                    label->height());
+  const QImage drawn = box->grab(place).toImage();
+  if (drawn.isNull()) return;
+  const QRgb colour = drawn.pixel(0, 0);
+  for (int y = 0; y < drawn.height(); ++y) {
+    for (int x = 0; x < drawn.width(); ++x) {
+      if (drawn.pixel(x, y) != colour) return;
+    }
+  }
+  Fill(label, QColor(colour));
 }
 
 void TForm1::N1Click() {
@@ -300,8 +328,15 @@ std::string_view TForm1::FieldText(ParameterField field) const {
 
 void TForm1::SetLabelText(ValueLabel label, std::string_view text) {
   QLabel* target = valueLabels_[static_cast<std::size_t>(label)];
-  target->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-  target->adjustSize();
+  const QString value = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  if (value == target->text()) return;
+  target->setText(value);
+  // The label only grows, as far as the inside of its box: measuring the advance of the new
+  // text is all the layout a tick needs, and an unchanged size repaints nothing around it.
+  const int right = target->parentWidget()->contentsRect().right() + 1;
+  const int needed =
+      std::min(target->fontMetrics().horizontalAdvance(value) + kLabelSlack, right - target->x());
+  if (needed > target->width()) target->resize(needed, target->height());
 }
 
 }  // namespace trimbol

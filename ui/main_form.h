@@ -57,6 +57,7 @@ class TForm1 : public QMainWindow, private TickIo {
 
   std::string_view FieldText(ParameterField field) const override;
   void SetLabelText(ValueLabel label, std::string_view text) override;
+  void MakeOpaque(QLabel* label);
 
   void BuildMenu();
   void BuildLengthsBox();
