@@ -17,11 +17,27 @@
 
 namespace {
 
+constexpr int kTimedTicks = 300;
+
 // Runs the event loop for ms milliseconds.
 void Wait(int ms) {
   QEventLoop loop;
   QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
   loop.exec();
+}
+
+// Whole ticks back to back, each with the events it posts (the labels' repaint). Kept out of
+// line so that an instruction counter can be pointed at it: bench/tick_instructions.sh.
+[[gnu::noinline]] std::vector<double> TimeTicks(trimbol::TForm1& form, int count) {
+  std::vector<double> times;
+  for (int i = 0; i < count; ++i) {
+    QElapsedTimer t;
+    t.start();
+    form.Timer1Timer();
+    QApplication::processEvents();
+    times.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+  }
+  return times;
 }
 
 }  // namespace
@@ -81,14 +97,7 @@ int main(int argc, char** argv) {
   std::printf("cpu_s_per_stopped_s %.4f\n", (CpuSeconds() - cpuAtStop) / wallStopped);
 
   // Frame time: one whole tick (fields, model, labels, frame, swap), back to back.
-  std::vector<double> times;
-  for (int i = 0; i < 300; ++i) {
-    QElapsedTimer t;
-    t.start();
-    form.Timer1Timer();
-    times.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-    QApplication::processEvents();
-  }
+  std::vector<double> times = TimeTicks(form, kTimedTicks);
   std::sort(times.begin(), times.end());
   double sum = 0;
   for (const double t : times) sum += t;

@@ -285,10 +285,10 @@ void TForm1::BitBtn2Click() {
 }
 
 // Where the box paints one flat colour under the label's place, as far right as the label may
-// grow, the label fills itself with that colour: a new text then repaints the label alone,
-// never the box beneath it, and a shorter text leaves nothing of a longer one. The colour is
-// read from the box's own drawing, so whatever the style paints inside a box is kept; where it
-// is not flat the label stays transparent.
+// grow, the label fills itself with that colour and takes the whole place: a new text then
+// repaints the label alone, never the box beneath it, needs no measuring, and a shorter text
+// leaves nothing of a longer one. The colour is read from the box's own drawing, so whatever
+// the style paints inside a box is kept; where it is not flat the label stays transparent.
 void TForm1::MakeOpaque(QLabel* label) {
   QWidget* box = label->parentWidget();
   const QRect place(label->x(), label->y(), box->contentsRect().right() + 1 - label->x(),
@@ -302,6 +302,7 @@ void TForm1::MakeOpaque(QLabel* label) {
     }
   }
   Fill(label, QColor(colour));
+  label->resize(place.size());
 }
 
 void TForm1::N1Click() {
@@ -331,6 +332,7 @@ void TForm1::SetLabelText(ValueLabel label, std::string_view text) {
   const QString value = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   if (value == target->text()) return;
   target->setText(value);
+  if (target->autoFillBackground()) return;  // already as wide as it may grow
   // The label only grows, as far as the inside of its box: measuring the advance of the new
   // text is all the layout a tick needs, and an unchanged size repaints nothing around it.
   const int right = target->parentWidget()->contentsRect().right() + 1;
