@@ -13,6 +13,7 @@
 
 #include "bench/process_figures.h"
 #include "render/panel_surface.h"
+#include "ui/application.h"
 #include "ui/main_form.h"
 
 namespace {
@@ -44,6 +45,7 @@ void Wait(int ms) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  trimbol::DescribeApplication();  // as the program starts, icon lookup included
   const double animated = argc > 1 ? std::atof(argv[1]) : 5.0;
   const double stopped = argc > 2 ? std::atof(argv[2]) : 2.0;
 

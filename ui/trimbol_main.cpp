@@ -1,11 +1,11 @@
 // Program entry: the application, its title, the one window and the message loop.
 #include <QApplication>
-#include <QIcon>
 #include <cstdio>
 #include <cstring>
 
 #include "cli/program_doc.h"
 #include "trimbol/version.h"
+#include "ui/application.h"
 #include "ui/main_form.h"
 
 int main(int argc, char** argv) {
@@ -21,14 +21,7 @@ int main(int argc, char** argv) {
     }
   }
   QApplication application(argc, argv);
-  QApplication::setApplicationName(QString::fromUtf8("Тримбол"));
-  QApplication::setApplicationVersion(
-      QString::fromUtf8(trimbol::kVersion.data(), trimbol::kVersion.size()));
-  // Matches the running window to its desktop entry and icon, on Wayland and X11 alike.
-  const QString id =
-      QString::fromUtf8(trimbol::kApplicationId.data(), trimbol::kApplicationId.size());
-  QApplication::setDesktopFileName(id);
-  QApplication::setWindowIcon(QIcon::fromTheme(id));
+  trimbol::DescribeApplication();
   trimbol::TForm1 form1;
   form1.show();
   return QApplication::exec();

@@ -1,0 +1,18 @@
+#include "ui/application.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include "trimbol/version.h"
+
+namespace trimbol {
+
+void DescribeApplication() {
+  QApplication::setApplicationName(QString::fromUtf8("Тримбол"));
+  QApplication::setApplicationVersion(QString::fromUtf8(kVersion.data(), kVersion.size()));
+  const QString id = QString::fromUtf8(kApplicationId.data(), kApplicationId.size());
+  QApplication::setDesktopFileName(id);
+  QApplication::setWindowIcon(QIcon::fromTheme(id));
+}
+
+}  // namespace trimbol
