@@ -24,11 +24,17 @@ DISPLAY=$display LP_NUM_THREADS=0 valgrind --tool=callgrind --callgrind-out-file
 ticks=$(grep -o 'kTimedTicks = [0-9]*' bench/window_probe.cpp | grep -o '[0-9]*$')
 total=$(awk '/^summary:/ { print $2 }' "$out")
 echo "instructions per tick: $((total / ticks)) ($ticks ticks)"
+# Inclusive counts per tick, named functions only, each once (callgrind lists some twice, with
+# and without their source path), leaving out the frames that hold the whole tick.
 callgrind_annotate --auto=no --inclusive=yes "$out" 2>/dev/null |
   awk -v ticks="$ticks" -v top="$top" '
     /^-+$/ { rule++; next }
     rule >= 3 && $1 ~ /^[0-9,]+$/ && shown < top {
       n = $1; gsub(",", "", n); line = $0
       sub(/^ *[0-9,]+ *(\([ 0-9.]+%\))? */, "", line)
-      printf "%12d  %s\n", n / ticks, line; shown++
+      if (line ~ /PROGRAM TOTALS|libc-start|libc_start_call_main|below main|:main|ld-linux|TimeTicks|\?\?\?:0x/) next
+      name = line; sub(/^[^:]*:/, "", name); sub(/ \[[^]]*\]$/, "", name)
+      if (name in seen) next
+      seen[name] = 1
+      printf "%12d  %s\n", n / ticks, name; shown++
     }'
