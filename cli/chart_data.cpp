@@ -28,12 +28,12 @@ std::optional<std::vector<ValueLabel>> ReadValueList(std::string_view text, std:
     const std::string_view name = text.substr(start, comma - start);
     const auto* found = std::find(std::begin(kNames), std::end(kNames), name);
     if (found == std::end(kNames)) {
-      *error = "'" + std::string(name) + "' is not one of Fi, Psi, Ksi, Tetta, Lt";
+      *error = std::string("'").append(name).append("' is not one of Fi, Psi, Ksi, Tetta, Lt");
       return std::nullopt;
     }
     const auto label = static_cast<ValueLabel>(found - std::begin(kNames));
     if (std::find(labels.begin(), labels.end(), label) != labels.end()) {
-      *error = "'" + std::string(name) + "' is listed twice";
+      *error = std::string("'").append(name).append("' is listed twice");
       return std::nullopt;
     }
     labels.push_back(label);

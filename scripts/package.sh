@@ -15,4 +15,4 @@ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DTRIMBOL_WERROR="$werror" \
   -DTRIMBOL_BUILD_TESTS=OFF -DTRIMBOL_BUILD_BENCH=OFF >/dev/null
 cmake --build "$dir" -j"$(nproc)" >/dev/null
 (cd "$dir" && cpack -G DEB >/dev/null)
-ls "$PWD/$dir"/trimbol_*.deb
+(cd "$dir" && ls "$PWD"/trimbol_*.deb)
