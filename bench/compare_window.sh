@@ -49,15 +49,15 @@ awk '
     n = split("cpu_s_per_animated_s cpu_s_per_animated_s 1.15 " \
               "server_cpu_s_per_animated_s server_cpu_s_per_animated_s 1.15 " \
               "startup_to_first_swap_s startup_to_first_frame_s 1.5 " \
-              "peak_rss_mib peak_rss_mib 1.3", spec, " ")
+              "peak_rss_mib peak_rss_mib 1.3", aims, " ")
   }
   $2 == "pair" {
     t = $1; k = ++pairsOf[t]
     line = sprintf("%-8s pair %d:", t == "0" ? "1 thread" : "default", k)
     for (i = 1; i < n; i += 3) {
-      r = w[spec[i]] / f[spec[i + 1]]
+      r = w[aims[i]] / f[aims[i + 1]]
       ratios[t, i, k] = r
-      line = line sprintf(" %s %.2f", spec[i], r)
+      line = line sprintf(" %s %.2f", aims[i], r)
     }
     print line
     next
@@ -76,8 +76,8 @@ awk '
           v[k] = ratios[t, i, k]; if (v[k] < lo) lo = v[k]; if (v[k] > hi) hi = v[k]
         }
         m = median(v, pairsOf[t])
-        printf "  %-28s %.2f (%.2f-%.2f)  aim %s  %s\n", spec[i], m, lo, hi, spec[i + 2],
-               m <= spec[i + 2] ? "met" : "missed"
+        printf "  %-28s %.2f (%.2f-%.2f)  aim %s  %s\n", aims[i], m, lo, hi, aims[i + 2],
+               m <= aims[i + 2] ? "met" : "missed"
       }
     }
   }' "$out"

@@ -42,6 +42,15 @@ std::vector<std::uint32_t> Frame() {
                                     trimbol::kPanelHeight);
 }
 
+// A GIF of the surface's size that only counts the bytes it would write.
+GifWriter CountingGif(const OffscreenSurface& surface, std::size_t& bytes) {
+  return GifWriter(surface.Width(), surface.Height(), trimbol::kGifDelayCentiseconds,
+                   [&bytes](std::span<const std::uint8_t> b) {
+                     bytes += b.size();
+                     return true;
+                   });
+}
+
 void Report(benchmark::State& state, std::size_t bytes) {
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(kTicks),
                                                   benchmark::Counter::kIsIterationInvariantRate);
@@ -55,11 +64,7 @@ void BM_GifRevolution(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     bytes = 0;
-    GifWriter gif(surface->Width(), surface->Height(), trimbol::kGifDelayCentiseconds,
-                  [&](std::span<const std::uint8_t> b) {
-                    bytes += b.size();
-                    return true;
-                  });
+    GifWriter gif = CountingGif(*surface, bytes);
     trimbol::DrawGifFrames(*surface, Revolution(), gif, [](long long) {});
     gif.Finish();
   }
@@ -91,11 +96,7 @@ void BM_EncodeFloor(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     bytes = 0;
-    GifWriter gif(surface->Width(), surface->Height(), trimbol::kGifDelayCentiseconds,
-                  [&](std::span<const std::uint8_t> b) {
-                    bytes += b.size();
-                    return true;
-                  });
+    GifWriter gif = CountingGif(*surface, bytes);
     const std::size_t ticks = Revolution().poses.size();
     for (std::size_t first = 0; first < ticks; first += kBatch) {
       state.PauseTiming();

@@ -142,4 +142,55 @@ std::string Extension(std::string_view path) {
   return extension;
 }
 
+ProgramOption TextOption(std::string_view flag, std::string* out) {
+  return {flag, true, [out](std::string_view value) -> std::optional<std::string> {
+            out->assign(value);
+            return std::nullopt;
+          }};
+}
+
+ProgramOption SwitchOption(std::string_view flag, bool* out) {
+  return {flag, false, [out](std::string_view) -> std::optional<std::string> {
+            *out = true;
+            return std::nullopt;
+          }};
+}
+
+ProgramOption SizeOption(std::string_view flag, int maxSide, PictureSize* out) {
+  return {flag, true, [flag, maxSide, out](std::string_view value) -> std::optional<std::string> {
+            const auto size = ReadSize(value, maxSide);
+            if (!size) {
+              return std::string(flag) + " needs WIDTHxHEIGHT, each 1 to " +
+                     std::to_string(maxSide) + ", not '" + std::string(value) + "'";
+            }
+            *out = *size;
+            return std::nullopt;
+          }};
+}
+
+std::optional<std::size_t> ReadOutputKind(std::string_view path,
+                                          std::span<const std::string_view> extensions,
+                                          std::string_view kindName, std::string* error) {
+  if (path.empty()) {
+    *error = "--output FILE is required";
+    return std::nullopt;
+  }
+  const std::string extension = Extension(path);
+  for (std::size_t i = 0; i < extensions.size(); ++i) {
+    if (extension == extensions[i]) return i;
+  }
+  std::string known;
+  for (std::size_t i = 0; i < extensions.size(); ++i) {
+    known.append(i == 0 ? "." : i + 1 == extensions.size() ? " or ." : ", .").append(extensions[i]);
+  }
+  *error = extension.empty() ? std::string("'").append(path).append("' has no extension")
+                             : std::string("'.")
+                                   .append(extension)
+                                   .append("' is not a kind of ")
+                                   .append(kindName)
+                                   .append(" made here");
+  error->append("; use ").append(known);
+  return std::nullopt;
+}
+
 }  // namespace trimbol

@@ -44,6 +44,9 @@ struct TickRange {
   long long max;
   long long fallback;
 };
+// Pictures and charts: a revolution by default; the bound keeps a mistyped count from running
+// for hours, as they hold every tick at once where the table streams its rows.
+inline constexpr TickRange kPictureTicks{1, 100'000, kStepsPerRevolution};
 
 // Reads the parameter options, --ticks, --help, --version and the program's own options;
 // a value follows its option or comes after '='. Returns the exit code when the program is
@@ -62,8 +65,19 @@ struct PictureSize {
 };
 std::optional<PictureSize> ReadSize(std::string_view text, int maxSide);
 
+// Options whose reading is only keeping the value: a text, a switch, a "WxH" size.
+ProgramOption TextOption(std::string_view flag, std::string* out);
+ProgramOption SwitchOption(std::string_view flag, bool* out);
+ProgramOption SizeOption(std::string_view flag, int maxSide, PictureSize* out);
+
 // The file name's extension after the last '.', lower case; empty when it has none.
 std::string Extension(std::string_view path);
+
+// Which of extensions (lower case, no dot) the output file's name ends in, as an index; what is
+// wrong otherwise (no file, no extension, another one), naming the kind of file: "picture".
+std::optional<std::size_t> ReadOutputKind(std::string_view path,
+                                          std::span<const std::string_view> extensions,
+                                          std::string_view kindName, std::string* error);
 
 // A tick's input and output held as texts, as the table program and the pictures use them.
 class TextTickIo final : public TickIo {

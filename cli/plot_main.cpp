@@ -23,13 +23,13 @@ namespace {
 using trimbol::kExitFailure;
 using trimbol::kExitOk;
 
-constexpr trimbol::TickRange kTicks{1, 100'000, trimbol::kStepsPerRevolution};
 constexpr trimbol::PictureSize kDefaultSize{1000, 600};
 constexpr int kMaxSide = 8192;
 // Printers and viewers take 72 points to the inch: one point is one unit of the chart.
 constexpr int kPointsPerInch = 72;
 
 enum class Kind { Svg, Png, Pdf };
+constexpr std::string_view kExtensions[] = {"svg", "png", "pdf"};  // in the order of Kind
 
 struct Request {
   trimbol::CommandLine line;
@@ -118,45 +118,22 @@ int main(int argc, char** argv) {
          request.values = *values;
          return std::nullopt;
        }},
-      {"--size", true,
-       [&](std::string_view value) -> std::optional<std::string> {
-         const auto size = trimbol::ReadSize(value, kMaxSide);
-         if (!size) {
-           return "--size needs WIDTHxHEIGHT, each 1 to " + std::to_string(kMaxSide) + ", not '" +
-                  std::string(value) + "'";
-         }
-         request.size = *size;
-         return std::nullopt;
-       }},
+      trimbol::SizeOption("--size", kMaxSide, &request.size),
       {"--title", true,
        [&](std::string_view value) -> std::optional<std::string> {
          request.title = std::string(value);
          return std::nullopt;
        }},
-      {"--output", true,
-       [&](std::string_view value) -> std::optional<std::string> {
-         request.output = std::string(value);
-         return std::nullopt;
-       }},
+      trimbol::TextOption("--output", &request.output),
   };
-  if (const auto exit =
-          trimbol::ReadCommandLine(argc, argv, Doc(), kTicks, options, request.line)) {
+  if (const auto exit = trimbol::ReadCommandLine(argc, argv, Doc(), trimbol::kPictureTicks, options,
+                                                 request.line)) {
     return *exit;
   }
-  if (request.output.empty()) return trimbol::UsageError(Doc(), "--output FILE is required");
-  const std::string extension = trimbol::Extension(request.output);
-  if (extension == "svg") {
-    request.kind = Kind::Svg;
-  } else if (extension == "png") {
-    request.kind = Kind::Png;
-  } else if (extension == "pdf") {
-    request.kind = Kind::Pdf;
-  } else {
-    return trimbol::UsageError(
-        Doc(), (extension.empty() ? "'" + request.output + "' has no extension"
-                                  : "'." + extension + "' is not a kind of chart made here") +
-                   "; use .svg, .png or .pdf");
-  }
+  std::string error;
+  const auto kind = trimbol::ReadOutputKind(request.output, kExtensions, "chart", &error);
+  if (!kind) return trimbol::UsageError(Doc(), error);
+  request.kind = static_cast<Kind>(*kind);
 
   // Qt's offscreen platform: no display is needed and no window is ever opened.
   qputenv("QT_QPA_PLATFORM", "offscreen");

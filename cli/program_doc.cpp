@@ -11,6 +11,9 @@ namespace {
 
 constexpr OptionDoc kHelpOption{"--help", "", "Print this help and exit."};
 constexpr OptionDoc kVersionOption{"--version", "", "Print the version and exit."};
+// The pictures and charts run the same ticks.
+constexpr OptionDoc kPictureTicksOption{
+    "--ticks", "N", "Ticks to run from a fresh start, 1 to 100000 (default 360)."};
 
 constexpr OptionDoc kWindowOptions[] = {
     kHelpOption,
@@ -103,7 +106,7 @@ constexpr auto kRenderOptions = Join(
              {"--scale", "T",
               "The hidden scale field's text: model units per view unit, the panel spanning "
               "-1..1 (default 10)."},
-             {"--ticks", "N", "Ticks to run from a fresh start, 1 to 100000 (default 360)."},
+             kPictureTicksOption,
              {"--size", "WxH",
               "Picture size in pixels, 1 to 8192 each (default 737x649, the panel)."},
              {"--output", "FILE",
@@ -156,7 +159,7 @@ constexpr ProgramDoc kRender{
 constexpr auto kPlotOptions = Join(
     Join(kParameterOptions,
          std::array<OptionDoc, 5>{{
-             {"--ticks", "N", "Ticks to run from a fresh start, 1 to 100000 (default 360)."},
+             kPictureTicksOption,
              {"--values", "LIST",
               "Values to chart, comma-separated, of Fi, Psi, Ksi, Tetta, Lt (default "
               "Psi,Ksi,Tetta,Lt)."},

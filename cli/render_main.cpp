@@ -25,12 +25,11 @@ namespace {
 using trimbol::kExitFailure;
 using trimbol::kExitOk;
 
-// A revolution by default; the upper bound keeps a mistyped count from running for hours.
-constexpr trimbol::TickRange kTicks{1, 100'000, trimbol::kStepsPerRevolution};
 // SVG times are exact: the window's own pace.
 constexpr int kSvgFrameMs = trimbol::kTickMilliseconds;
 
 enum class Kind { Png, Gif, Svg };
+constexpr std::string_view kExtensions[] = {"png", "gif", "svg"};  // in the order of Kind
 
 struct Request {
   trimbol::CommandLine line;
@@ -138,53 +137,21 @@ int WriteSvg(const Request& request, const trimbol::PictureRun& run, trimbol::Pr
 
 int main(int argc, char** argv) {
   Request request;
-  const auto text = [](std::string* out) {
-    return [out](std::string_view value) -> std::optional<std::string> {
-      out->assign(value);
-      return std::nullopt;
-    };
-  };
-  const auto flag = [](bool* out) {
-    return [out](std::string_view) -> std::optional<std::string> {
-      *out = true;
-      return std::nullopt;
-    };
-  };
   const trimbol::ProgramOption options[] = {
-      {"--scale", true, text(&request.scaleText)},
-      {"--size", true,
-       [&](std::string_view value) -> std::optional<std::string> {
-         const auto size = trimbol::ReadSize(value, trimbol::OffscreenSurface::kMaxSide);
-         if (!size) {
-           return "--size needs WIDTHxHEIGHT, each 1 to " +
-                  std::to_string(trimbol::OffscreenSurface::kMaxSide) + ", not '" +
-                  std::string(value) + "'";
-         }
-         request.size = *size;
-         return std::nullopt;
-       }},
-      {"--output", true, text(&request.output)},
-      {"--trace", false, flag(&request.trace)},
-      {"--animate", false, flag(&request.animate)},
+      trimbol::TextOption("--scale", &request.scaleText),
+      trimbol::SizeOption("--size", trimbol::OffscreenSurface::kMaxSide, &request.size),
+      trimbol::TextOption("--output", &request.output),
+      trimbol::SwitchOption("--trace", &request.trace),
+      trimbol::SwitchOption("--animate", &request.animate),
   };
-  if (const auto exit =
-          trimbol::ReadCommandLine(argc, argv, Doc(), kTicks, options, request.line)) {
+  if (const auto exit = trimbol::ReadCommandLine(argc, argv, Doc(), trimbol::kPictureTicks, options,
+                                                 request.line)) {
     return *exit;
   }
-  if (request.output.empty()) return trimbol::UsageError(Doc(), "--output FILE is required");
-  const std::string extension = trimbol::Extension(request.output);
-  if (extension == "png") {
-    request.kind = Kind::Png;
-  } else if (extension == "gif") {
-    request.kind = Kind::Gif;
-  } else if (extension == "svg") {
-    request.kind = Kind::Svg;
-  } else {
-    return trimbol::UsageError(
-        Doc(), (extension.empty() ? "'" + request.output + "' has no extension"
-                                  : "'." + extension + "' is not a kind of picture made here") +
-                   "; use .png, .gif or .svg");
-  }
+  std::string error;
+  const auto kind = trimbol::ReadOutputKind(request.output, kExtensions, "picture", &error);
+  if (!kind) return trimbol::UsageError(Doc(), error);
+  request.kind = static_cast<Kind>(*kind);
   if (request.animate && request.kind != Kind::Svg) {
     return trimbol::UsageError(Doc(), "--animate is for .svg; a .gif is always animated");
   }

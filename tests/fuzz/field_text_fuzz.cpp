@@ -34,7 +34,8 @@ std::int32_t Reference(const std::string& text) {
   if (std::regex_match(text, m, hex)) {
     const std::string digits = WithoutLeadingZeros(m[3]);
     if (digits.size() > 8) return 0;
-    std::uint32_t value = digits.empty() ? 0 : static_cast<std::uint32_t>(std::stoul(digits, nullptr, 16));
+    std::uint32_t value =
+        digits.empty() ? 0 : static_cast<std::uint32_t>(std::stoul(digits, nullptr, 16));
     if (m[1] == "-") value = ~value + 1u;
     return static_cast<std::int32_t>(value);
   }
