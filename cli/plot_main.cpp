@@ -50,6 +50,15 @@ int Failure(const std::string& message) {
   return kExitFailure;
 }
 
+// False when the device cannot be painted on or the painting could not be finished.
+bool PaintChart(trimbol::RunChart& chart, QPaintDevice* device) {
+  QPainter painter;
+  if (!painter.begin(device)) return false;
+  painter.setRenderHint(QPainter::Antialiasing);
+  chart.Paint(painter);
+  return painter.end();
+}
+
 int Write(const Request& request, trimbol::RunChart& chart) {
   trimbol::PictureFile file(request.output);
   if (!file.Open()) return Failure(file.Error());
@@ -61,12 +70,8 @@ int Write(const Request& request, trimbol::RunChart& chart) {
   if (request.kind == Kind::Png) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    chart.Paint(painter);
-    painter.end();
     QImageWriter writer(&bytes, "png");
-    painted = writer.write(image);
+    painted = PaintChart(chart, &image) && writer.write(image);
   } else if (request.kind == Kind::Svg) {
     QSvgGenerator svg;
     svg.setOutputDevice(&bytes);
@@ -74,13 +79,7 @@ int Write(const Request& request, trimbol::RunChart& chart) {
     svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setResolution(kPointsPerInch);
     svg.setTitle(title);
-    QPainter painter;
-    painted = painter.begin(&svg);
-    if (painted) {
-      painter.setRenderHint(QPainter::Antialiasing);
-      chart.Paint(painter);
-      painted = painter.end();
-    }
+    painted = PaintChart(chart, &svg);
   } else {
     QPdfWriter pdf(&bytes);
     pdf.setPageSize(QPageSize(QSizeF(size), QPageSize::Point));
@@ -88,13 +87,7 @@ int Write(const Request& request, trimbol::RunChart& chart) {
     pdf.setResolution(kPointsPerInch);
     pdf.setTitle(title);
     pdf.setCreator(QStringLiteral("trimbol-plot"));
-    QPainter painter;
-    painted = painter.begin(&pdf);
-    if (painted) {
-      painter.setRenderHint(QPainter::Antialiasing);
-      chart.Paint(painter);
-      painted = painter.end();
-    }
+    painted = PaintChart(chart, &pdf);
   }
   if (!painted) return Failure("cannot draw the chart for '" + request.output + "'");
   const QByteArray& data = bytes.data();
