@@ -23,7 +23,8 @@ constexpr std::size_t kBatch = 36;
 
 const PictureRun& Revolution() {
   static const PictureRun run =
-      trimbol::RunPictureTicks(trimbol::DesignParameterTexts(), "10", kTicks, false);
+      trimbol::RunPictureTicks(trimbol::DesignParameterTexts(), "10", kTicks, false,
+                               trimbol::PictureTicks::Looping);
   return run;
 }
 

@@ -1,9 +1,10 @@
-// Writing a picture file whole or not at all: the bytes go to a file beside it, which takes
-// the file's name only once everything is written. Encoders write into memory and hand the
-// bytes over here: Qt's own writers do not notice a write that a full disk cut short.
+// Writing a picture file whole or not at all: the bytes go to a hidden file beside it, which
+// takes the file's name only once everything is written and flushed to the disk. Until then a
+// SIGINT, SIGTERM or SIGHUP removes the hidden file before the program ends by that signal.
 #pragma once
 
-#include <QSaveFile>
+#include <sys/types.h>
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -13,20 +14,34 @@ namespace trimbol {
 
 class PictureFile {
  public:
-  explicit PictureFile(const std::string& path);
+  explicit PictureFile(std::string path);
+  // Removes the hidden file when the picture was not committed.
+  ~PictureFile();
+  PictureFile(const PictureFile&) = delete;
+  PictureFile& operator=(const PictureFile&) = delete;
 
-  // False with Error() set when the file cannot be made.
+  // False with Error() set when the file cannot be made, or when the name is taken by
+  // something that is not a regular file (a device, a folder, a pipe): that is never replaced.
   bool Open();
+  // Every byte or false: a write cut short by a full disk is retried and then reports why.
   bool Write(std::span<const std::uint8_t> bytes);
   bool Write(std::string_view text);
-  // Renames the finished file into place; nothing is left when it fails.
+  // Puts the finished file in place of the name (of a symlink's target, keeping the link),
+  // with the mode of the file it replaces; nothing is left when it fails.
   bool Commit();
   // Why the last step failed, naming the file: "cannot write 'x.gif': No space left on device".
   std::string Error() const;
 
  private:
+  bool Fail(std::string reason);
+  void Discard();
+
   std::string path_;
-  QSaveFile file_;
+  std::string target_;
+  std::string temporary_;
+  int fd_ = -1;
+  mode_t mode_ = 0;
+  std::string error_;
 };
 
 }  // namespace trimbol

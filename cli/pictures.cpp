@@ -1,37 +1,80 @@
 #include "cli/pictures.h"
 
+#include <cmath>
+
+#include "mechanism/constants.h"
 #include "mechanism/value_text.h"
 
 namespace trimbol {
+namespace {
+
+bool Finite(Vec2 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+bool Assembled(const MechanismState& state, const DrawnPose& pose) {
+  return Finite(ToView(state, pose.A)) && Finite(ToView(state, pose.B)) &&
+         Finite(ToView(state, pose.C));
+}
+
+}  // namespace
 
 PictureRun RunPictureTicks(const ParameterTexts& parameters, std::string_view scaleText,
-                           long long ticks, bool withTrace) {
+                           long long ticks, bool withTrace, PictureTicks which) {
   PictureRun run;
   run.state.ViewScale = ReadFieldInteger(scaleText);
   TextTickIo io(parameters);
-  run.poses.reserve(static_cast<std::size_t>(ticks));
-  for (long long t = 0; t < ticks; ++t) {
+  const bool looping = which == PictureTicks::Looping;
+  if (looping) {
+    for (int t = 0; t < kStepsPerRevolution; ++t) AnimationTick(run.state, io, kCliSeparator);
+  }
+  // A looping trace also takes the step on to the tick after the last.
+  const long long kept = ticks + (looping && withTrace ? 1 : 0);
+  run.poses.reserve(static_cast<std::size_t>(kept));
+  for (long long t = 0; t < kept; ++t) {
     run.poses.push_back(AnimationTick(run.state, io, kCliSeparator));
   }
-  // The first tick from a fresh start draws the reference the state starts with (all zero),
-  // not a point of the motion: joined to the second tick it would be a chord across the
-  // picture. The paths start at the second tick.
-  if (withTrace && run.poses.size() > 1) {
-    run.trace = BuildTrace(run.state, std::span(run.poses).subspan(1));
+  Scene grid;
+  DrawGrid(grid);
+  run.background.assign(grid.Commands().begin(), grid.Commands().end());
+  // From a fresh start the first tick's pose is the zero reference, not a point of the
+  // motion: joined to the second tick it would be a chord across the picture.
+  const std::size_t traceFrom = looping ? 0 : 1;
+  if (withTrace && run.poses.size() > traceFrom + 1) {
+    const std::vector<SceneCommand> trace =
+        BuildTrace(run.state, std::span(run.poses).subspan(traceFrom));
+    run.background.insert(run.background.end(), trace.begin(), trace.end());
+  }
+  if (looping && withTrace) run.poses.pop_back();
+  for (const DrawnPose& pose : run.poses) {
+    if (Assembled(run.state, pose)) {
+      run.anyAssembled = true;
+      break;
+    }
   }
   return run;
 }
 
+Scene PictureMechanism(const PictureRun& run, std::size_t tick) {
+  Scene mechanism;
+  DrawMechanism(mechanism, run.state, run.poses[tick]);
+  return mechanism;
+}
+
 std::vector<SceneCommand> PictureFrame(const PictureRun& run, std::size_t tick) {
-  return BuildTracedFrame(run.state, run.poses[tick], run.trace);
+  std::vector<SceneCommand> frame = run.background;
+  const Scene mechanism = PictureMechanism(run, tick);
+  frame.insert(frame.end(), mechanism.Commands().begin(), mechanism.Commands().end());
+  return frame;
 }
 
 bool DrawGifFrames(OffscreenSurface& surface, const PictureRun& run, GifWriter& gif,
                    const std::function<void(long long)>& frameDone) {
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(surface.Width()) *
                                     static_cast<std::size_t>(surface.Height()));
+  surface.SetBackground(run.background);
   for (std::size_t tick = 0; tick < run.poses.size(); ++tick) {
-    surface.Draw(PictureFrame(run, tick));
+    surface.DrawOverBackground(PictureMechanism(run, tick).Commands());
     surface.ReadPixels(pixels);
     if (!gif.AddFrame(pixels)) return false;
     frameDone(static_cast<long long>(tick) + 1);

@@ -39,6 +39,9 @@ struct Request {
   bool trace = false;
   bool animate = false;
   Kind kind = Kind::Png;
+
+  // A GIF and an animated SVG loop for ever.
+  bool Looping() const { return kind == Kind::Gif || (kind == Kind::Svg && animate); }
 };
 
 const trimbol::ProgramDoc& Doc() {
@@ -59,7 +62,8 @@ std::unique_ptr<trimbol::OffscreenSurface> OpenSurface(const Request& request, s
   return surface;
 }
 
-int WritePng(const Request& request, const trimbol::PictureRun& run, trimbol::Progress& progress) {
+int WritePng(const Request& request, const trimbol::PictureRun& run, trimbol::PictureFile& file,
+             trimbol::Progress& progress) {
   std::string error;
   const auto surface = OpenSurface(request, &error);
   if (!surface) return Failure(progress, error);
@@ -75,21 +79,18 @@ int WritePng(const Request& request, const trimbol::PictureRun& run, trimbol::Pr
                    "cannot write '" + request.output + "': " + writer.errorString().toStdString());
   }
   const QByteArray& bytes = png.data();
-  trimbol::PictureFile file(request.output);
-  if (!file.Open() ||
-      !file.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))) ||
+  if (!file.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))) ||
       !file.Commit()) {
     return Failure(progress, file.Error());
   }
   return kExitOk;
 }
 
-int WriteGif(const Request& request, const trimbol::PictureRun& run, trimbol::Progress& progress) {
+int WriteGif(const Request& request, const trimbol::PictureRun& run, trimbol::PictureFile& file,
+             trimbol::Progress& progress) {
   std::string error;
   const auto surface = OpenSurface(request, &error);
   if (!surface) return Failure(progress, error);
-  trimbol::PictureFile file(request.output);
-  if (!file.Open()) return Failure(progress, file.Error());
   bool written = true;
   trimbol::GifWriter gif(request.size.width, request.size.height, trimbol::kGifDelayCentiseconds,
                          [&](std::span<const std::uint8_t> bytes) {
@@ -109,27 +110,33 @@ int WriteGif(const Request& request, const trimbol::PictureRun& run, trimbol::Pr
   return kExitOk;
 }
 
-int WriteSvg(const Request& request, const trimbol::PictureRun& run, trimbol::Progress& progress) {
+int WriteSvg(const Request& request, const trimbol::PictureRun& run, trimbol::PictureFile& file,
+             trimbol::Progress& progress) {
   const int width = request.size.width;
   const int height = request.size.height;
-  std::string text;
+  const trimbol::PanelViewport view = trimbol::FitPanelView(width, height);
+  bool written = true;
   if (request.animate) {
-    std::vector<std::vector<trimbol::SvgLine>> frames;
-    frames.reserve(run.poses.size());
-    for (std::size_t tick = 0; tick < run.poses.size(); ++tick) {
-      frames.push_back(trimbol::SceneLines(trimbol::PictureFrame(run, tick), width, height));
-      progress.Report(static_cast<long long>(tick) + 1, static_cast<long long>(run.poses.size()));
-    }
-    text = trimbol::AnimatedSvgPicture(frames, width, height, kSvgFrameMs);
+    const std::vector<trimbol::SvgLine> background =
+        trimbol::SceneLines(run.background, view.width, view.height);
+    const long long total = static_cast<long long>(run.poses.size());
+    // The second pass over the frames writes them; the first only compares them.
+    long long calls = 0;
+    written = trimbol::WriteAnimatedSvg(
+        background, run.poses.size(),
+        [&](std::size_t tick) {
+          if (++calls > total) progress.Report(static_cast<long long>(tick) + 1, total);
+          return trimbol::SceneLines(trimbol::PictureMechanism(run, tick).Commands(), view.width,
+                                     view.height);
+        },
+        width, height, view, kSvgFrameMs, [&](std::string_view text) { return file.Write(text); });
   } else {
-    text = trimbol::SvgPicture(
-        trimbol::SceneLines(trimbol::PictureFrame(run, run.poses.size() - 1), width, height), width,
-        height);
+    written = file.Write(
+        trimbol::SvgPicture(trimbol::SceneLines(trimbol::PictureFrame(run, run.poses.size() - 1),
+                                                view.width, view.height),
+                            width, height, view));
   }
-  trimbol::PictureFile file(request.output);
-  if (!file.Open() || !file.Write(text) || !file.Commit()) {
-    return Failure(progress, file.Error());
-  }
+  if (!written || !file.Commit()) return Failure(progress, file.Error());
   return kExitOk;
 }
 
@@ -153,19 +160,31 @@ int main(int argc, char** argv) {
   if (!kind) return trimbol::UsageError(Doc(), error);
   request.kind = static_cast<Kind>(*kind);
   if (request.animate && request.kind != Kind::Svg) {
-    return trimbol::UsageError(Doc(), "--animate is for .svg; a .gif is always animated");
+    return trimbol::UsageError(
+        Doc(), "--animate applies to .svg only: a .gif is always animated, a .png is one frame");
   }
 
   trimbol::Progress progress("trimbol-render", "frame");
+  // The place is tried before any work, so a bad one fails at once.
+  trimbol::PictureFile file(request.output);
+  if (!file.Open()) return Failure(progress, file.Error());
   const trimbol::PictureRun run = trimbol::RunPictureTicks(
-      request.line.parameters, request.scaleText, request.line.ticks, request.trace);
+      request.line.parameters, request.scaleText, request.line.ticks, request.trace,
+      request.Looping() ? trimbol::PictureTicks::Looping : trimbol::PictureTicks::FromStart);
+  if (!run.anyAssembled) {
+    std::fprintf(stderr,
+                 "trimbol-render: note: the mechanism cannot be drawn whole at any of the %lld "
+                 "ticks (it cannot be assembled with these parameters, or --scale reads as 0); "
+                 "the picture shows the parts that can be drawn\n",
+                 request.line.ticks);
+  }
   switch (request.kind) {
     case Kind::Png:
-      return WritePng(request, run, progress);
+      return WritePng(request, run, file, progress);
     case Kind::Gif:
-      return WriteGif(request, run, progress);
+      return WriteGif(request, run, file, progress);
     case Kind::Svg:
-      return WriteSvg(request, run, progress);
+      return WriteSvg(request, run, file, progress);
   }
   return kExitFailure;
 }

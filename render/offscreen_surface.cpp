@@ -16,7 +16,8 @@ struct OffscreenSurface::Egl {
   EGLDisplay display = EGL_NO_DISPLAY;
   EGLSurface surface = EGL_NO_SURFACE;
   EGLContext context = EGL_NO_CONTEXT;
-  std::vector<std::uint32_t> bottomUp;  // OpenGL's row order
+  std::vector<std::uint32_t> bottomUp;    // OpenGL's row order
+  std::vector<std::uint32_t> background;  // the same, for DrawOverBackground
 
   ~Egl() {
     if (display == EGL_NO_DISPLAY) return;
@@ -118,19 +119,40 @@ std::unique_ptr<OffscreenSurface> OffscreenSurface::Create(int width, int height
     *error = EglFailure("making the context current");
     return nullptr;
   }
-  glViewport(0, 0, width, height);
+  const PanelViewport view = FitPanelView(width, height);
+  // OpenGL counts rows from the bottom.
+  glViewport(view.x, height - view.y - view.height, view.width, view.height);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   egl->bottomUp.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   return std::unique_ptr<OffscreenSurface>(new OffscreenSurface(width, height, std::move(egl)));
 }
 
 OffscreenSurface::OffscreenSurface(int width, int height, std::unique_ptr<Egl> egl)
-    : width_(width), height_(height), egl_(std::move(egl)) {}
+    : width_(width), height_(height), view_(FitPanelView(width, height)), egl_(std::move(egl)) {}
 
 OffscreenSurface::~OffscreenSurface() = default;
 
 void OffscreenSurface::Draw(std::span<const SceneCommand> commands) {
   BeginGlFrame(1.0f);
+  DrawGlCommands(commands);
+  EndGlFrame();
+}
+
+void OffscreenSurface::SetBackground(std::span<const SceneCommand> commands) {
+  Draw(commands);
+  egl_->background.resize(egl_->bottomUp.size());
+  glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_BYTE, egl_->background.data());
+}
+
+void OffscreenSurface::DrawOverBackground(std::span<const SceneCommand> commands) {
+  BeginGlFrame(1.0f);
+  // The copy covers the whole picture whatever the view: for it the viewport is the whole
+  // picture, whose corner -1, -1 is window pixel 0, 0 under the identity matrices.
+  glViewport(0, 0, width_, height_);
+  glRasterPos2f(-1.0f, -1.0f);
+  glDrawPixels(width_, height_, GL_BGRA, GL_UNSIGNED_BYTE, egl_->background.data());
+  glViewport(view_.x, height_ - view_.y - view_.height, view_.width, view_.height);
   DrawGlCommands(commands);
   EndGlFrame();
 }

@@ -25,8 +25,16 @@ class OffscreenSurface {
   int Width() const { return width_; }
   int Height() const { return height_; }
 
+  // Where the panel's view lies in the picture (FitPanelView): the rest stays black.
+  PanelViewport View() const { return view_; }
+
   // Draws one frame as the panel does: clear, one-pixel lines, the commands.
   void Draw(std::span<const SceneCommand> commands);
+  // Draws what many frames share once and keeps its pixels; DrawOverBackground then starts
+  // each frame from a copy of them and draws only its own commands. The pixels are those of
+  // Draw with the background's commands followed by the frame's: lines only overwrite pixels.
+  void SetBackground(std::span<const SceneCommand> commands);
+  void DrawOverBackground(std::span<const SceneCommand> commands);
   // The last frame, top row first, one 0xAARRGGBB word per pixel (QImage's RGB32 layout);
   // pixels holds Width() * Height() words. This is llvmpipe's own layout: no conversion.
   void ReadPixels(std::span<std::uint32_t> pixels);
@@ -37,6 +45,7 @@ class OffscreenSurface {
 
   int width_;
   int height_;
+  PanelViewport view_;
   std::unique_ptr<Egl> egl_;
 };
 

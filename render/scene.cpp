@@ -1,5 +1,6 @@
 #include "render/scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -49,6 +50,23 @@ void Vertex2d(Scene& s, Vec2 v) {
 }
 
 }  // namespace
+
+PanelViewport FitPanelView(int width, int height) {
+  // Integer arithmetic: a picture of the panel's own shape takes the whole of it exactly.
+  const long long w = width;
+  const long long h = height;
+  PanelViewport view{0, 0, width, height};
+  if (w * kPanelHeight > h * kPanelWidth) {
+    view.width = static_cast<int>((h * kPanelWidth * 2 + kPanelHeight) / (2 * kPanelHeight));
+  } else if (w * kPanelHeight < h * kPanelWidth) {
+    view.height = static_cast<int>((w * kPanelHeight * 2 + kPanelWidth) / (2 * kPanelWidth));
+  }
+  view.width = std::max(view.width, 1);
+  view.height = std::max(view.height, 1);
+  view.x = (width - view.width) / 2;
+  view.y = (height - view.height) / 2;
+  return view;
+}
 
 double ToView(const MechanismState& state, double v) {
   return v / static_cast<double>(state.ViewScale);

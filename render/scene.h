@@ -39,6 +39,18 @@ struct SceneCommand {
 inline constexpr int kPanelWidth = 737;
 inline constexpr int kPanelHeight = 649;
 
+// Where the panel's view lands in a picture of another size: the largest rectangle of the
+// panel's shape that fits, centred, so the drawing keeps its proportions (a circle stays a
+// circle); the rest of the picture is the panel's black.
+struct PanelViewport {
+  int x;
+  int y;
+  int width;
+  int height;
+  friend bool operator==(const PanelViewport&, const PanelViewport&) = default;
+};
+PanelViewport FitPanelView(int width, int height);
+
 // Vertices a frame draws: grid and axes 76, three pivots 72, slider block 8, links 8.
 inline constexpr std::size_t kSceneVertices = 164;
 

@@ -90,18 +90,32 @@ void AppendPaths(std::string& out, std::span<const SvgLine> lines, std::string_v
   }
 }
 
-std::string Header(int width, int height) {
+std::string Header(int width, int height, PanelViewport view) {
   const std::string w = std::to_string(width);
   const std::string h = std::to_string(height);
   // Butt ends and one-pixel strokes: the lines cover what OpenGL's one-pixel lines cover.
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-         w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h + "\">\n" + "<rect width=\"" +
-         w + "\" height=\"" + h + "\" fill=\"#000000\"/>\n" +
-         "<g fill=\"none\" stroke-width=\"1\" stroke-linecap=\"butt\">\n";
+  std::string out =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+      w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h + "\">\n" + "<rect width=\"" + w +
+      "\" height=\"" + h + "\" fill=\"#000000\"/>\n";
+  if (view != PanelViewport{0, 0, width, height}) {
+    // A nested document cuts what it holds to its own box, as the viewport does in OpenGL.
+    const std::string vw = std::to_string(view.width);
+    const std::string vh = std::to_string(view.height);
+    out += "<svg x=\"" + std::to_string(view.x) + "\" y=\"" + std::to_string(view.y) +
+           "\" width=\"" + vw + "\" height=\"" + vh + "\" viewBox=\"0 0 " + vw + " " + vh + "\">\n";
+  }
+  out += "<g fill=\"none\" stroke-width=\"1\" stroke-linecap=\"butt\">\n";
+  return out;
 }
 
-constexpr std::string_view kFooter = "</g>\n</svg>\n";
+std::string Footer(int width, int height, PanelViewport view) {
+  return view != PanelViewport{0, 0, width, height} ? "</g>\n</svg>\n</svg>\n" : "</g>\n</svg>\n";
+}
+
+// Text is handed on in pieces of about this size.
+constexpr std::size_t kSinkChunk = 1 << 16;
 
 std::string Fraction(long long numerator, long long denominator) {
   char buf[32];
@@ -163,29 +177,53 @@ std::vector<SvgLine> SceneLines(std::span<const SceneCommand> commands, int widt
 }
 
 std::string SvgPicture(std::span<const SvgLine> lines, int width, int height) {
-  std::string out = Header(width, height);
+  return SvgPicture(lines, width, height, PanelViewport{0, 0, width, height});
+}
+
+std::string SvgPicture(std::span<const SvgLine> lines, int width, int height, PanelViewport view) {
+  std::string out = Header(width, height, view);
   AppendPaths(out, lines, "");
-  out += kFooter;
+  out += Footer(width, height, view);
   return out;
 }
 
 std::string AnimatedSvgPicture(std::span<const std::vector<SvgLine>> frames, int width, int height,
                                int frameMs) {
-  std::string out = Header(width, height);
-  if (frames.empty()) return out + std::string(kFooter);
-  // The lines every frame starts with, such as the grid and the pivots.
-  std::size_t common = frames.front().size();
-  for (const std::vector<SvgLine>& frame : frames) {
-    const auto [a, b] =
-        std::mismatch(frames.front().begin(), frames.front().begin() + static_cast<long>(common),
-                      frame.begin(), frame.end());
-    common = static_cast<std::size_t>(a - frames.front().begin());
+  std::string out;
+  WriteAnimatedSvg(
+      {}, frames.size(), [&](std::size_t k) { return frames[k]; }, width, height,
+      PanelViewport{0, 0, width, height}, frameMs,
+      [&](std::string_view text) {
+        out += text;
+        return true;
+      });
+  return out;
+}
+
+bool WriteAnimatedSvg(std::span<const SvgLine> background, std::size_t frameCount,
+                      const std::function<std::vector<SvgLine>(std::size_t)>& frameLines, int width,
+                      int height, PanelViewport view, int frameMs,
+                      const std::function<bool(std::string_view)>& sink) {
+  std::string out = Header(width, height, view);
+  // What every frame's own lines start with, such as the pivots; kept as frame 0's lines.
+  std::vector<SvgLine> shared(background.begin(), background.end());
+  std::size_t common = 0;
+  if (frameCount > 0) {
+    const std::vector<SvgLine> first = frameLines(0);
+    common = first.size();
+    for (std::size_t k = 1; k < frameCount && common > 0; ++k) {
+      const std::vector<SvgLine> frame = frameLines(k);
+      const auto end = first.begin() + static_cast<long>(common);
+      common = static_cast<std::size_t>(
+          std::mismatch(first.begin(), end, frame.begin(), frame.end()).first - first.begin());
+    }
+    shared.insert(shared.end(), first.begin(), first.begin() + static_cast<long>(common));
   }
-  AppendPaths(out, std::span(frames.front()).first(common), "");
-  const long long count = static_cast<long long>(frames.size());
+  AppendPaths(out, shared, "");
+  shared = {};
+  const long long count = static_cast<long long>(frameCount);
   const std::string period = std::to_string(count * frameMs) + "ms";
   for (long long k = 0; k < count; ++k) {
-    const std::vector<SvgLine>& frame = frames[static_cast<std::size_t>(k)];
     // Discrete steps of one shared period: visible from k/count to (k + 1)/count.
     std::string values;
     std::string keyTimes;
@@ -206,11 +244,16 @@ std::string AnimatedSvgPicture(std::span<const std::vector<SvgLine>> frames, int
     out += "<animate attributeName=\"visibility\" calcMode=\"discrete\" dur=\"" + period +
            "\" repeatCount=\"indefinite\" values=\"" + values + "\" keyTimes=\"" + keyTimes +
            "\"/>\n";
-    AppendPaths(out, std::span(frame).subspan(common), " ");
+    const std::vector<SvgLine> frame = frameLines(static_cast<std::size_t>(k));
+    AppendPaths(out, std::span(frame).subspan(std::min(common, frame.size())), " ");
     out += "</g>\n";
+    if (out.size() >= kSinkChunk) {
+      if (!sink(out)) return false;
+      out.clear();
+    }
   }
-  out += kFooter;
-  return out;
+  out += Footer(width, height, view);
+  return sink(out);
 }
 
 }  // namespace trimbol

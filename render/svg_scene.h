@@ -3,8 +3,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "render/scene.h"
@@ -58,12 +60,24 @@ class SvgLines {
 // The lines of one frame of commands.
 std::vector<SvgLine> SceneLines(std::span<const SceneCommand> commands, int width, int height);
 
-// A standalone SVG document of one frame on the panel's black.
+// A standalone SVG document of one frame on the panel's black. The lines are in the view's
+// pixels (SceneLines at the view's size); a view smaller than the picture is placed at its
+// offset and cut to its edges, as OpenGL cuts lines to the viewport.
 std::string SvgPicture(std::span<const SvgLine> lines, int width, int height);
+std::string SvgPicture(std::span<const SvgLine> lines, int width, int height, PanelViewport view);
 
 // All frames as one SVG that plays them in a loop, frame k during [k, k + 1) x frameMs.
 // What every frame begins with is written once; each frame's own lines follow it.
 std::string AnimatedSvgPicture(std::span<const std::vector<SvgLine>> frames, int width, int height,
                                int frameMs);
+
+// The same document, streamed: background is what every frame draws first, frameLines(k)
+// gives frame k's own lines, and the text goes to sink in pieces as it is made, so memory
+// does not grow with the frames. frameLines is called twice per frame (once to find what
+// all frames share, once to write). False as soon as sink returns false.
+bool WriteAnimatedSvg(std::span<const SvgLine> background, std::size_t frameCount,
+                      const std::function<std::vector<SvgLine>(std::size_t)>& frameLines, int width,
+                      int height, PanelViewport view, int frameMs,
+                      const std::function<bool(std::string_view)>& sink);
 
 }  // namespace trimbol

@@ -3,11 +3,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -97,7 +104,8 @@ TEST_F(RenderProgramTest, UsageErrorsExitWithTwoAndWriteNothing) {
       {"--bogus --output OUT/a.png", "unknown option '--bogus'"},
       {"--ticks 0 --output OUT/a.png", "--ticks needs a whole number from 1 to 100000"},
       {"--ticks 100001 --output OUT/a.gif", "--ticks needs a whole number"},
-      {"--animate --output OUT/a.gif", "--animate is for .svg"},
+      {"--animate --output OUT/a.gif", "--animate applies to .svg only"},
+      {"--animate --output OUT/a.png", "a .png is one frame"},
       {"--trace=yes --output OUT/a.png", "'--trace' takes no value"},
       {"--output OUT/a.png --L1", "'--L1' needs a value"},
   };
@@ -184,16 +192,42 @@ TEST_F(RenderProgramTest, ProgressLineOnlyOnATerminal) {
   EXPECT_EQ(run.out.find('\n'), std::string::npos) << "one line, rewritten in place";
 }
 
+// Pixels that differ between two frames of one size.
+int ChangedPixels(const QImage& a, const QImage& b) {
+  int changed = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) changed += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+  }
+  return changed;
+}
+
+std::vector<QImage> GifFrames(const std::string& gif) {
+  QImageReader reader(QString::fromStdString(gif));
+  std::vector<QImage> frames;
+  EXPECT_TRUE(reader.canRead()) << reader.errorString().toStdString();
+  EXPECT_EQ(reader.loopCount(), -1) << "loops for ever";
+  for (int i = 0; i < reader.imageCount(); ++i) {
+    frames.push_back(reader.read().convertToFormat(QImage::Format_RGB32));
+    EXPECT_FALSE(frames.back().isNull()) << i << ": " << reader.errorString().toStdString();
+    EXPECT_EQ(reader.nextImageDelay(), kGifDelayMs);
+  }
+  return frames;
+}
+
 struct GifCase {
   const char* name;
   const char* args;
   int ticks;
+  std::vector<int> compared;  // frames compared with the window's, all when empty
+  int pngTickOfFrame0;        // the window's tick whose PNG (same args) is frame 0
 };
 
-TEST_F(RenderProgramTest, GifFramesAreThePngFramesOfEachTick) {
+TEST_F(RenderProgramTest, GifFramesAreTheWindowsFramesOfTheSecondRevolutionOn) {
   const GifCase cases[] = {
-      {"start values, from the first tick", "", 30},
-      {"pivot moved, partly not assemblable", "--L1 3 --a1=-2 --b2 4", 24},
+      {"start values", "", 30, {}, 361},
+      {"pivot moved, partly not assemblable", "--L1 3 --a1=-2 --b2 4", 24, {}, 361},
+      // A trace over the third revolution on holds every step: the same paths as the loop's.
+      {"with the trace", "--trace --L1 2", 360, {0, 1, 90, 359}, 721},
   };
   for (const GifCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -201,16 +235,188 @@ TEST_F(RenderProgramTest, GifFramesAreThePngFramesOfEachTick) {
     const ProgramRun run =
         Render(std::string(c.args) + " --ticks " + std::to_string(c.ticks) + " --output " + gif);
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    QImageReader reader(QString::fromStdString(gif));
-    ASSERT_TRUE(reader.canRead()) << reader.errorString().toStdString();
-    EXPECT_EQ(reader.imageCount(), c.ticks);
-    EXPECT_EQ(reader.loopCount(), -1) << "loops for ever";
-    for (int tick = 1; tick <= c.ticks; ++tick) {
-      const QImage frame = reader.read().convertToFormat(QImage::Format_RGB32);
-      ASSERT_FALSE(frame.isNull()) << tick << ": " << reader.errorString().toStdString();
-      EXPECT_EQ(reader.nextImageDelay(), kGifDelayMs);
-      const std::string difference = Difference(frame, PngFrame(c.args, tick));
-      EXPECT_EQ(difference, "") << "tick " << tick;
+    const std::vector<QImage> frames = GifFrames(gif);
+    ASSERT_EQ(frames.size(), static_cast<std::size_t>(c.ticks));
+    std::vector<int> compared = c.compared;
+    for (int k = 0; compared.size() < frames.size() && c.compared.empty(); ++k) {
+      compared.push_back(k);
+    }
+    for (const int k : compared) {
+      EXPECT_EQ(Difference(frames[k], PngFrame(c.args, c.pngTickOfFrame0 + k)), "")
+          << "frame " << k;
+    }
+  }
+}
+
+TEST_F(RenderProgramTest, ARevolutionsGifLoopsWithoutASeam) {
+  const std::string gif = Path("revolution.gif");
+  const ProgramRun run = Render("--output " + gif);
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const std::vector<QImage> frames = GifFrames(gif);
+  ASSERT_EQ(frames.size(), 360u);
+  // The tick after the last frame draws the first frame again.
+  EXPECT_EQ(Difference(frames.front(), PngFrame("", 721)), "");
+  EXPECT_EQ(Difference(frames.back(), PngFrame("", 720)), "");
+  // From the last frame to the first is a step like any other.
+  int least = kWidth * kHeight;
+  int most = 0;
+  for (std::size_t k = 1; k < frames.size(); ++k) {
+    const int changed = ChangedPixels(frames[k - 1], frames[k]);
+    least = std::min(least, changed);
+    most = std::max(most, changed);
+  }
+  const int seam = ChangedPixels(frames.back(), frames.front());
+  EXPECT_GE(seam, least);
+  EXPECT_LE(seam, most);
+}
+
+TEST_F(RenderProgramTest, APictureOfAnotherShapeKeepsThePanelsProportions) {
+  const QImage panel = PngFrame("", 100);
+  struct ShapeCase {
+    const char* size;
+    int x;  // where the panel's view lands
+    int y;
+  };
+  const ShapeCase cases[] = {{"1474x649", 368, 0}, {"737x1300", 0, 325}, {"737x649", 0, 0}};
+  for (const ShapeCase& c : cases) {
+    SCOPED_TRACE(c.size);
+    const QImage picture = PngFrame(std::string("--size ") + c.size, 100);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(Difference(picture.copy(c.x, c.y, kWidth, kHeight), panel), "");
+    int lit = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) {
+        const bool inView = x >= c.x && x < c.x + kWidth && y >= c.y && y < c.y + kHeight;
+        if (!inView && picture.pixel(x, y) != qRgb(0, 0, 0)) ++lit;
+      }
+    }
+    EXPECT_EQ(lit, 0) << "outside the view the picture is the panel's black";
+  }
+}
+
+TEST_F(RenderProgramTest, NamesTakenByOtherThanARegularFileAreRefused) {
+  ASSERT_EQ(mkfifo(Path("pipe.png").c_str(), 0644), 0);
+  fs::create_directory(Path("folder.png"));
+  fs::create_symlink("/dev/null", Path("null.svg"));
+  for (const char* name : {"pipe.png", "folder.png", "null.svg"}) {
+    const ProgramRun run = Render("--output " + Path(name));
+    EXPECT_EQ(run.exitCode, 1) << name;
+    EXPECT_NE(
+        run.out.find("cannot write '" + Path(name) + "': it exists and is not a regular file"),
+        std::string::npos)
+        << run.out;
+  }
+  EXPECT_TRUE(fs::is_fifo(Path("pipe.png")));
+  EXPECT_TRUE(fs::is_directory(Path("folder.png")));
+  EXPECT_TRUE(fs::is_symlink(Path("null.svg")));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_EQ(Files().size(), 3u) << "no hidden file is left";
+}
+
+TEST_F(RenderProgramTest, AReplacedFileKeepsItsModeAndALinkKeepsPointing) {
+  const std::string kept = Path("kept.png");
+  { std::ofstream(kept) << "old"; }
+  fs::permissions(kept, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  ProgramRun run = Render("--output " + kept);
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_EQ(fs::status(kept).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_GT(fs::file_size(kept), 1000u);
+
+  const std::string target = Path("target.svg");
+  { std::ofstream(target) << "old"; }
+  fs::create_symlink("target.svg", Path("link.svg"));
+  run = Render("--output " + Path("link.svg"));
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_TRUE(fs::is_symlink(Path("link.svg")));
+  EXPECT_GT(fs::file_size(target), 1000u);
+  EXPECT_EQ(Files().size(), 3u) << "no hidden file is left";
+}
+
+// Starts the program with its streams on /dev/null and the signals at their defaults.
+pid_t Spawn(const std::string& args) {
+  std::vector<std::string> words{TRIMBOL_RENDER_PROGRAM};
+  std::istringstream in(args);
+  for (std::string word; in >> word;) words.push_back(word);
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, signal);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  pid_t pid = -1;
+  EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  return pid;
+}
+
+TEST_F(RenderProgramTest, ASignalMidwayLeavesNothingAndEndsTheProgramByIt) {
+  const std::string old = Path("long.gif");
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    { std::ofstream(old) << "the picture from before"; }
+    const pid_t pid = Spawn("--ticks 100000 --trace --output " + old);
+    ASSERT_GT(pid, 0);
+    // Until the hidden file beside the picture has some frames in it.
+    bool writing = false;
+    for (int i = 0; i < 1000 && !writing; ++i) {
+      usleep(10'000);
+      for (const auto& entry : fs::directory_iterator(dir_)) {
+        writing = writing || (entry.path().filename() != "long.gif" && entry.file_size() > 10'000);
+      }
+    }
+    EXPECT_TRUE(writing) << "the picture was never begun";
+    kill(pid, signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_EQ(Files(), std::vector<std::string>{"long.gif"});
+    std::ifstream kept(old);
+    std::stringstream text;
+    text << kept.rdbuf();
+    EXPECT_EQ(text.str(), "the picture from before");
+  }
+}
+
+TEST_F(RenderProgramTest, AnUnwritablePlaceFailsBeforeAnyFrameIsMade) {
+  // script(1) gives the program a terminal, where it would show its progress.
+  const std::string missing = Path("no-such-folder/a.svg");
+  const ProgramRun run =
+      testing_program::RunCommand("script -qec \"" + Quoted(TRIMBOL_RENDER_PROGRAM) +
+                                  " --animate --ticks 100000 --output " + missing + "\" /dev/null");
+  EXPECT_NE(run.out.find("cannot write '" + missing + "'"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("frame"), std::string::npos) << run.out;
+}
+
+struct NoteCase {
+  const char* args;
+  bool note;
+};
+
+TEST_F(RenderProgramTest, SaysSoWhenNoTickDrawsTheWholeMechanism) {
+  const NoteCase cases[] = {
+      {"", false}, {"--L1 3 --a1=-2", false}, {"--L2 0", true}, {"--scale 0", true}};
+  for (const NoteCase& c : cases) {
+    for (const char* name : {"a.png", "a.gif", "a.svg"}) {
+      const ProgramRun run = Render(std::string(c.args) + " --ticks 40 --output " + Path(name));
+      EXPECT_EQ(run.exitCode, 0) << c.args << " " << name << ": " << run.out;
+      if (c.note) {
+        EXPECT_NE(run.out.find("trimbol-render: note: the mechanism cannot be drawn whole"),
+                  std::string::npos)
+            << c.args << ": " << run.out;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+      } else {
+        EXPECT_EQ(run.out, "") << c.args << " " << name;
+      }
     }
   }
 }
@@ -298,11 +504,11 @@ TEST_F(RenderProgramTest, AnimatedSvgShowsEachTicksFrameAtItsTime) {
   const std::string svg = Path("revolution.svg");
   const ProgramRun run = Render("--animate --ticks " + std::to_string(kTicks) + " --output " + svg);
   ASSERT_EQ(run.exitCode, 0) << run.out;
-  // Frame k (from 0) is tick k + 1, shown from k x 16 ms; looked at in the middle of its time.
+  // Frame k (from 0) is tick 361 + k, shown from k x 16 ms; looked at in the middle of its time.
   for (const int k : {0, 1, 17, kTicks - 1}) {
     SCOPED_TRACE("frame " + std::to_string(k));
     const QImage browser = InBrowser(dir_, svg, (k + 0.5) * kSvgFrameMs / 1000.0);
-    const QImage gl = PngFrame("", k + 1);
+    const QImage gl = PngFrame("", 361 + k);
     EXPECT_THAT(Unmatched(gl, browser), IsEmpty());
     EXPECT_THAT(Unmatched(browser, gl), IsEmpty());
   }
