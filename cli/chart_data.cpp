@@ -25,8 +25,20 @@ std::optional<std::vector<ValueLabel>> ReadValueList(std::string_view text, std:
   std::size_t start = 0;
   while (true) {
     const std::size_t comma = std::min(text.find(',', start), text.size());
-    const std::string_view name = text.substr(start, comma - start);
-    const auto* found = std::find(std::begin(kNames), std::end(kNames), name);
+    std::string_view name = text.substr(start, comma - start);
+    // "psi, LT" is as good as "Psi,Lt".
+    while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    const auto* found =
+        std::find_if(std::begin(kNames), std::end(kNames), [&](std::string_view known) {
+          return std::equal(known.begin(), known.end(), name.begin(), name.end(),
+                            [](char a, char b) {
+                              const auto lower = [](char c) {
+                                return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+                              };
+                              return lower(a) == lower(b);
+                            });
+        });
     if (found == std::end(kNames)) {
       *error = std::string("'").append(name).append("' is not one of Fi, Psi, Ksi, Tetta, Lt");
       return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <QAreaSeries>
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QGraphicsLayout>
 #include <QGraphicsSimpleTextItem>
 #include <QLegend>
@@ -17,21 +18,23 @@ namespace {
 
 // A face with Cyrillic that Debian's fontconfig always has (fonts-dejavu-core).
 constexpr char kFontFamily[] = "DejaVu Sans";
-constexpr int kTitlePoints = 12;
-constexpr int kTextPoints = 9;
+// Sizes at the default chart, 1000 x 600, in the chart's units (pixels for a PNG, points for
+// SVG and PDF): pixel sizes, so every kind of file lays the text out alike.
+constexpr double kBaseWidth = 1000;
+constexpr double kBaseHeight = 600;
+constexpr double kTitlePixels = 16;
+constexpr double kTextPixels = 12;
+constexpr double kCurveWidth = 1.5;
+constexpr double kAxisWidth = 1;
+constexpr double kTextPad = 2;
+// Below this text is hard to read; above it a chart is a poster.
+constexpr double kMinScale = 0.75;
+constexpr double kMaxScale = 4;
 // Tick intervals along the crank steps: round numbers of degrees.
 constexpr long long kStepIntervals[] = {1, 2, 5, 10, 15, 30, 45, 90, 180, 360};
 constexpr int kMaxStepTicks = 12;
 // Over the series, which Qt Charts stacks from 0 up.
 constexpr double kTextZ = 100;
-
-QFont Font(int points) {
-  QFont font(kFontFamily);
-  font.setPointSize(points);
-  // No ligatures: "fi" stays two letters that a PDF reader finds and copies as typed.
-  font.setStyleStrategy(QFont::PreferNoShaping);
-  return font;
-}
 
 long long StepInterval(long long ticks) {
   for (const long long interval : kStepIntervals) {
@@ -53,11 +56,21 @@ struct Range {
   }
 };
 
+// Axis texts in the chart's text size, axis and grid lines in its line width.
+void StyleAxis(QValueAxis* axis, const QFont& font, double lineWidth) {
+  axis->setTitleFont(font);
+  axis->setLabelsFont(font);
+  QPen line = axis->linePen();
+  line.setWidthF(lineWidth);
+  axis->setLinePen(line);
+  QPen grid = axis->gridLinePen();
+  grid.setWidthF(lineWidth);
+  axis->setGridLinePen(grid);
+}
+
 QValueAxis* ValueAxis(const QString& title, Range range) {
   auto* axis = new QValueAxis;
   axis->setTitleText(title);
-  axis->setTitleFont(Font(kTextPoints));
-  axis->setLabelsFont(Font(kTextPoints));
   if (!(range.low <= range.high)) range = {-1.0, 1.0};  // nothing finite
   if (range.low == range.high) range = {range.low - 1.0, range.high + 1.0};
   axis->setRange(range.low, range.high);
@@ -80,6 +93,28 @@ QString RunChart::GapText(const TickSpan& gap) {
   return QStringLiteral("no value at steps %1–%2").arg(gap.first).arg(gap.last);
 }
 
+QString RunChart::GapCountText(std::size_t gaps) {
+  return QStringLiteral("%1 ranges with no value").arg(gaps);
+}
+
+QString RunChart::ShownText(const QString& text) {
+  QString shown;
+  shown.reserve(text.size());
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u < 0x20) {
+      shown += QChar(static_cast<char16_t>(0x2400 + u));  // SYMBOL FOR NULL and on
+    } else if (u == 0x7F) {
+      shown += QChar(static_cast<char16_t>(0x2421));  // SYMBOL FOR DELETE
+    } else if ((u >= 0x80 && u < 0xA0) || u == 0xFFFE || u == 0xFFFF) {
+      shown += QChar(QChar::ReplacementCharacter);
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
 QString RunChart::NothingFiniteText(long long ticks) {
   return QStringLiteral(
              "No finite value at any step 1–%1: the mechanism cannot be assembled "
@@ -88,41 +123,117 @@ QString RunChart::NothingFiniteText(long long ticks) {
 }
 
 RunChart::RunChart(const ChartData& data, const QString& title, QSizeF size)
-    : chart_(new QChart), size_(size) {
+    : chart_(new QChart),
+      size_(size),
+      scale_(std::clamp(std::min(size.width() / kBaseWidth, size.height() / kBaseHeight), kMinScale,
+                        kMaxScale)) {
   scene_.addItem(chart_);
+  scene_.setFont(Font(kTextPixels));
   chart_->setAnimationOptions(QChart::NoAnimation);
   chart_->setBackgroundRoundness(0);
-  chart_->setTitle(title);
-  chart_->setTitleFont(Font(kTitlePoints));
   chart_->legend()->setAlignment(Qt::AlignBottom);
-  chart_->legend()->setFont(Font(kTextPoints));
+  chart_->legend()->setFont(Font(kTextPixels));
+  AddTitle(title);
   AddCurves(data);
   chart_->resize(size_);
   // Layout happens on the posted layout request.
   QCoreApplication::processEvents();
   chart_->layout()->activate();
+  AddPlotTexts(data);
+}
 
-  // The gap texts go where the layout put the plot area.
+QFont RunChart::Font(double pixels) const {
+  QFont font(kFontFamily);
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels * scale_))));
+  // No ligatures: "fi" stays two letters that a PDF reader finds and copies as typed.
+  font.setStyleStrategy(QFont::PreferNoShaping);
+  return font;
+}
+
+QGraphicsSimpleTextItem* RunChart::AddText(const QString& text, const QFont& font) {
+  // A simple text item draws its text as it is: no markup is ever read from it.
+  auto* item = new QGraphicsSimpleTextItem(text, chart_);
+  item->setFont(font);
+  item->setZValue(kTextZ);
+  return item;
+}
+
+void RunChart::AddTitle(const QString& title) {
+  // Qt Charts reads its own title as rich text; the title is drawn here as plain text, in
+  // room kept for it above the plot.
+  const QFont font = Font(kTitlePixels);
+  const QFontMetricsF metrics(font);
+  const QMarginsF base = chart_->margins();
+  const double side = base.left() * scale_;
+  const double top = base.top() * scale_ / 2;
+  shownTitle_ = ShownText(title);
+  const QString shown =
+      metrics.elidedText(shownTitle_, Qt::ElideRight, std::max(0.0, size_.width() - 2 * side));
+  title_ = AddText(shown, font);
+  const double width = title_->boundingRect().width();
+  title_->setPos((size_.width() - width) / 2, top);
+  chart_->setMargins(QMargins(static_cast<int>(side),
+                              static_cast<int>(top + metrics.height() + top),
+                              static_cast<int>(side), static_cast<int>(base.bottom() * scale_)));
+}
+
+void RunChart::AddPlotTexts(const ChartData& data) {
   const QRectF plot = chart_->plotArea();
-  for (const TickSpan& gap : data.gaps) {
-    if (data.gaps.size() == 1 && gap.first == 1 && gap.last == data.ticks) break;
-    auto* text = new QGraphicsSimpleTextItem(GapText(gap), chart_);
-    text->setFont(Font(kTextPoints));
-    text->setZValue(kTextZ);
-    const double x = std::clamp(Position(gap.first, 0).x(), plot.left(), plot.right());
-    text->setPos(std::min(x + 2, plot.right() - text->boundingRect().width()), plot.top() + 2);
-  }
+  const double pad = kTextPad * scale_;
   const bool nothing = std::all_of(data.curves.begin(), data.curves.end(), [](const ChartCurve& c) {
     return std::none_of(c.values.begin(), c.values.end(),
                         [](double v) { return std::isfinite(v); });
   });
   if (nothing) {
-    auto* text = new QGraphicsSimpleTextItem(NothingFiniteText(data.ticks), chart_);
-    text->setFont(Font(kTitlePoints));
-    text->setZValue(kTextZ);
-    const QRectF box = text->boundingRect();
-    text->setPos(plot.center() - QPointF(box.width() / 2, box.height() / 2));
+    const QFont font = Font(kTitlePixels);
+    const QString text = QFontMetricsF(font).elidedText(NothingFiniteText(data.ticks),
+                                                        Qt::ElideRight, plot.width() - 2 * pad);
+    auto* item = AddText(text, font);
+    const QRectF box = item->boundingRect();
+    item->setPos(plot.center() - QPointF(box.width() / 2, box.height() / 2));
+    plotTexts_.push_back(item);
+    return;
   }
+  // One range over every step needs no text: the whole chart is shaded.
+  if (data.gaps.empty() || (data.gaps.size() == 1 && data.gaps.front().first == 1 &&
+                            data.gaps.front().last == data.ticks)) {
+    return;
+  }
+  // Each range's text at its first step, along the top of the plot, left to right; a text
+  // that would touch the one before it is left out, and then a count says how many ranges
+  // there are, on a row of its own.
+  const QFont font = Font(kTextPixels);
+  const QFontMetricsF metrics(font);
+  const double rowHeight = metrics.height();
+  const bool oneRow = plot.height() >= rowHeight + 2 * pad;
+  const bool twoRows = plot.height() >= 2 * rowHeight + 3 * pad;
+  double right = -std::numeric_limits<double>::infinity();
+  bool leftOut = false;
+  for (const TickSpan& gap : data.gaps) {
+    const QString text = GapText(gap);
+    const double width = metrics.horizontalAdvance(text);
+    const double x = std::min(std::max(Position(gap.first, 0).x(), plot.left()) + pad,
+                              plot.right() - pad - width);
+    if (!oneRow || x < plot.left() + pad || x < right + 2 * pad) {
+      leftOut = true;
+      continue;
+    }
+    auto* item = AddText(text, font);
+    item->setPos(x, plot.top() + pad);
+    plotTexts_.push_back(item);
+    right = x + width;
+  }
+  if (!leftOut) return;
+  const QString count = GapCountText(data.gaps.size());
+  if (!twoRows) {
+    // Room for one row only: the count alone.
+    for (QGraphicsSimpleTextItem* item : plotTexts_) delete item;
+    plotTexts_.clear();
+    if (!oneRow || metrics.horizontalAdvance(count) > plot.width() - 2 * pad) return;
+  }
+  auto* item = AddText(count, font);
+  item->setPos(plot.left() + pad, plot.top() + pad + (plotTexts_.empty() ? 0 : rowHeight + pad));
+  plotTexts_.push_back(item);
 }
 
 void RunChart::AddCurves(const ChartData& data) {
@@ -135,8 +246,7 @@ void RunChart::AddCurves(const ChartData& data) {
   }
   auto* steps = new QValueAxis;
   steps->setTitleText(QStringLiteral("crank step, degrees"));
-  steps->setTitleFont(Font(kTextPoints));
-  steps->setLabelsFont(Font(kTextPoints));
+  StyleAxis(steps, Font(kTextPixels), kAxisWidth * scale_);
   steps->setLabelFormat(QStringLiteral("%d"));
   steps->setRange(1, std::max<long long>(data.ticks, 2));
   steps->setTickType(QValueAxis::TicksDynamic);
@@ -148,12 +258,14 @@ void RunChart::AddCurves(const ChartData& data) {
   QValueAxis* ltAxis = nullptr;
   if (anyAngle) {
     angleAxis = ValueAxis(QStringLiteral("angle, rad"), angles);
+    StyleAxis(angleAxis, Font(kTextPixels), kAxisWidth * scale_);
     chart_->addAxis(angleAxis, Qt::AlignLeft);
   }
   const bool anyLt = std::any_of(data.curves.begin(), data.curves.end(),
                                  [](const ChartCurve& c) { return !IsAngle(c.label); });
   if (anyLt) {
     ltAxis = ValueAxis(QStringLiteral("Lt, model units"), lengths);
+    StyleAxis(ltAxis, Font(kTextPixels), kAxisWidth * scale_);
     chart_->addAxis(ltAxis, anyAngle ? Qt::AlignRight : Qt::AlignLeft);
   }
   // Series draw in the order they are added: the bands go under the curves.
@@ -162,7 +274,7 @@ void RunChart::AddCurves(const ChartData& data) {
   for (const ChartCurve& curve : data.curves) {
     QValueAxis* axis = IsAngle(curve.label) ? angleAxis : ltAxis;
     QPen pen(CurveColour(curve.label));
-    pen.setWidthF(1.5);
+    pen.setWidthF(kCurveWidth * scale_);
     // One series per run of finite values: a gap is a gap, never a line to a wild value.
     bool first = true;
     std::size_t i = 0;
@@ -222,6 +334,17 @@ QPointF RunChart::Position(double tick, double value) const {
 void RunChart::Paint(QPainter& painter) {
   const QRectF area(QPointF(0, 0), size_);
   scene_.render(&painter, area, area);
+}
+
+}  // namespace trimbol
+
+namespace trimbol {
+
+bool ChartFontDrawsText() {
+  QFont font(kFontFamily);
+  font.setPixelSize(static_cast<int>(kTextPixels));
+  // With no font at all Qt still lists its generic names, but matches none of them to a file.
+  return !QFontInfo(font).family().isEmpty();
 }
 
 }  // namespace trimbol

@@ -45,6 +45,14 @@ const trimbol::ProgramDoc& Doc() {
   return trimbol::PlotProgramDoc();
 }
 
+// Qt's own notes when nothing is wrong are kept off standard error; its warnings are not.
+void QtMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtDebugMsg || type == QtInfoMsg) return;
+  // Qt falls back to a folder of its own, which a chart never uses.
+  if (message.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+  std::fprintf(stderr, "trimbol-plot: Qt: %s\n", message.toLocal8Bit().constData());
+}
+
 int Failure(const std::string& message) {
   std::fprintf(stderr, "trimbol-plot: %s\n", message.c_str());
   return kExitFailure;
@@ -63,7 +71,7 @@ int Write(const Request& request, trimbol::RunChart& chart) {
   trimbol::PictureFile file(request.output);
   if (!file.Open()) return Failure(file.Error());
   const QSize size(request.size.width, request.size.height);
-  const QString title = chart.Chart()->title();
+  const QString title = chart.ShownTitle();
   QBuffer bytes;
   bytes.open(QIODevice::WriteOnly);
   bool painted = false;
@@ -78,7 +86,8 @@ int Write(const Request& request, trimbol::RunChart& chart) {
     svg.setSize(size);
     svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setResolution(kPointsPerInch);
-    svg.setTitle(title);
+    // Qt writes the document's title as it gets it: it must come as XML text.
+    svg.setTitle(title.toHtmlEscaped());
     painted = PaintChart(chart, &svg);
   } else {
     QPdfWriter pdf(&bytes);
@@ -128,10 +137,21 @@ int main(int argc, char** argv) {
   if (!kind) return trimbol::UsageError(Doc(), error);
   request.kind = static_cast<Kind>(*kind);
 
-  // Qt's offscreen platform: no display is needed and no window is ever opened.
+  // Qt's offscreen platform: no display is needed and no window is ever opened. The desktop's
+  // theme, style and plugins are for windows; a theme that wants a display would stop Qt.
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  for (const char* name : {"QT_QPA_PLATFORMTHEME", "QT_QPA_PLATFORM_PLUGIN_PATH",
+                           "QT_QPA_GENERIC_PLUGINS", "QT_STYLE_OVERRIDE", "QT_PLUGIN_PATH"}) {
+    qunsetenv(name);
+  }
+  qInstallMessageHandler(QtMessage);
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
+  if (!trimbol::ChartFontDrawsText()) {
+    std::fprintf(stderr,
+                 "trimbol-plot: warning: no font was found to draw the chart's text with "
+                 "(fontconfig finds none); its text will show as boxes\n");
+  }
   const trimbol::ChartData data =
       trimbol::BuildChartData(request.line.parameters, request.line.ticks, request.values);
   const QString title = QString::fromStdString(

@@ -6,7 +6,7 @@ packages=(
   cmake g++ make pkg-config
   libgtest-dev libbenchmark-dev
   qt6-base-dev libqt6opengl6-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgif-dev
-  qt6-charts-dev qt6-svg-dev fonts-dejavu-core poppler-utils
+  qt6-charts-dev qt6-svg-dev fonts-dejavu-core poppler-utils libxml2-utils qt6-gtk-platformtheme
   xvfb xauth fonts-liberation x11-utils
   weston qt6-wayland openbox
   librsvg2-bin dpkg-dev fakeroot lintian desktop-file-utils appstream man-db xdotool

@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QAreaSeries>
 #include <QImage>
+#include <QLegend>
 #include <QLineSeries>
 #include <QPainter>
+#include <QValueAxis>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -155,12 +157,106 @@ TEST(PlotChartTest, ShadesExactlyTheStepsWithNoValue) {
 
 TEST(PlotChartTest, ValueListsAreReadByTheLabelsNames) {
   std::string error;
-  EXPECT_EQ(ReadValueList("Lt,Fi", &error),
-            (std::vector<ValueLabel>{ValueLabel::Lt, ValueLabel::Fi}));
-  for (const char* bad : {"", "Psi,", "psi", "Psi,Psi", "Psi Ksi"}) {
+  const std::pair<const char*, std::vector<ValueLabel>> good[] = {
+      {"Lt,Fi", {ValueLabel::Lt, ValueLabel::Fi}},
+      {"psi", {ValueLabel::Psi}},
+      {"Psi, Lt", {ValueLabel::Psi, ValueLabel::Lt}},
+      {" TETTA ,ksi", {ValueLabel::Tetta, ValueLabel::Ksi}},
+  };
+  for (const auto& [text, labels] : good) EXPECT_EQ(ReadValueList(text, &error), labels) << text;
+  for (const char* bad : {"", "Psi,", "Psi,Psi", "psi,PSI", "Psi Ksi", "Psi,,Lt", "Phi"}) {
     EXPECT_FALSE(ReadValueList(bad, &error)) << bad;
     EXPECT_FALSE(error.empty()) << bad;
   }
+}
+
+struct LabelCase {
+  const char* name;
+  ParameterTexts parameters;
+  long long ticks;
+  QSizeF size;
+  bool counted;  // too many ranges for their texts: a count is shown
+};
+
+TEST(PlotChartTest, TextsOverThePlotNeverOverlapAndACountStandsForThoseLeftOut) {
+  const LabelCase cases[] = {
+      {"35 ranges",
+       Parameters({{ParameterField::L1, "1000000"},
+                   {ParameterField::L2, "1000000"},
+                   {ParameterField::L3, "1000000"}}),
+       360, QSizeF(1000, 600), true},
+      {"four revolutions of gaps",
+       Parameters({{ParameterField::L1, "3"}, {ParameterField::A1, "-2"}}), 1440, QSizeF(1000, 600),
+       true},
+      {"a small chart", Parameters({{ParameterField::L1, "3"}, {ParameterField::A1, "-2"}}), 360,
+       QSizeF(400, 250), true},
+      {"room for every text", Parameters({{ParameterField::L1, "3"}, {ParameterField::A1, "-2"}}),
+       360, QSizeF(1000, 600), false},
+  };
+  for (const LabelCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ChartData data = BuildChartData(c.parameters, c.ticks, kAllValues);
+    RunChart chart(data, "t", c.size);
+    const QRectF plot = chart.Chart()->plotArea();
+    const QRectF legend = chart.Chart()->legend()->geometry();
+    const std::vector<QGraphicsSimpleTextItem*>& texts = chart.PlotTexts();
+    ASSERT_FALSE(texts.empty());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const QRectF box = texts[i]->sceneBoundingRect();
+      EXPECT_TRUE(plot.contains(box)) << texts[i]->text().toStdString();
+      EXPECT_FALSE(box.intersects(legend)) << texts[i]->text().toStdString();
+      for (std::size_t j = 0; j < i; ++j) {
+        EXPECT_FALSE(box.intersects(texts[j]->sceneBoundingRect()))
+            << texts[i]->text().toStdString() << " over " << texts[j]->text().toStdString();
+      }
+    }
+    const QString count = RunChart::GapCountText(data.gaps.size());
+    const bool hasCount = std::any_of(texts.begin(), texts.end(),
+                                      [&](const auto* text) { return text->text() == count; });
+    EXPECT_EQ(hasCount, c.counted);
+    if (!c.counted) EXPECT_EQ(texts.size(), data.gaps.size());
+  }
+}
+
+TEST(PlotChartTest, TextAndLinesGrowWithTheChartWithinBounds) {
+  const ChartData data = BuildChartData(DesignParameterTexts(), 360, kAllValues);
+  const std::pair<QSizeF, double> cases[] = {{QSizeF(1000, 600), 1.0},
+                                             {QSizeF(3000, 1800), 3.0},
+                                             {QSizeF(3000, 600), 1.0},
+                                             {QSizeF(400, 250), 0.75},
+                                             {QSizeF(8000, 8000), 4.0}};
+  for (const auto& [size, scale] : cases) {
+    RunChart chart(data, QString::fromStdString(ParameterSummary(DesignParameterTexts())), size);
+    EXPECT_EQ(chart.Scale(), scale) << size.width() << "x" << size.height();
+    EXPECT_EQ(chart.Title()->font().pixelSize(), std::lround(16 * scale));
+    const auto* axis = qobject_cast<QValueAxis*>(chart.Chart()->axes(Qt::Horizontal).front());
+    EXPECT_EQ(axis->labelsFont().pixelSize(), std::lround(12 * scale));
+    EXPECT_EQ(axis->gridLinePen().widthF(), scale);
+    // The parameters fit as a title at every size.
+    EXPECT_FALSE(chart.Title()->text().contains(QChar(0x2026)))
+        << chart.Title()->text().toStdString();
+  }
+}
+
+TEST(PlotChartTest, TitleIsDrawnAsPlainTextWithControlsMadeVisible) {
+  const ChartData data = BuildChartData(DesignParameterTexts(), 36, kAllValues);
+  const std::pair<QString, QString> cases[] = {
+      {"L1 < L2 < L3", "L1 < L2 < L3"},
+      {"<b>bold</b> &amp;", "<b>bold</b> &amp;"},
+      {QString::fromUtf8("a\tb\x01\n\x7f"), QString::fromUtf8("a\u2409b\u2401\u240a\u2421")},
+      {QString::fromUtf8("Тримбол"), QString::fromUtf8("Тримбол")},
+  };
+  for (const auto& [title, shown] : cases) {
+    RunChart chart(data, title, QSizeF(1000, 600));
+    EXPECT_EQ(chart.Title()->text(), shown);
+    EXPECT_EQ(chart.ShownTitle(), shown);
+  }
+  // Too long for one line: cut with an ellipsis on the chart, whole in the metadata.
+  const QString longTitle(10000, QChar(u'Ж'));
+  RunChart chart(data, longTitle, QSizeF(1000, 600));
+  EXPECT_TRUE(chart.Title()->text().endsWith(QChar(0x2026)));
+  EXPECT_LE(chart.Title()->sceneBoundingRect().right(), 1000);
+  EXPECT_EQ(chart.ShownTitle(), longTitle);
 }
 
 class PlotProgramTest : public testing::Test {
@@ -224,6 +320,115 @@ TEST_F(PlotProgramTest, NothingFiniteStillGivesAChartThatSaysSo) {
   ASSERT_EQ(run.exitCode, 0) << run.out;
   const ProgramRun text = testing_program::RunCommand("pdftotext -raw " + Path("none.pdf") + " -");
   EXPECT_NE(text.out.find("No finite value at any step 1–360"), std::string::npos) << text.out;
+}
+
+// The bounding box of the dark pixels of an image inside a part of it.
+QRect InkBox(const QImage& image, const QRect& part) {
+  QRect box;
+  for (int y = part.top(); y <= part.bottom(); ++y) {
+    for (int x = part.left(); x <= part.right(); ++x) {
+      if (qGray(image.pixel(x, y)) < 128) box |= QRect(x, y, 1, 1);
+    }
+  }
+  return box;
+}
+
+TEST_F(PlotProgramTest, AnyTitleIsShownAsTypedAndEverySvgIsXmlWithoutScript) {
+  const std::string scriptTitle =
+      "<script>document.documentElement.setAttribute('style','background:red')</script>";
+  const std::string titles[] = {
+      "Psi & Lt",           "L1 < L2 < L3",       scriptTitle,
+      "a\tb\x01c\x1b[31md", "Тримбол «кривошип»", std::string(10000, 'W'),
+  };
+  for (const std::string& title : titles) {
+    SCOPED_TRACE(title.substr(0, 40));
+    // The title goes through a file, so no shell quoting can change it.
+    { std::ofstream(Path("title.txt")) << title; }
+    const std::string option = "--title \"$(cat " + Path("title.txt") + ")\"";
+    for (const char* name : {"c.svg", "c.pdf", "c.png"}) {
+      const ProgramRun run = Plot(option + " --output " + Path(name));
+      ASSERT_EQ(run.exitCode, 0) << run.out;
+    }
+    const QString shown = RunChart::ShownText(QString::fromStdString(title));
+    ProgramRun run = testing_program::RunCommand("xmllint --noout " + Path("c.svg"), true);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    run = testing_program::RunCommand(
+        "xmllint --xpath \"string(/*[local-name()='svg']/*[local-name()='title'])\" " +
+        Path("c.svg"));
+    // xmllint ends what it prints with a newline.
+    EXPECT_EQ(QString::fromStdString(run.out).chopped(1), shown);
+    // What a browser makes of it: no script element, and the title as text.
+    run = testing_program::RunCommand(
+        "chromium --headless=new --no-sandbox --disable-gpu --dump-dom file://" + Path("c.svg"));
+    EXPECT_NE(run.out.find("<svg"), std::string::npos) << run.out.substr(0, 400);
+    EXPECT_EQ(run.out.find("<script"), std::string::npos);
+    EXPECT_EQ(run.out.find("error on line"), std::string::npos) << run.out.substr(0, 400);
+    run = testing_program::RunCommand("pdfinfo " + Path("c.pdf"), true);
+    const QString info = QString::fromStdString(run.out);
+    const qsizetype at = info.indexOf(QStringLiteral("Title:"));
+    ASSERT_NE(at, -1) << run.out.substr(0, 200);
+    EXPECT_EQ(info.mid(at + 6, info.indexOf('\n', at) - at - 6).trimmed(), shown);
+  }
+  // The PNG draws the whole of "L1 < L2 < L3", not "L1" alone: its ink is wider.
+  const QRect top(0, 0, 1000, 40);
+  ASSERT_EQ(Plot("--title 'L1' --output " + Path("l1.png")).exitCode, 0);
+  ASSERT_EQ(Plot("--title 'L1 < L2 < L3' --output " + Path("l3.png")).exitCode, 0);
+  const QRect one = InkBox(QImage(QString::fromStdString(Path("l1.png"))), top);
+  const QRect three = InkBox(QImage(QString::fromStdString(Path("l3.png"))), top);
+  EXPECT_GT(three.width(), 4 * one.width());
+}
+
+TEST_F(PlotProgramTest, SvgAndPngOfAChartHaveTheSameLayout) {
+  for (const char* size : {"1000x600", "640x480"}) {
+    SCOPED_TRACE(size);
+    const std::string args = std::string("--L1 3 --a1=-2 --size ") + size + " --output ";
+    ASSERT_EQ(Plot(args + Path("c.png")).exitCode, 0);
+    ASSERT_EQ(Plot(args + Path("c.svg")).exitCode, 0);
+    const QImage png(QString::fromStdString(Path("c.png")));
+    const ProgramRun run = testing_program::RunCommand(
+        "rsvg-convert -w " + std::to_string(png.width()) + " -h " + std::to_string(png.height()) +
+            " -b white -o " + Path("svg.png") + " " + Path("c.svg"),
+        true);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const QImage svg(QString::fromStdString(Path("svg.png")));
+    ASSERT_EQ(svg.size(), png.size());
+    // The title band, the legend band and the left axis' title: where the text is laid out.
+    const int w = png.width();
+    const int h = png.height();
+    const QRect parts[] = {QRect(0, 0, w, h / 15), QRect(0, h - h / 6, w, h / 6),
+                           QRect(0, h / 4, w / 16, h / 2)};
+    for (const QRect& part : parts) {
+      const QRect a = InkBox(png, part);
+      const QRect b = InkBox(svg, part);
+      ASSERT_FALSE(a.isEmpty()) << part.x() << "," << part.y();
+      EXPECT_NEAR(a.left(), b.left(), 3);
+      EXPECT_NEAR(a.right(), b.right(), 3);
+      EXPECT_NEAR(a.top(), b.top(), 3);
+      EXPECT_NEAR(a.bottom(), b.bottom(), 3);
+    }
+  }
+}
+
+TEST_F(PlotProgramTest, TheDesktopsThemeAndPluginsAreNotLookedAtAndAllIsQuiet) {
+  const char* const settings[] = {
+      "", "QT_QPA_PLATFORMTHEME=gtk3", "XDG_CURRENT_DESKTOP=GNOME QT_QPA_PLATFORMTHEME=gtk3",
+      "QT_STYLE_OVERRIDE=bogus QT_QPA_PLATFORM_PLUGIN_PATH=/nonexistent",
+      "QT_QPA_PLATFORM=xcb QT_PLUGIN_PATH=/nonexistent"};
+  for (const char* setting : settings) {
+    const ProgramRun run =
+        Plot("--output " + Path("c.svg"), std::string("env -u XDG_RUNTIME_DIR ") + setting + " ");
+    EXPECT_EQ(run.exitCode, 0) << setting << ": " << run.out;
+    EXPECT_EQ(run.out, "") << setting;
+  }
+}
+
+TEST_F(PlotProgramTest, WithoutAnyFontItWarns) {
+  { std::ofstream(Path("fonts.conf")) << "<?xml version=\"1.0\"?><fontconfig></fontconfig>\n"; }
+  const ProgramRun run =
+      Plot("--output " + Path("c.png"), "FONTCONFIG_FILE=" + Path("fonts.conf") + " ");
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_NE(run.out.find("trimbol-plot: warning: no font was found"), std::string::npos) << run.out;
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
 }
 
 TEST_F(PlotProgramTest, UsageErrorsExitWithTwoAndWriteNothing) {
