@@ -214,7 +214,9 @@ TEST(PlotChartTest, TextsOverThePlotNeverOverlapAndACountStandsForThoseLeftOut) 
     const bool hasCount = std::any_of(texts.begin(), texts.end(),
                                       [&](const auto* text) { return text->text() == count; });
     EXPECT_EQ(hasCount, c.counted);
-    if (!c.counted) EXPECT_EQ(texts.size(), data.gaps.size());
+    if (!c.counted) {
+      EXPECT_EQ(texts.size(), data.gaps.size());
+    }
   }
 }
 
