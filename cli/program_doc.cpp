@@ -71,8 +71,8 @@ constexpr std::array<OptionDoc, 2> kInfoOptions{{kHelpOption, kVersionOption}};
 constexpr auto kTableOptions = Join(
     Join(
         kParameterOptions,
-        std::array<OptionDoc, 1>{
-            {{"--ticks", "N", "Ticks to run from a fresh start, 0 to 1000000000 (default 360)."}}}),
+        std::to_array<OptionDoc>(
+            {{"--ticks", "N", "Ticks to run from a fresh start, 0 to 1000000000 (default 360)."}})),
     kInfoOptions);
 
 constexpr ExitDoc kTableExits[] = {
@@ -102,20 +102,24 @@ constexpr ProgramDoc kTable{
 
 constexpr auto kRenderOptions = Join(
     Join(kParameterOptions,
-         std::array<OptionDoc, 7>{{
+         std::to_array<OptionDoc>({
              {"--scale", "T",
               "The hidden scale field's text: model units per view unit, the panel spanning "
               "-1..1 (default 10)."},
-             kPictureTicksOption,
+             {"--ticks", "N",
+              "Ticks to draw, 1 to 100000 (default 360): a still picture shows the last of N "
+              "ticks from a fresh start, a looping one N ticks from the second revolution on."},
              {"--size", "WxH",
-              "Picture size in pixels, 1 to 8192 each (default 737x649, the panel)."},
+              "Picture size in pixels, 1 to 8192 each (default 737x649, the panel); the view "
+              "keeps the panel's proportions."},
              {"--output", "FILE",
               "The picture to write; its extension picks the kind: .png, .gif or .svg."},
              {"--trace", "",
               "Also draw the paths of the crank end, the rocker end and the slider point over the "
               "ticks, in orange, over the grid and under the links."},
-             {"--animate", "", "With .svg: all ticks as one animation instead of the last frame."},
-         }}),
+             {"--animate", "",
+              "Only with .svg: every tick as one looping animation instead of the last frame."},
+         })),
     kInfoOptions);
 
 constexpr ExitDoc kRenderExits[] = {
@@ -145,12 +149,23 @@ constexpr ProgramDoc kRender{
     "them as the window's panel does, without a display: PNG and GIF frames with the panel's "
     "own OpenGL calls in an offscreen context (Mesa's surfaceless EGL), SVG as vector lines of "
     "the same frame.\n\n"
-    "A .png is the frame of the last tick, pixel for pixel what the panel shows. A .gif has one "
-    "frame per tick, each shown for 20 ms (the nearest a GIF plays to the window's 16 ms), and "
-    "loops for ever. A .svg is the last frame as lines; with --animate it holds every tick, "
-    "16 ms each, looping.\n\n"
+    "A .png is the frame of the last of the N ticks, pixel for pixel what the panel shows. A "
+    ".svg is that frame as lines. A .gif has N frames, each shown for 20 ms (the nearest a "
+    "GIF plays to the window's 16 ms), and loops for ever; with --animate a .svg holds the same "
+    "N frames, 16 ms each, looping.\n\n"
+    "The looping files hold the window's ticks 361 to 360 + N, steps 1 to N of the second "
+    "revolution on: the first tick from a fresh start draws the crank as a point, which the "
+    "window shows once and a loop would show every turn. A revolution's file (N = 360) thus "
+    "loops without a seam, and its paths (--trace) are closed.\n\n"
+    "A picture of another shape than the panel's keeps the panel's proportions: the view is "
+    "fitted into the size, centred, and the rest is the panel's black.\n\n"
     "Each parameter T is a field text and is read as the window reads its fields. While it "
-    "works, a progress line is shown when standard error is a terminal.",
+    "works, a progress line is shown when standard error is a terminal. When no tick draws "
+    "the whole mechanism (it cannot be assembled, or the scale reads as 0), a note on standard "
+    "error says so; the picture is still written.\n\n"
+    "The picture is written beside its name and takes the name when it is complete; SIGINT, "
+    "SIGTERM or SIGHUP on the way remove it. A name held by a device, a folder or a pipe is "
+    "never written to; a file it replaces keeps its mode.",
     kRenderOptions,
     kRenderExits,
     kRenderExamples,
@@ -158,7 +173,7 @@ constexpr ProgramDoc kRender{
 
 constexpr auto kPlotOptions = Join(
     Join(kParameterOptions,
-         std::array<OptionDoc, 5>{{
+         std::to_array<OptionDoc>({
              kPictureTicksOption,
              {"--values", "LIST",
               "Values to chart, comma-separated, of Fi, Psi, Ksi, Tetta, Lt (default "
@@ -169,7 +184,7 @@ constexpr auto kPlotOptions = Join(
              {"--title", "TEXT", "The chart's title (default: the parameters, as L1=1 L2=4 ...)."},
              {"--output", "FILE",
               "The chart to write; its extension picks the kind: .svg, .png or .pdf."},
-         }}),
+         })),
     kInfoOptions);
 
 constexpr ExitDoc kPlotExits[] = {
@@ -263,7 +278,7 @@ std::string RoffParagraphs(std::string_view text) {
 // Lines of at most kHelpWidth columns, broken at spaces; paragraphs stay apart.
 constexpr std::size_t kHelpWidth = 79;
 
-std::string Wrap(std::string_view text) {
+std::string Wrap(std::string_view text, std::size_t width = kHelpWidth) {
   std::string out;
   std::size_t column = 0;
   std::size_t i = 0;
@@ -277,7 +292,7 @@ std::string Wrap(std::string_view text) {
     const std::size_t end = std::min(text.find_first_of(" \n", i), text.size());
     const std::string_view word = text.substr(i, end - i);
     const std::size_t wordColumns = CountColumns(word);
-    if (column > 0 && column + 1 + wordColumns > kHelpWidth) {
+    if (column > 0 && column + 1 + wordColumns > width) {
       out += '\n';
       column = 0;
     } else if (column > 0) {
@@ -287,6 +302,20 @@ std::string Wrap(std::string_view text) {
     out += word;
     column += wordColumns;
     i = end < text.size() && text[end] == ' ' ? end + 1 : end;
+  }
+  return out;
+}
+
+// Option lines: two spaces, the option, at least two spaces, its help.
+constexpr std::size_t kOptionIndent = 2;
+constexpr std::size_t kOptionGap = 2;
+
+// Every line after the first starts `columns` spaces in.
+std::string Indent(const std::string& text, std::size_t columns) {
+  std::string out;
+  for (const char c : text) {
+    out += c;
+    if (c == '\n') out.append(columns, ' ');
   }
   return out;
 }
@@ -322,15 +351,21 @@ std::string HelpText(const ProgramDoc& doc) {
   std::string text;
   Append(text, Wrap(usage), "\n", doc.name, " - ", doc.summary);
   Append(text, "\n\n", Wrap(doc.description), "\n\nOptions:\n");
+  // The help texts start in one column, clear of the longest option.
+  std::size_t column = 0;
   for (const OptionDoc& option : doc.options) {
-    std::string label;
-    Append(label, "  ", OptionLabel(option));
-    label.resize(std::max<std::size_t>(label.size() + 1, 14), ' ');
-    text += label + std::string(option.help) + "\n";
+    column = std::max(column, kOptionIndent + CountColumns(OptionLabel(option)) + kOptionGap);
+  }
+  for (const OptionDoc& option : doc.options) {
+    std::string label(kOptionIndent, ' ');
+    label += OptionLabel(option);
+    label.resize(column, ' ');
+    text += label + Indent(Wrap(option.help, kHelpWidth - column), column) + "\n";
   }
   text += "\nExit status:\n";
   for (const ExitDoc& exit : doc.exits) {
-    Append(text, "  ", std::to_string(exit.code), "  ", exit.meaning, "\n");
+    Append(text, "  ", std::to_string(exit.code), "  ",
+           Indent(Wrap(exit.meaning, kHelpWidth - 5), 5), "\n");
   }
   return text;
 }

@@ -1,7 +1,9 @@
 // trimbol-table: runs the window's ticks from a fresh start and prints one CSV row per tick.
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "cli/command_line.h"
@@ -23,6 +25,12 @@ void AppendNumber(std::string& row, double v) {
     char buf[32];
     row.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
   }
+}
+
+int WriteFailure() {
+  std::fprintf(stderr, "trimbol-table: cannot write the table to standard output: %s\n",
+               std::strerror(errno));
+  return trimbol::kExitFailure;
 }
 
 }  // namespace
@@ -53,7 +61,7 @@ int main(int argc, char** argv) {
       AppendNumber(row, p.y);
     }
     row += '\n';
-    if (std::fputs(row.c_str(), stdout) == EOF) return trimbol::kExitFailure;
+    if (std::fputs(row.c_str(), stdout) == EOF) return WriteFailure();
   }
-  return std::fflush(stdout) == 0 ? trimbol::kExitOk : trimbol::kExitFailure;
+  return std::fflush(stdout) == 0 ? trimbol::kExitOk : WriteFailure();
 }

@@ -4,7 +4,8 @@ set(CPACK_PACKAGE_NAME trimbol)
 set(CPACK_PACKAGE_VENDOR "The Trimbol developers")
 set(CPACK_PACKAGE_CONTACT "The Trimbol developers <developers@trimbol.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "planar crank linkage animation for kinematics classes")
-set(CPACK_PACKAGE_DESCRIPTION
+# CONCAT joins the lines as they are; a list would lose the text's own semicolons.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Trimbol animates a planar linkage driven by a rotating crank. The user types\n"
     "the link lengths and two ground pivots, starts the crank, and it turns one\n"
     "degree per tick while the window shows the angles Fi, Psi, Ksi and Tetta and\n"
@@ -13,7 +14,6 @@ set(CPACK_PACKAGE_DESCRIPTION
     "The command trimbol-table prints the same values tick by tick as CSV;\n"
     "trimbol-render draws the frames as PNG, animated GIF or SVG pictures;\n"
     "trimbol-plot charts the values against the crank step as SVG, PNG or PDF.")
-string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

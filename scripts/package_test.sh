@@ -7,6 +7,12 @@ cd "$(dirname "$0")/.."
 deb=$(bash scripts/package.sh build-package | tail -n 1)
 echo "package: $deb"
 dpkg-deb -f "$deb" Package Version Section Maintainer Depends
+# The description keeps its own punctuation.
+if ! dpkg-deb -f "$deb" Description | grep -q 'tick by tick as CSV;$'; then
+  echo "package_test: the package's description lost its text:" >&2
+  dpkg-deb -f "$deb" Description >&2
+  exit 1
+fi
 
 report=$(lintian --info "$deb" 2>&1 | grep -v 'running with root privileges' || true)
 echo "${report:-lintian: nothing to report}"

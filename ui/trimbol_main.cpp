@@ -88,7 +88,8 @@ void QtMessage(QtMsgType type, const QMessageLogContext& context, const QString&
   if (gQtHandler != nullptr) {
     gQtHandler(type, context, message);
   } else {
-    std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, message).toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n",
+                 qFormatLogMessage(type, context, message).toLocal8Bit().constData());
     if (type == QtFatalMsg) std::abort();
   }
 }

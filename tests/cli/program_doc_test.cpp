@@ -105,6 +105,33 @@ TEST(ProgramDocTest, HelpAndManPageNameEveryOptionAndExitCode) {
   }
 }
 
+TEST(ProgramDocTest, HelpListsEachOptionOnceInColumnsWithinTheWidth) {
+  for (const ProgramDoc* doc : AllProgramDocs()) {
+    SCOPED_TRACE(std::string(doc->name));
+    const std::string help = HelpText(*doc);
+    std::size_t helpColumn = 0;
+    std::istringstream lines(help.substr(help.find("\nOptions:\n") + 10));
+    std::size_t listed = 0;
+    for (std::string line; std::getline(lines, line) && !line.empty();) {
+      EXPECT_LE(line.size(), 79u) << line;
+      if (line.rfind("  -", 0) != 0) continue;  // a help text's next line
+      ++listed;
+      // Two spaces at least between the option and its help, and one column for all helps.
+      const std::size_t gap = line.find("  ", 2);
+      ASSERT_NE(gap, std::string::npos) << line;
+      const std::size_t column = line.find_first_not_of(' ', gap);
+      if (helpColumn == 0) helpColumn = column;
+      EXPECT_EQ(column, helpColumn) << line;
+    }
+    EXPECT_EQ(listed, doc->options.size());
+    for (const OptionDoc& option : doc->options) {
+      EXPECT_FALSE(option.flag.empty());
+      EXPECT_FALSE(option.help.empty()) << option.flag;
+      EXPECT_EQ(help.find("[]"), std::string::npos);
+    }
+  }
+}
+
 TEST(ProgramDocTest, ReadmeNamesEveryOptionOfEveryProgram) {
   const std::string readme = ReadFile(TRIMBOL_README);
   ASSERT_FALSE(readme.empty());

@@ -87,6 +87,23 @@ TEST(TableProgramTest, BadArgumentsExitWithTwoAndSayWhy) {
   }
 }
 
+TEST(TableProgramTest, AnOutputThatCannotBeWrittenIsSaidAndExitsWithOne) {
+  // Standard error to the test, standard output to where it cannot go.
+  const std::pair<const char*, const char*> cases[] = {
+      {">/dev/full", "No space left on device"},
+      {">&-", "Bad file descriptor"},
+  };
+  for (const auto& [redirection, reason] : cases) {
+    const TableRun run =
+        trimbol::testing_program::RunCommand(std::string("sh -c \"'") + TRIMBOL_TABLE_PROGRAM +
+                                             "' --ticks 100 2>&1 " + redirection + "\"");
+    EXPECT_EQ(run.exitCode, 1) << redirection;
+    EXPECT_EQ(run.out, std::string("trimbol-table: cannot write the table to standard output: ") +
+                           reason + "\n")
+        << redirection;
+  }
+}
+
 TEST(TableProgramTest, HelpExitsWithZero) {
   const TableRun run = RunTable("--help");
   EXPECT_EQ(run.exitCode, 0);
