@@ -18,7 +18,9 @@ namespace {
 char gHiddenPath[PATH_MAX];
 volatile std::sig_atomic_t gHiddenArmed = 0;
 
-constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// The signals that end a program, and those of a crash (in a driver, say), which would
+// otherwise leave the hidden file behind.
+constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGABRT, SIGSEGV, SIGBUS};
 
 extern "C" void RemoveHiddenAndDie(int signal) {
   if (gHiddenArmed != 0) unlink(gHiddenPath);

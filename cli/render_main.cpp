@@ -4,6 +4,7 @@
 #include <QImageWriter>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,9 +57,14 @@ int Failure(trimbol::Progress& progress, const std::string& message) {
 
 std::unique_ptr<trimbol::OffscreenSurface> OpenSurface(const Request& request, std::string* error) {
   std::string reason;
-  auto surface =
-      trimbol::OffscreenSurface::Create(request.size.width, request.size.height, &reason);
-  if (!surface) *error = "no OpenGL to draw the picture with: " + reason;
+  auto failure = trimbol::OffscreenSurface::Failure::NoOpenGL;
+  auto surface = trimbol::OffscreenSurface::Create(request.size.width, request.size.height,
+                                                   &reason, &failure);
+  if (!surface) {
+    *error = failure == trimbol::OffscreenSurface::Failure::NoMemory
+                 ? reason
+                 : "no OpenGL to draw the picture with: " + reason;
+  }
   return surface;
 }
 
@@ -140,9 +146,7 @@ int WriteSvg(const Request& request, const trimbol::PictureRun& run, trimbol::Pi
   return kExitOk;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Render(int argc, char** argv) {
   Request request;
   const trimbol::ProgramOption options[] = {
       trimbol::TextOption("--scale", &request.scaleText),
@@ -187,4 +191,16 @@ int main(int argc, char** argv) {
       return WriteSvg(request, run, file, progress);
   }
   return kExitFailure;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Render(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // The picture is removed as the stack unwinds.
+    std::fprintf(stderr, "trimbol-render: not enough memory for the picture\n");
+    return kExitFailure;
+  }
 }

@@ -4,7 +4,13 @@
 #include <EGL/eglext.h>
 #include <GL/gl.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <bit>
+#include <cinttypes>
+#include <cstdio>
+#include <optional>
 #include <cstring>
 #include <vector>
 
@@ -76,10 +82,30 @@ bool ChooseConfig(EGLDisplay display, EGLConfig* chosen) {
   return found;
 }
 
+// What a picture costs beyond Mesa's threads, per pixel: the pbuffer's colour and depth, the
+// read-back and background copies here, and the caller's frame and encoder buffers.
+constexpr std::uint64_t kBytesPerPixel = 32;
+constexpr std::uint64_t kSpareBytes = 64ull << 20;
+constexpr std::uint64_t kMegabyte = 1ull << 20;
+
+// Address space left under the process's limit, or nothing when there is no limit.
+std::optional<std::uint64_t> FreeAddressSpace() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return std::nullopt;
+  std::uint64_t pages = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%" SCNu64, &pages) != 1) pages = 0;
+    std::fclose(statm);
+  }
+  const std::uint64_t used = pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+  return used >= limit.rlim_cur ? 0 : limit.rlim_cur - used;
+}
+
 }  // namespace
 
 std::unique_ptr<OffscreenSurface> OffscreenSurface::Create(int width, int height,
-                                                           std::string* error) {
+                                                           std::string* error, Failure* failure) {
+  if (failure != nullptr) *failure = Failure::NoOpenGL;
   if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
     *error = "the picture must be 1 to " + std::to_string(kMaxSide) + " pixels on a side";
     return nullptr;
@@ -113,6 +139,19 @@ std::unique_ptr<OffscreenSurface> OffscreenSurface::Create(int width, int height
   egl->context = eglCreateContext(egl->display, config, EGL_NO_CONTEXT, nullptr);
   if (egl->context == EGL_NO_CONTEXT) {
     *error = EglFailure("making an OpenGL context");
+    return nullptr;
+  }
+  // Mesa allocates the pbuffer when the context first becomes current, and does not live
+  // through a failed allocation there: under an address-space limit the room is checked first,
+  // now that its threads have taken theirs.
+  const std::uint64_t needed =
+      static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * kBytesPerPixel +
+      kSpareBytes;
+  if (const std::optional<std::uint64_t> free = FreeAddressSpace(); free && *free < needed) {
+    *error = "not enough memory for a " + std::to_string(width) + "x" + std::to_string(height) +
+             " picture: the address-space limit leaves " + std::to_string(*free / kMegabyte) +
+             " MB, it needs about " + std::to_string(needed / kMegabyte) + " MB";
+    if (failure != nullptr) *failure = Failure::NoMemory;
     return nullptr;
   }
   if (!eglMakeCurrent(egl->display, egl->surface, egl->surface, egl->context)) {

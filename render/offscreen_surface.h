@@ -16,8 +16,13 @@ class OffscreenSurface {
   // The pbuffer's side may not exceed this, whatever the driver allows.
   static constexpr int kMaxSide = 8192;
 
-  // Null with the reason in *error when no OpenGL context can be had.
-  static std::unique_ptr<OffscreenSurface> Create(int width, int height, std::string* error);
+  // Why Create failed.
+  enum class Failure { NoOpenGL, NoMemory };
+
+  // Null with the reason in *error (and its kind in *failure) when no OpenGL context can be
+  // had, or not the memory for a picture of this size.
+  static std::unique_ptr<OffscreenSurface> Create(int width, int height, std::string* error,
+                                                  Failure* failure = nullptr);
   ~OffscreenSurface();
   OffscreenSurface(const OffscreenSurface&) = delete;
   OffscreenSurface& operator=(const OffscreenSurface&) = delete;

@@ -397,6 +397,34 @@ TEST_F(RenderProgramTest, AnUnwritablePlaceFailsBeforeAnyFrameIsMade) {
   EXPECT_EQ(run.out.find("frame"), std::string::npos) << run.out;
 }
 
+TEST_F(RenderProgramTest, APictureTooLargeForTheMemoryLimitIsRefusedClearly) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under an address-space limit";
+#endif
+  // The least address space a small picture needs here (Mesa's threads take most of it),
+  // to 64 MB.
+  const auto runs = [&](long long megabytes, const std::string& size) {
+    return Render("--size " + size + " --output " + Path("a.png"),
+                  "ulimit -v " + std::to_string(megabytes * 1024) + "; ");
+  };
+  long long low = 64;
+  long long high = 1 << 15;
+  ASSERT_EQ(runs(high, "16x16").exitCode, 0) << "32 GB is not enough?";
+  while (high - low > 64) {
+    const long long middle = (low + high) / 2;
+    (runs(middle, "16x16").exitCode == 0 ? high : low) = middle;
+  }
+  fs::remove(Path("a.png"));
+  // With room for a small picture and a little more, not for 8192 x 8192 (256 MB a copy).
+  const ProgramRun run = runs(high + 256, "8192x8192");
+  EXPECT_EQ(run.exitCode, 1) << run.out;
+  EXPECT_NE(run.out.find("trimbol-render: not enough memory for a 8192x8192 picture"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+  EXPECT_TRUE(Files().empty());
+}
+
 struct NoteCase {
   const char* args;
   bool note;
