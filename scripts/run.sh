@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds, and starts the program.
+# Sets up what building and running the window needs, builds the window, and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-bash scripts/build.sh build >/dev/null
+bash scripts/setup.sh window
+# A first build here leaves the tests and benchmarks out, which need more packages;
+# scripts/test.sh turns them on in the same folder.
+options=()
+[ -f build/CMakeCache.txt ] || options=(-DTRIMBOL_BUILD_TESTS=OFF -DTRIMBOL_BUILD_BENCH=OFF)
+cmake -S . -B build "${options[@]}" >/dev/null
+cmake --build build -j"$(nproc)" --target trimbol trimbol-table trimbol-render trimbol-plot >/dev/null
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   cat >&2 <<'MSG'
-run.sh: there is no display to open the window on (DISPLAY is not set).
-Run it from a desktop session, or with a virtual X server:
+run.sh: there is no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).
+Run it from a desktop session, or on a virtual X server (Debian's xvfb and xauth packages):
+    sudo apt install xvfb xauth
     xvfb-run -a scripts/run.sh
-The kinematics table needs no display:
+The command-line programs need no display:
     build/cli/trimbol-table --ticks 360
 MSG
   exit 1

@@ -1,18 +1,29 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the benchmarks need, when missing.
+# Installs the Debian packages that are missing:
+#   setup.sh          what the build, the tests and the benchmarks need;
+#   setup.sh window   only what building and running the window and the programs needs.
 set -euo pipefail
 
-packages=(
+window=(
   cmake g++ make pkg-config
-  libgtest-dev libbenchmark-dev
   qt6-base-dev libqt6opengl6-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgif-dev
-  qt6-charts-dev qt6-svg-dev fonts-dejavu-core poppler-utils libxml2-utils qt6-gtk-platformtheme
+  qt6-charts-dev qt6-svg-dev qt6-wayland fonts-dejavu-core librsvg2-bin
+)
+everything=(
+  "${window[@]}"
+  libgtest-dev libbenchmark-dev
+  poppler-utils libxml2-utils qt6-gtk-platformtheme
   xvfb xauth fonts-liberation x11-utils
-  weston qt6-wayland openbox
-  librsvg2-bin dpkg-dev fakeroot lintian desktop-file-utils appstream man-db xdotool
+  weston openbox
+  dpkg-dev fakeroot lintian desktop-file-utils appstream man-db xdotool
   chromium bsdutils
   freeglut3-dev clang libclang-rt-14-dev valgrind
 )
+case "${1:-all}" in
+  window) packages=("${window[@]}") ;;
+  all) packages=("${everything[@]}") ;;
+  *) echo "setup: usage: setup.sh [window]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 dir=${1:-build}
 shift || true
 bash scripts/setup.sh
-bash scripts/build.sh "$dir" "$@"
+# On, whatever a first scripts/run.sh configured; options given here still win.
+bash scripts/build.sh "$dir" -DTRIMBOL_BUILD_TESTS=ON -DTRIMBOL_BUILD_BENCH=ON "$@"
 # The window and OpenGL tests need an X server: use a virtual one when there is none.
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
