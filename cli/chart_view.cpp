@@ -56,7 +56,8 @@ struct Range {
   }
 };
 
-// Axis texts in the chart's text size, axis and grid lines in its line width.
+// Axis texts in the chart's text size, axis and grid lines in its line width; after the axis
+// is added, so the colours stay the theme's.
 void StyleAxis(QValueAxis* axis, const QFont& font, double lineWidth) {
   axis->setTitleFont(font);
   axis->setLabelsFont(font);
@@ -170,6 +171,7 @@ void RunChart::AddTitle(const QString& title) {
   const QString shown =
       metrics.elidedText(shownTitle_, Qt::ElideRight, std::max(0.0, size_.width() - 2 * side));
   title_ = AddText(shown, font);
+  title_->setBrush(chart_->titleBrush());
   const double width = title_->boundingRect().width();
   title_->setPos((size_.width() - width) / 2, top);
   chart_->setMargins(QMargins(static_cast<int>(side),
@@ -246,27 +248,27 @@ void RunChart::AddCurves(const ChartData& data) {
   }
   auto* steps = new QValueAxis;
   steps->setTitleText(QStringLiteral("crank step, degrees"));
-  StyleAxis(steps, Font(kTextPixels), kAxisWidth * scale_);
   steps->setLabelFormat(QStringLiteral("%d"));
   steps->setRange(1, std::max<long long>(data.ticks, 2));
   steps->setTickType(QValueAxis::TicksDynamic);
   steps->setTickAnchor(0);
   steps->setTickInterval(static_cast<double>(StepInterval(data.ticks)));
   chart_->addAxis(steps, Qt::AlignBottom);
+  StyleAxis(steps, Font(kTextPixels), kAxisWidth * scale_);
 
   QValueAxis* angleAxis = nullptr;
   QValueAxis* ltAxis = nullptr;
   if (anyAngle) {
     angleAxis = ValueAxis(QStringLiteral("angle, rad"), angles);
-    StyleAxis(angleAxis, Font(kTextPixels), kAxisWidth * scale_);
     chart_->addAxis(angleAxis, Qt::AlignLeft);
+    StyleAxis(angleAxis, Font(kTextPixels), kAxisWidth * scale_);
   }
   const bool anyLt = std::any_of(data.curves.begin(), data.curves.end(),
                                  [](const ChartCurve& c) { return !IsAngle(c.label); });
   if (anyLt) {
     ltAxis = ValueAxis(QStringLiteral("Lt, model units"), lengths);
-    StyleAxis(ltAxis, Font(kTextPixels), kAxisWidth * scale_);
     chart_->addAxis(ltAxis, anyAngle ? Qt::AlignRight : Qt::AlignLeft);
+    StyleAxis(ltAxis, Font(kTextPixels), kAxisWidth * scale_);
   }
   // Series draw in the order they are added: the bands go under the curves.
   AddGaps(data, steps, anyAngle ? angleAxis : ltAxis);

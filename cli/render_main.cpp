@@ -58,8 +58,8 @@ int Failure(trimbol::Progress& progress, const std::string& message) {
 std::unique_ptr<trimbol::OffscreenSurface> OpenSurface(const Request& request, std::string* error) {
   std::string reason;
   auto failure = trimbol::OffscreenSurface::Failure::NoOpenGL;
-  auto surface = trimbol::OffscreenSurface::Create(request.size.width, request.size.height,
-                                                   &reason, &failure);
+  auto surface =
+      trimbol::OffscreenSurface::Create(request.size.width, request.size.height, &reason, &failure);
   if (!surface) {
     *error = failure == trimbol::OffscreenSurface::Failure::NoMemory
                  ? reason
