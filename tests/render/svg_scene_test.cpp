@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "mechanism/mechanism_state.h"
@@ -99,6 +100,59 @@ TEST(SvgPictureTest, AnimationWritesWhatEveryFrameSharesOnceAndEachFrameInItsTim
     ASSERT_NE(from, std::string::npos) << frame << "\n" << svg;
   }
   EXPECT_NE(svg.find("M7 7L8 8"), std::string::npos);
+}
+
+TEST(SvgPictureTest, StreamedAnimationIsTheWholeDocumentAndStopsWhenTheSinkFails) {
+  const SvgLine grid{0, 0, 10, 0, {64, 64, 64}};
+  const SvgLine pivot{2, 2, 3, 3, {255, 255, 255}};
+  std::vector<std::vector<SvgLine>> frames;
+  for (int k = 0; k < 2000; ++k)
+    frames.push_back({grid, pivot, {4, 4, 5.0 + k, 5, {255, 255, 255}}});
+  const auto own = [&](std::size_t k) {
+    return std::vector<SvgLine>(frames[k].begin() + 1, frames[k].end());
+  };
+  std::string streamed;
+  int pieces = 0;
+  const SvgLine background[] = {grid};
+  ASSERT_TRUE(WriteAnimatedSvg(background, frames.size(), own, 20, 10, PanelViewport{0, 0, 20, 10},
+                               16, [&](std::string_view text) {
+                                 streamed += text;
+                                 ++pieces;
+                                 return true;
+                               }));
+  // The background and what all frames share (the pivot) are written once, as one path.
+  EXPECT_EQ(streamed, AnimatedSvgPicture(frames, 20, 10, 16));
+  EXPECT_GT(pieces, 1) << "handed on in pieces, not held whole";
+  int calls = 0;
+  EXPECT_FALSE(WriteAnimatedSvg(background, frames.size(), own, 20, 10, PanelViewport{0, 0, 20, 10},
+                                16, [&](std::string_view) {
+                                  ++calls;
+                                  return false;
+                                }));
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(SvgPictureTest, AViewSmallerThanThePictureIsPlacedAndCutAtItsEdges) {
+  const std::vector<SvgLine> lines = {{0, 0, 737, 649, {255, 255, 255}}};
+  const std::string svg = SvgPicture(lines, 1474, 649, FitPanelView(1474, 649));
+  EXPECT_NE(svg.find("<rect width=\"1474\" height=\"649\" fill=\"#000000\"/>\n<svg x=\"368\" "
+                     "y=\"0\" width=\"737\" height=\"649\" viewBox=\"0 0 737 649\">"),
+            std::string::npos)
+      << svg;
+  EXPECT_NE(svg.find("</g>\n</svg>\n</svg>\n"), std::string::npos);
+  EXPECT_EQ(SvgPicture(lines, 737, 649).find("<svg x="), std::string::npos);
+}
+
+TEST(FitPanelViewTest, ThePanelsShapeFitsCentredInAnySize) {
+  const std::pair<std::pair<int, int>, PanelViewport> cases[] = {
+      {{737, 649}, {0, 0, 737, 649}},    {{1474, 1298}, {0, 0, 1474, 1298}},
+      {{1474, 649}, {368, 0, 737, 649}}, {{737, 1300}, {0, 325, 737, 649}},
+      {{1600, 400}, {573, 0, 454, 400}}, {{1, 1}, {0, 0, 1, 1}},
+      {{8192, 1}, {4095, 0, 1, 1}},      {{1, 8192}, {0, 4095, 1, 1}},
+  };
+  for (const auto& [size, view] : cases) {
+    EXPECT_EQ(FitPanelView(size.first, size.second), view) << size.first << "x" << size.second;
+  }
 }
 
 MechanismState ViewState() {
