@@ -10,8 +10,8 @@
 #include <bit>
 #include <cinttypes>
 #include <cstdio>
-#include <optional>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "render/gl_frame.h"

@@ -179,16 +179,4 @@ std::vector<SceneCommand> BuildTrace(const MechanismState& state,
   return trace;
 }
 
-std::vector<SceneCommand> BuildTracedFrame(const MechanismState& state, const DrawnPose& pose,
-                                           std::span<const SceneCommand> trace) {
-  Scene grid;
-  DrawGrid(grid);
-  Scene mechanism;
-  DrawMechanism(mechanism, state, pose);
-  std::vector<SceneCommand> frame(grid.Commands().begin(), grid.Commands().end());
-  frame.insert(frame.end(), trace.begin(), trace.end());
-  frame.insert(frame.end(), mechanism.Commands().begin(), mechanism.Commands().end());
-  return frame;
-}
-
 }  // namespace trimbol

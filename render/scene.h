@@ -86,9 +86,6 @@ Scene BuildScene(const MechanismState& state, const DrawnPose& pose);
 // poses, one tick to the next, in a colour of their own. A step with a non-finite end is a
 // gap. The pictures draw it over the grid and under the mechanism; the window never does.
 std::vector<SceneCommand> BuildTrace(const MechanismState& state, std::span<const DrawnPose> poses);
-// The grid, the trace, the mechanism: with no trace, exactly the commands of BuildScene.
-std::vector<SceneCommand> BuildTracedFrame(const MechanismState& state, const DrawnPose& pose,
-                                           std::span<const SceneCommand> trace);
 
 // The trace's colour, as glColor3d takes it: orange, apart from the greys and the white.
 inline constexpr double kTraceRed = 1.0;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "mechanism/constants.h"
 #include "render/scene.h"
 
@@ -76,6 +78,25 @@ TEST(PicturesTest, LoopingFilesHoldTheSecondRevolutionOn) {
   const Vec2 closing = ToView(traced.state, traced.poses.front().A);
   EXPECT_EQ(trace[2 + 2 * kTicks - 1],
             (SceneCommand{SceneCommand::Kind::Vertex2d, closing.x, closing.y, 0.0}));
+}
+
+TEST(PicturesTest, AFrameIsTheGridThePathsAndTheMechanism) {
+  const PictureRun plain =
+      RunPictureTicks(DesignParameterTexts(), "10", 20, false, PictureTicks::FromStart);
+  const PictureRun traced =
+      RunPictureTicks(DesignParameterTexts(), "10", 20, true, PictureTicks::FromStart);
+  // Without paths, exactly the window's frame.
+  const Scene scene = BuildScene(plain.state, plain.poses.back());
+  const std::vector<SceneCommand> frame = PictureFrame(plain, 19);
+  EXPECT_TRUE(
+      std::equal(frame.begin(), frame.end(), scene.Commands().begin(), scene.Commands().end()));
+  // With them, the paths between the grid and the mechanism.
+  const std::vector<SceneCommand> withPaths = PictureFrame(traced, 19);
+  ASSERT_GT(traced.background.size(), GridCommands());
+  ASSERT_EQ(withPaths.size(), frame.size() + traced.background.size() - GridCommands());
+  EXPECT_TRUE(std::equal(traced.background.begin(), traced.background.end(), withPaths.begin()));
+  EXPECT_TRUE(std::equal(frame.begin() + static_cast<long>(GridCommands()), frame.end(),
+                         withPaths.begin() + static_cast<long>(traced.background.size())));
 }
 
 struct AssembledCase {

@@ -185,28 +185,5 @@ TEST(TraceTest, JoinsEachTicksPointsToTheNextAndLeavesGapsAtNonFinitePoints) {
   EXPECT_TRUE(BuildTrace(state, std::span(poses).first(1)).empty()) << "one tick has no path";
 }
 
-TEST(TraceTest, TracedFrameIsTheSceneWithTheTraceBetweenGridAndMechanism) {
-  const MechanismState state = ViewState();
-  DrawnPose pose;
-  pose.A = {1, 0};
-  pose.B = {4, 3};
-  const Scene scene = BuildScene(state, pose);
-  const std::vector<SceneCommand> plain = BuildTracedFrame(state, pose, {});
-  EXPECT_TRUE(
-      std::equal(plain.begin(), plain.end(), scene.Commands().begin(), scene.Commands().end()));
-
-  const std::vector<SceneCommand> trace = {Cmd(Kind::Color3d, 1, 0.5, 0), Cmd(Kind::BeginLines),
-                                           Cmd(Kind::Vertex2d, 0, 0), Cmd(Kind::Vertex2d, 1, 1),
-                                           Cmd(Kind::End)};
-  const std::vector<SceneCommand> traced = BuildTracedFrame(state, pose, trace);
-  ASSERT_EQ(traced.size(), plain.size() + trace.size());
-  Scene grid;
-  DrawGrid(grid);
-  const std::size_t gridSize = grid.Commands().size();
-  EXPECT_TRUE(std::equal(trace.begin(), trace.end(), traced.begin() + static_cast<long>(gridSize)));
-  EXPECT_TRUE(std::equal(plain.begin() + static_cast<long>(gridSize), plain.end(),
-                         traced.begin() + static_cast<long>(gridSize + trace.size())));
-}
-
 }  // namespace
 }  // namespace trimbol
