@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "bench/process_figures.h"
-#include "cli/command_line.h"
 #include "mechanism/animation_tick.h"
+#include "mechanism/text_tick_io.h"
 #include "render/immediate_gl.h"
 #include "render/scene.h"
 #include "render/scene_emit.h"

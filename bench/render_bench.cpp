@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/gif_writer.h"
-#include "cli/pictures.h"
+#include "output/gif_writer.h"
+#include "output/pictures.h"
 #include "render/offscreen_surface.h"
 
 namespace {
@@ -22,9 +22,8 @@ constexpr long long kTicks = trimbol::kStepsPerRevolution;
 constexpr std::size_t kBatch = 36;
 
 const PictureRun& Revolution() {
-  static const PictureRun run =
-      trimbol::RunPictureTicks(trimbol::DesignParameterTexts(), "10", kTicks, false,
-                               trimbol::PictureTicks::Looping);
+  static const PictureRun run = trimbol::RunPictureTicks(
+      trimbol::DesignParameterTexts(), "10", kTicks, false, trimbol::PictureTicks::Looping);
   return run;
 }
 

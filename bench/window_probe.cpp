@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "bench/process_figures.h"
-#include "render/panel_surface.h"
 #include "ui/application.h"
 #include "ui/main_form.h"
+#include "ui/panel_surface.h"
 
 namespace {
 

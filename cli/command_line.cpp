@@ -9,20 +9,6 @@
 namespace trimbol {
 namespace {
 
-struct ParameterOption {
-  std::string_view name;  // as the option and the summary write it
-  ParameterField field;
-  std::int32_t designValue;
-};
-
-// In the order the lengths box and the pivots box show them.
-constexpr ParameterOption kParameterOptions[] = {
-    {"L1", ParameterField::L1, kDesignL1}, {"L2", ParameterField::L2, kDesignL2},
-    {"L3", ParameterField::L3, kDesignL3}, {"L4", ParameterField::L4, kDesignL4},
-    {"a1", ParameterField::A1, kDesignA1}, {"b1", ParameterField::B1, kDesignB1},
-    {"a2", ParameterField::A2, kDesignA2}, {"b2", ParameterField::B2, kDesignB2},
-};
-
 std::optional<long long> ReadWhole(std::string_view text) {
   long long value = 0;
   const char* end = text.data() + text.size();
@@ -32,23 +18,6 @@ std::optional<long long> ReadWhole(std::string_view text) {
 }
 
 }  // namespace
-
-ParameterTexts DesignParameterTexts() {
-  ParameterTexts texts;
-  for (const ParameterOption& option : kParameterOptions) {
-    texts[static_cast<std::size_t>(option.field)] = std::to_string(option.designValue);
-  }
-  return texts;
-}
-
-std::string ParameterSummary(const ParameterTexts& texts) {
-  std::string summary;
-  for (const ParameterOption& option : kParameterOptions) {
-    if (!summary.empty()) summary += ' ';
-    summary.append(option.name).append("=").append(texts[static_cast<std::size_t>(option.field)]);
-  }
-  return summary;
-}
 
 int UsageError(const ProgramDoc& doc, std::string_view message) {
   std::fprintf(stderr, "%.*s: %.*s (see %.*s --help)\n", static_cast<int>(doc.name.size()),
@@ -79,8 +48,8 @@ std::optional<int> ReadCommandLine(int argc, const char* const* argv, const Prog
       value = arg.substr(eq + 1);
       hasValue = true;
     }
-    const ParameterOption* parameter = nullptr;
-    for (const ParameterOption& candidate : kParameterOptions) {
+    const ParameterInfo* parameter = nullptr;
+    for (const ParameterInfo& candidate : kParameters) {
       if (name.starts_with("--") && name.substr(2) == candidate.name) parameter = &candidate;
     }
     const ProgramOption* own = nullptr;

@@ -1,5 +1,5 @@
 // What the command-line programs share: the parameter options read as the window reads its
-// fields, --ticks, --help and --version, the usage errors, and the ticks from a fresh start.
+// fields, --ticks, --help and --version, the usage errors, sizes and output kinds.
 #pragma once
 
 #include <array>
@@ -10,21 +10,16 @@
 #include <string>
 #include <string_view>
 
-#include "cli/program_doc.h"
+#include "manual/program_doc.h"
 #include "mechanism/animation_tick.h"
+#include "mechanism/parameters.h"
+#include "mechanism/text_tick_io.h"
 
 namespace trimbol {
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
-
-// The eight field texts, indexed by ParameterField; they start as the window's fields do.
-using ParameterTexts = std::array<std::string, std::size(kParameterFields)>;
-ParameterTexts DesignParameterTexts();
-
-// The parameters as "L1=1 L2=4 L3=4 L4=2 a1=3 b1=0 a2=2 b2=0".
-std::string ParameterSummary(const ParameterTexts& texts);
 
 // A program's own option. read gets the value (empty for a switch) and returns what is
 // wrong with it, or nothing.
@@ -78,28 +73,5 @@ std::string Extension(std::string_view path);
 std::optional<std::size_t> ReadOutputKind(std::string_view path,
                                           std::span<const std::string_view> extensions,
                                           std::string_view kindName, std::string* error);
-
-// A tick's input and output held as texts, as the table program and the pictures use them.
-class TextTickIo final : public TickIo {
- public:
-  explicit TextTickIo(ParameterTexts fields) : fields_(std::move(fields)) {}
-
-  std::string_view FieldText(ParameterField field) const override {
-    return fields_[static_cast<std::size_t>(field)];
-  }
-  void SetLabelText(ValueLabel label, std::string_view text) override {
-    labels_[static_cast<std::size_t>(label)].assign(text);
-  }
-  const std::string& Label(ValueLabel label) const {
-    return labels_[static_cast<std::size_t>(label)];
-  }
-
- private:
-  ParameterTexts fields_;
-  std::array<std::string, std::size(kValueLabels)> labels_;
-};
-
-// The decimal separator the command-line programs write, whatever the locale.
-inline constexpr std::string_view kCliSeparator = ".";
 
 }  // namespace trimbol

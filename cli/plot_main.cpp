@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
-#include <QImageWriter>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSvgGenerator>
@@ -11,12 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "cli/chart_data.h"
-#include "cli/chart_view.h"
+#include "chart/chart_data.h"
+#include "chart/chart_view.h"
 #include "cli/command_line.h"
-#include "cli/picture_file.h"
-#include "cli/program_doc.h"
+#include "manual/program_doc.h"
 #include "mechanism/constants.h"
+#include "output/picture_file.h"
+#include "output/png_image.h"
 
 namespace {
 
@@ -78,8 +78,14 @@ int Write(const Request& request, trimbol::RunChart& chart) {
   if (request.kind == Kind::Png) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
-    QImageWriter writer(&bytes, "png");
-    painted = PaintChart(chart, &image) && writer.write(image);
+    std::string error;
+    painted = PaintChart(chart, &image);
+    if (const std::optional<QByteArray> png =
+            painted ? trimbol::EncodePng(image, &error) : std::nullopt) {
+      bytes.write(*png);
+    } else {
+      painted = false;
+    }
   } else if (request.kind == Kind::Svg) {
     QSvgGenerator svg;
     svg.setOutputDevice(&bytes);

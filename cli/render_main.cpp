@@ -1,7 +1,5 @@
 // trimbol-render: the window's frames as pictures, drawn without a display.
-#include <QBuffer>
 #include <QImage>
-#include <QImageWriter>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -10,13 +8,14 @@
 #include <vector>
 
 #include "cli/command_line.h"
-#include "cli/gif_writer.h"
-#include "cli/picture_file.h"
-#include "cli/pictures.h"
-#include "cli/program_doc.h"
 #include "cli/progress.h"
+#include "manual/program_doc.h"
 #include "mechanism/animation_tick.h"
 #include "mechanism/constants.h"
+#include "output/gif_writer.h"
+#include "output/picture_file.h"
+#include "output/pictures.h"
+#include "output/png_image.h"
 #include "render/offscreen_surface.h"
 #include "render/scene.h"
 #include "render/svg_scene.h"
@@ -70,22 +69,18 @@ std::unique_ptr<trimbol::OffscreenSurface> OpenSurface(const Request& request, s
 
 int WritePng(const Request& request, const trimbol::PictureRun& run, trimbol::PictureFile& file,
              trimbol::Progress& progress) {
-  std::string error;
-  const auto surface = OpenSurface(request, &error);
-  if (!surface) return Failure(progress, error);
+  std::string failure;
+  const auto surface = OpenSurface(request, &failure);
+  if (!surface) return Failure(progress, failure);
   surface->Draw(trimbol::PictureFrame(run, run.poses.size() - 1));
   QImage image(request.size.width, request.size.height, QImage::Format_RGB32);
   surface->ReadPixels({reinterpret_cast<std::uint32_t*>(image.bits()),
                        static_cast<std::size_t>(image.width()) * image.height()});
-  QBuffer png;
-  png.open(QIODevice::WriteOnly);
-  QImageWriter writer(&png, "png");
-  if (!writer.write(image.convertToFormat(QImage::Format_RGB888))) {
-    return Failure(progress,
-                   "cannot write '" + request.output + "': " + writer.errorString().toStdString());
-  }
-  const QByteArray& bytes = png.data();
-  if (!file.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))) ||
+  std::string error;
+  const std::optional<QByteArray> png =
+      trimbol::EncodePng(image.convertToFormat(QImage::Format_RGB888), &error);
+  if (!png) return Failure(progress, "cannot write '" + request.output + "': " + error);
+  if (!file.Write(std::string_view(png->constData(), static_cast<std::size_t>(png->size()))) ||
       !file.Commit()) {
     return Failure(progress, file.Error());
   }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cli/command_line.h"
-#include "cli/program_doc.h"
+#include "manual/program_doc.h"
 #include "mechanism/animation_tick.h"
 #include "mechanism/constants.h"
 
@@ -42,26 +42,34 @@ int main(int argc, char** argv) {
     return *exit;
   }
 
-  std::fputs("step,Fi,Psi,Ksi,Tetta,Lt,Ax,Ay,Bx,By,Cx,Cy,S1x,S1y,S2x,S2y,S3x,S3y,S4x,S4y\n",
-             stdout);
-  trimbol::TextTickIo io(line.parameters);
-  trimbol::MechanismState state;
-  std::string row;
-  for (long long t = 0; t < line.ticks; ++t) {
-    const trimbol::DrawnPose pose = trimbol::AnimationTick(state, io, trimbol::kCliSeparator);
-    row = std::to_string(state.StepCounter);
-    for (const trimbol::ValueLabel label : trimbol::kValueLabels) {
-      row += ',';
-      row += io.Label(label);
-    }
-    for (const trimbol::Vec2 p : {pose.A, pose.B, pose.C, pose.S1, pose.S2, pose.S3, pose.S4}) {
-      row += ',';
-      AppendNumber(row, p.x);
-      row += ',';
-      AppendNumber(row, p.y);
-    }
-    row += '\n';
-    if (std::fputs(row.c_str(), stdout) == EOF) return WriteFailure();
+  std::string row = "step";
+  for (const trimbol::ValueInfo& value : trimbol::kValues) row.append(",").append(value.name);
+  for (const char* point : {"A", "B", "C", "S1", "S2", "S3", "S4"}) {
+    row.append(",").append(point).append("x,").append(point).append("y");
   }
+  row += '\n';
+  if (std::fputs(row.c_str(), stdout) == EOF) return WriteFailure();
+  trimbol::MechanismState state;
+  bool written = true;
+  trimbol::RunTicksFromStart(
+      line.parameters, state, line.ticks,
+      [&](const trimbol::MechanismState& after, const trimbol::DrawnPose& pose,
+          const trimbol::TextTickIo& io) {
+        row = std::to_string(after.StepCounter);
+        for (const trimbol::ValueLabel label : trimbol::kValueLabels) {
+          row += ',';
+          row += io.Label(label);
+        }
+        for (const trimbol::Vec2 p : {pose.A, pose.B, pose.C, pose.S1, pose.S2, pose.S3, pose.S4}) {
+          row += ',';
+          AppendNumber(row, p.x);
+          row += ',';
+          AppendNumber(row, p.y);
+        }
+        row += '\n';
+        written = std::fputs(row.c_str(), stdout) != EOF;
+        return written;
+      });
+  if (!written) return WriteFailure();
   return std::fflush(stdout) == 0 ? trimbol::kExitOk : WriteFailure();
 }

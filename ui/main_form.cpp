@@ -13,11 +13,11 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "render/panel_surface.h"
 #include "render/scene.h"
 #include "ui/desktop_fit.h"
 #include "ui/glyph.h"
 #include "ui/integer_field.h"
+#include "ui/panel_surface.h"
 
 namespace trimbol {
 namespace {

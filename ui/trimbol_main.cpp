@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "cli/program_doc.h"
+#include "manual/program_doc.h"
 #include "trimbol/version.h"
 #include "ui/application.h"
 #include "ui/main_form.h"

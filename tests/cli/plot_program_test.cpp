@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/chart_data.h"
-#include "cli/chart_view.h"
+#include "chart/chart_data.h"
+#include "chart/chart_view.h"
 #include "tests/run_program.h"
 
 namespace trimbol {

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "render/panel_surface.h"
+#include "ui/panel_surface.h"
 #include "ui/main_form.h"
 
 namespace trimbol {

@@ -18,7 +18,7 @@
 #include "mechanism/constants.h"
 #include "mechanism/solve_step.h"
 #include "mechanism/value_text.h"
-#include "render/panel_surface.h"
+#include "ui/panel_surface.h"
 #include "tests/ui/typing.h"
 #include "ui/integer_field.h"
 

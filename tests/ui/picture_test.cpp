@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "render/panel_surface.h"
+#include "ui/panel_surface.h"
 #include "tests/run_program.h"
 #include "ui/integer_field.h"
 #include "ui/main_form.h"

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "render/panel_surface.h"
+#include "ui/panel_surface.h"
 #include "ui/main_form.h"
 
 namespace trimbol {

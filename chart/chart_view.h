@@ -10,7 +10,7 @@
 #include <QValueAxis>
 #include <vector>
 
-#include "cli/chart_data.h"
+#include "chart/chart_data.h"
 
 namespace trimbol {
 

@@ -1,4 +1,4 @@
-#include "cli/program_doc.h"
+#include "manual/program_doc.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "cli/picture_file.h"
+#include "output/picture_file.h"
 
 #include <fcntl.h>
 #include <limits.h>

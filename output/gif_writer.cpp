@@ -1,4 +1,4 @@
-#include "cli/gif_writer.h"
+#include "output/gif_writer.h"
 
 #include <gif_lib.h>
 

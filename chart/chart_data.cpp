@@ -1,4 +1,6 @@
-#include "cli/chart_data.h"
+#include "chart/chart_data.h"
+
+#include "mechanism/text_tick_io.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,18 +8,14 @@
 #include <limits>
 
 namespace trimbol {
-namespace {
-
-constexpr std::string_view kNames[] = {"Fi", "Psi", "Ksi", "Tetta", "Lt"};
-
-}  // namespace
+namespace {}  // namespace
 
 std::string_view ValueName(ValueLabel label) {
-  return kNames[static_cast<std::size_t>(label)];
+  return Value(label).name;
 }
 
 bool IsAngle(ValueLabel label) {
-  return label != ValueLabel::Lt;
+  return Value(label).angle;
 }
 
 std::optional<std::vector<ValueLabel>> ReadValueList(std::string_view text, std::string* error) {
@@ -30,7 +28,8 @@ std::optional<std::vector<ValueLabel>> ReadValueList(std::string_view text, std:
     while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
     while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
     const auto* found =
-        std::find_if(std::begin(kNames), std::end(kNames), [&](std::string_view known) {
+        std::find_if(std::begin(kValues), std::end(kValues), [&](const ValueInfo& value) {
+          const std::string_view known = value.name;
           return std::equal(known.begin(), known.end(), name.begin(), name.end(),
                             [](char a, char b) {
                               const auto lower = [](char c) {
@@ -39,11 +38,14 @@ std::optional<std::vector<ValueLabel>> ReadValueList(std::string_view text, std:
                               return lower(a) == lower(b);
                             });
         });
-    if (found == std::end(kNames)) {
-      *error = std::string("'").append(name).append("' is not one of Fi, Psi, Ksi, Tetta, Lt");
+    if (found == std::end(kValues)) {
+      *error = std::string("'").append(name).append("' is not one of ");
+      for (std::size_t i = 0; i < std::size(kValues); ++i) {
+        error->append(i == 0 ? "" : ", ").append(kValues[i].name);
+      }
       return std::nullopt;
     }
-    const auto label = static_cast<ValueLabel>(found - std::begin(kNames));
+    const ValueLabel label = found->label;
     if (std::find(labels.begin(), labels.end(), label) != labels.end()) {
       *error = std::string("'").append(name).append("' is listed twice");
       return std::nullopt;
@@ -72,23 +74,25 @@ ChartData BuildChartData(const ParameterTexts& parameters, long long ticks,
     data.curves.push_back({label, {}});
     data.curves.back().values.reserve(static_cast<std::size_t>(ticks));
   }
-  TextTickIo io(parameters);
   MechanismState state;
-  for (long long tick = 1; tick <= ticks; ++tick) {
-    AnimationTick(state, io, kCliSeparator);
-    bool missing = false;
-    for (ChartCurve& curve : data.curves) {
-      const double value = LabelNumber(io.Label(curve.label));
-      curve.values.push_back(value);
-      missing = missing || !std::isfinite(value);
-    }
-    if (!missing) continue;
-    if (!data.gaps.empty() && data.gaps.back().last == tick - 1) {
-      data.gaps.back().last = tick;
-    } else {
-      data.gaps.push_back({tick, tick});
-    }
-  }
+  long long tick = 0;
+  RunTicksFromStart(parameters, state, ticks,
+                    [&](const MechanismState&, const DrawnPose&, const TextTickIo& io) {
+                      ++tick;
+                      bool missing = false;
+                      for (ChartCurve& curve : data.curves) {
+                        const double value = LabelNumber(io.Label(curve.label));
+                        curve.values.push_back(value);
+                        missing = missing || !std::isfinite(value);
+                      }
+                      if (!missing) return true;
+                      if (!data.gaps.empty() && data.gaps.back().last == tick - 1) {
+                        data.gaps.back().last = tick;
+                      } else {
+                        data.gaps.push_back({tick, tick});
+                      }
+                      return true;
+                    });
   return data;
 }
 

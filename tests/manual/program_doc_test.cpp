@@ -1,6 +1,6 @@
 // The option tables against the programs, their man pages and the README: one source, so
 // none of them may lack what another has.
-#include "cli/program_doc.h"
+#include "manual/program_doc.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

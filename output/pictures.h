@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "cli/command_line.h"
-#include "cli/gif_writer.h"
 #include "mechanism/animation_tick.h"
 #include "mechanism/mechanism_state.h"
+#include "output/gif_writer.h"
 #include "render/offscreen_surface.h"
 #include "render/scene.h"
 

@@ -1,8 +1,9 @@
-#include "cli/pictures.h"
+#include "output/pictures.h"
 
 #include <cmath>
 
 #include "mechanism/constants.h"
+#include "mechanism/text_tick_io.h"
 #include "mechanism/value_text.h"
 
 namespace trimbol {
@@ -23,17 +24,17 @@ PictureRun RunPictureTicks(const ParameterTexts& parameters, std::string_view sc
                            long long ticks, bool withTrace, PictureTicks which) {
   PictureRun run;
   run.state.ViewScale = ReadFieldInteger(scaleText);
-  TextTickIo io(parameters);
   const bool looping = which == PictureTicks::Looping;
-  if (looping) {
-    for (int t = 0; t < kStepsPerRevolution; ++t) AnimationTick(run.state, io, kCliSeparator);
-  }
+  const long long skipped = looping ? kStepsPerRevolution : 0;
   // A looping trace also takes the step on to the tick after the last.
   const long long kept = ticks + (looping && withTrace ? 1 : 0);
   run.poses.reserve(static_cast<std::size_t>(kept));
-  for (long long t = 0; t < kept; ++t) {
-    run.poses.push_back(AnimationTick(run.state, io, kCliSeparator));
-  }
+  long long tick = 0;
+  RunTicksFromStart(parameters, run.state, skipped + kept,
+                    [&](const MechanismState&, const DrawnPose& pose, const TextTickIo&) {
+                      if (++tick > skipped) run.poses.push_back(pose);
+                      return true;
+                    });
   Scene grid;
   DrawGrid(grid);
   run.background.assign(grid.Commands().begin(), grid.Commands().end());

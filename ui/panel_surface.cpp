@@ -1,4 +1,4 @@
-#include "render/panel_surface.h"
+#include "ui/panel_surface.h"
 
 #include <GL/gl.h>
 

@@ -1,4 +1,4 @@
-#include "cli/chart_view.h"
+#include "chart/chart_view.h"
 
 #include <QAreaSeries>
 #include <QCoreApplication>

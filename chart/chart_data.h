@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/command_line.h"
 #include "mechanism/animation_tick.h"
+#include "mechanism/parameters.h"
 
 namespace trimbol {
 

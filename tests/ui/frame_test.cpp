@@ -7,7 +7,7 @@
 #include <cmath>
 #include <functional>
 
-#include "render/panel_surface.h"
+#include "ui/panel_surface.h"
 
 namespace trimbol {
 namespace {

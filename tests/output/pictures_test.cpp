@@ -1,6 +1,6 @@
 // The ticks a picture shows: the same poses as the table program, the trace's start, and the
 // looping files' ticks.
-#include "cli/pictures.h"
+#include "output/pictures.h"
 
 #include <gtest/gtest.h>
 

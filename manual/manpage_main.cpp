@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "cli/program_doc.h"
+#include "manual/program_doc.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

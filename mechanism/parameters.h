@@ -1,0 +1,69 @@
+// The eight parameters and the five values, each named once: the window, the option reader,
+// the help texts and manual pages, the table's header and the charts all read these tables.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "mechanism/animation_tick.h"
+#include "mechanism/constants.h"
+
+namespace trimbol {
+
+struct ParameterInfo {
+  ParameterField field;
+  std::string_view name;     // as the window's caption, the options and the summaries write it
+  std::string_view meaning;  // what the number is, for help texts
+  std::int32_t designValue;  // the field's start value
+};
+
+// In the order the lengths box and the pivots box show them.
+inline constexpr ParameterInfo kParameters[] = {
+    {ParameterField::L1, "L1", "Crank length", kDesignL1},
+    {ParameterField::L2, "L2", "Rocker length", kDesignL2},
+    {ParameterField::L3, "L3", "Coupler length", kDesignL3},
+    {ParameterField::L4, "L4", "Length of the slider link", kDesignL4},
+    {ParameterField::A1, "a1", "x of the rocker's ground pivot", kDesignA1},
+    {ParameterField::B1, "b1", "y of the rocker's ground pivot", kDesignB1},
+    {ParameterField::A2, "a2", "x of the slider link's ground pivot", kDesignA2},
+    {ParameterField::B2, "b2", "y of the slider link's ground pivot", kDesignB2},
+};
+static_assert(std::size(kParameters) == std::size(kParameterFields));
+
+constexpr const ParameterInfo& Parameter(ParameterField field) {
+  for (const ParameterInfo& info : kParameters) {
+    if (info.field == field) return info;
+  }
+  return kParameters[0];
+}
+
+struct ValueInfo {
+  ValueLabel label;
+  std::string_view name;  // as the window's caption writes it
+  std::string_view unit;
+  bool angle;
+};
+
+// In the order a tick writes the labels.
+inline constexpr ValueInfo kValues[] = {
+    {ValueLabel::Fi, "Fi", "rad", true},          {ValueLabel::Psi, "Psi", "rad", true},
+    {ValueLabel::Ksi, "Ksi", "rad", true},        {ValueLabel::Tetta, "Tetta", "rad", true},
+    {ValueLabel::Lt, "Lt", "model units", false},
+};
+static_assert(std::size(kValues) == std::size(kValueLabels));
+
+constexpr const ValueInfo& Value(ValueLabel label) {
+  return kValues[static_cast<std::size_t>(label)];
+}
+
+// The eight field texts, indexed by ParameterField.
+using ParameterTexts = std::array<std::string, std::size(kParameterFields)>;
+// The texts the window's fields start with.
+ParameterTexts DesignParameterTexts();
+// The parameters as "L1=1 L2=4 L3=4 L4=2 a1=3 b1=0 a2=2 b2=0".
+std::string ParameterSummary(const ParameterTexts& texts);
+
+}  // namespace trimbol
