@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/command_line.h"
+#include "mechanism/parameters.h"
 #include "mechanism/animation_tick.h"
 #include "mechanism/mechanism_state.h"
 #include "output/gif_writer.h"

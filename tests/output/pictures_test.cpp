@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "mechanism/constants.h"
+#include "mechanism/text_tick_io.h"
 #include "render/scene.h"
 
 namespace trimbol {
