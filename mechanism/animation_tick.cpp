@@ -53,7 +53,7 @@ DrawnPose ComputeDrawnPose(const MechanismState& s, const StepResult& r) {
 
   DrawnPose pose;
   // The whole crank angle, not the angle since the capture: the drawn crank runs one step
-  // ahead of Fi after a capture at step 1, as in the original.
+  // ahead of Fi after a capture at step 1 (A' is at 3 degrees on the second tick).
   pose.A = Rot(r.Fi, ref.A0);
   pose.B = p1 + turn(ref.B0 - p1);
   pose.C = p1 + (r.Lt / s.L4) * turn(ref.C0 - p1);

@@ -10,7 +10,7 @@ namespace trimbol {
 inline constexpr double kPi = std::numbers::pi;
 
 // The crank angle is formed with this eight-decimal value, not with kPi, so that the
-// texts match the original program digit for digit (Fi at step 360 is 6.2831853).
+// texts read digit for digit as required (Fi at step 360 reads 6.2831853).
 inline constexpr double kCrankPi = 3.14159265;
 inline constexpr double kDegreesPerHalfTurn = 180.0;
 
@@ -43,10 +43,8 @@ inline constexpr std::int32_t kDesignA2 = 2;
 inline constexpr std::int32_t kDesignB2 = 0;
 inline constexpr std::int32_t kDesignViewScale = 10;
 
-// The timer's interval, one tick [ms]. The design interval of the original's timer is 1 ms,
-// but its platform never fired a window timer more often than its clock tick of about
-// 15.6 ms: users saw about 64 steps a second. A real 1 ms timer would spin the crank 15 times
-// faster than that, faster than a screen can show, so the observed pace is kept.
+// The timer's interval, one tick [ms]: about 64 steps a second, the pace the crank is
+// watched at. A 1 ms timer would spin it 15 times faster, faster than a screen can show.
 inline constexpr int kTickMilliseconds = 16;
 
 // Significant digits of the value texts.

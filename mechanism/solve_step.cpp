@@ -1,4 +1,4 @@
-// Every operation keeps the order and grouping of the original formulas: the value texts
+// Every operation keeps the order and grouping of the kinematic formulas: the value texts
 // show 15 digits, and a regrouped sum can change the last of them.
 #include "mechanism/solve_step.h"
 
@@ -43,7 +43,7 @@ StepResult SolveStep(const MechanismState& s, std::int32_t n, double psiStar) {
   const Rotation ksi = Rotation::By(r.Ksi);
   r.Lt = SliderDistance(s, ksi);
   r.Tetta = LinkAngle(s, r.Lt, ksi);
-  // C lies along Psi although Lt was found along Ksi; the original places it so.
+  // C lies along Psi although Lt was found along Ksi: the slider point is placed so.
   r.C = {s.a1 + r.Lt * cosPsi, s.b1 + r.Lt * sinPsi};
   return r;
 }

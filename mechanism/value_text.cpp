@@ -69,7 +69,7 @@ std::int32_t ReadFieldInteger(std::string_view text) {
       if (significant > kHexMaxSignificantDigits) return 0;
       value = (value << 4) | static_cast<std::uint32_t>(d);
     }
-    // Two's complement wrap, as the original's 32-bit arithmetic does.
+    // Two's complement wrap: the field is a 32-bit integer ("$FFFFFFFF" reads as -1).
     if (negative) value = 0u - value;
     return static_cast<std::int32_t>(value);
   }

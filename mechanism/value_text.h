@@ -8,7 +8,7 @@
 
 namespace trimbol {
 
-// Reads a field text as the original's integer conversion does: leading spaces, an optional
+// Reads a field text as a 32-bit integer: leading spaces, an optional
 // sign, then decimal digits, or hexadecimal digits after "$", "x", "X", "0x" or "0X". A
 // decimal value outside the 32-bit range, a ninth significant hexadecimal digit, an empty
 // text or any other character makes the whole text read as 0. Hexadecimal has no range

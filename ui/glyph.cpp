@@ -8,7 +8,7 @@
 namespace trimbol {
 namespace {
 
-// The 16 colours of the original's bitmaps.
+// The 16 colours of the classic 4-bit palette the button's picture is drawn in.
 const QVector<QRgb> kSixteenColours = {
     qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
     qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(128, 128, 128),

@@ -1,4 +1,4 @@
-// The start button's picture, drawn here in the original's 16-colour style.
+// The start button's picture, drawn here in a 16-colour style.
 #pragma once
 
 #include <QImage>

@@ -32,7 +32,7 @@ int IntegerField::Value() const {
 }
 
 void IntegerField::stepBy(int steps) {
-  // 32-bit wrap-around, as the original's integer arithmetic.
+  // The field holds a 32-bit integer: a step past either end wraps around.
   const auto next = static_cast<std::uint32_t>(Value()) + static_cast<std::uint32_t>(steps);
   SetText(QString::number(static_cast<std::int32_t>(next)));
 }
@@ -75,7 +75,7 @@ void IntegerField::keyPressEvent(QKeyEvent* event) {
   QAbstractSpinBox::keyPressEvent(event);
 }
 
-// The original field does not step on the mouse wheel.
+// The wheel does not step the field: scrolling over the window changes no parameter.
 void IntegerField::wheelEvent(QWheelEvent* event) {
   event->ignore();
 }

@@ -1,4 +1,4 @@
-// An integer spin edit as the original's: no range, no correction, typed keys filtered.
+// An integer spin edit: no range, no correction, typed keys filtered.
 #pragma once
 
 #include <QAbstractSpinBox>
