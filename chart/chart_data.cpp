@@ -18,45 +18,6 @@ bool IsAngle(ValueLabel label) {
   return Value(label).angle;
 }
 
-std::optional<std::vector<ValueLabel>> ReadValueList(std::string_view text, std::string* error) {
-  std::vector<ValueLabel> labels;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t comma = std::min(text.find(',', start), text.size());
-    std::string_view name = text.substr(start, comma - start);
-    // "psi, LT" is as good as "Psi,Lt".
-    while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-    const auto* found =
-        std::find_if(std::begin(kValues), std::end(kValues), [&](const ValueInfo& value) {
-          const std::string_view known = value.name;
-          return std::equal(known.begin(), known.end(), name.begin(), name.end(),
-                            [](char a, char b) {
-                              const auto lower = [](char c) {
-                                return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-                              };
-                              return lower(a) == lower(b);
-                            });
-        });
-    if (found == std::end(kValues)) {
-      *error = std::string("'").append(name).append("' is not one of ");
-      for (std::size_t i = 0; i < std::size(kValues); ++i) {
-        error->append(i == 0 ? "" : ", ").append(kValues[i].name);
-      }
-      return std::nullopt;
-    }
-    const ValueLabel label = found->label;
-    if (std::find(labels.begin(), labels.end(), label) != labels.end()) {
-      *error = std::string("'").append(name).append("' is listed twice");
-      return std::nullopt;
-    }
-    labels.push_back(label);
-    if (comma == text.size()) break;
-    start = comma + 1;
-  }
-  return labels;
-}
-
 double LabelNumber(std::string_view text) {
   if (text == "NAN") return std::numeric_limits<double>::quiet_NaN();
   if (text == "INF") return std::numeric_limits<double>::infinity();

@@ -16,10 +16,6 @@ namespace trimbol {
 std::string_view ValueName(ValueLabel label);
 bool IsAngle(ValueLabel label);
 
-// "Psi,Ksi" to the labels in the order given; nothing, with *error set, for an unknown or
-// repeated name or an empty list.
-std::optional<std::vector<ValueLabel>> ReadValueList(std::string_view text, std::string* error);
-
 struct ChartCurve {
   ValueLabel label;
   std::vector<double> values;  // one per tick; NaN or an infinity where there is none

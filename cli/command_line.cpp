@@ -17,29 +17,57 @@ std::optional<long long> ReadWhole(std::string_view text) {
   return value;
 }
 
-}  // namespace
-
-int UsageError(const ProgramDoc& doc, std::string_view message) {
-  std::fprintf(stderr, "%.*s: %.*s (see %.*s --help)\n", static_cast<int>(doc.name.size()),
-               doc.name.data(), static_cast<int>(message.size()), message.data(),
-               static_cast<int>(doc.name.size()), doc.name.data());
-  return kExitUsage;
+char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
 }
 
-std::optional<int> ReadCommandLine(int argc, const char* const* argv, const ProgramDoc& doc,
-                                   TickRange tickRange, std::span<const ProgramOption> options,
-                                   CommandLine& line) {
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+int Finish(const ProgramExit& exit) {
+  std::fputs(exit.out.c_str(), stdout);
+  std::fputs(exit.err.c_str(), stderr);
+  return exit.status;
+}
+
+ProgramExit UsageError(const ProgramDoc& doc, std::string_view message) {
+  ProgramExit exit{kExitUsage, {}, {}};
+  exit.err.append(doc.name).append(": ").append(message);
+  exit.err.append(" (see ").append(doc.name).append(" --help)\n");
+  return exit;
+}
+
+ProgramExit Failure(const ProgramDoc& doc, std::string_view message) {
+  ProgramExit exit{kExitFailure, {}, {}};
+  exit.err.append(doc.name).append(": ").append(message).append("\n");
+  return exit;
+}
+
+void Note(const ProgramDoc& doc, std::string_view kind, std::string_view message) {
+  std::string line;
+  line.append(doc.name).append(": ").append(kind).append(": ").append(message).append("\n");
+  std::fputs(line.c_str(), stderr);
+}
+
+std::optional<ProgramExit> ReadCommandLine(int argc, const char* const* argv, const ProgramDoc& doc,
+                                           TickRange tickRange,
+                                           std::span<const ProgramOption> options,
+                                           CommandLine& line) {
   line.ticks = tickRange.fallback;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(HelpText(doc).c_str(), stdout);
-      return kExitOk;
-    }
-    if (arg == "--version") {
-      std::fputs(VersionText(doc).c_str(), stdout);
-      return kExitOk;
-    }
+    if (arg == "--help" || arg == "-h") return ProgramExit{kExitOk, HelpText(doc), {}};
+    if (arg == "--version") return ProgramExit{kExitOk, VersionText(doc), {}};
     std::string_view name = arg;
     std::string_view value;
     bool hasValue = false;
@@ -72,8 +100,8 @@ std::optional<int> ReadCommandLine(int argc, const char* const* argv, const Prog
     if (parameter != nullptr) {
       line.parameters[static_cast<std::size_t>(parameter->field)] = value;
     } else if (own != nullptr) {
-      if (const std::optional<std::string> wrong = own->read(value)) {
-        return UsageError(doc, *wrong);
+      if (const Reading<Accepted> read = own->read(value); !read) {
+        return UsageError(doc, read.wrong);
       }
     } else {
       const std::optional<long long> ticks = ReadWhole(value);
@@ -88,15 +116,45 @@ std::optional<int> ReadCommandLine(int argc, const char* const* argv, const Prog
   return std::nullopt;
 }
 
-std::optional<PictureSize> ReadSize(std::string_view text, int maxSide) {
+Reading<PictureSize> ReadSize(std::string_view flag, std::string_view text, int maxSide) {
   const auto x = text.find('x');
-  if (x == std::string_view::npos) return std::nullopt;
-  const std::optional<long long> width = ReadWhole(text.substr(0, x));
-  const std::optional<long long> height = ReadWhole(text.substr(x + 1));
+  const std::optional<long long> width =
+      x == std::string_view::npos ? std::nullopt : ReadWhole(text.substr(0, x));
+  const std::optional<long long> height =
+      x == std::string_view::npos ? std::nullopt : ReadWhole(text.substr(x + 1));
   if (!width || !height || *width < 1 || *height < 1 || *width > maxSide || *height > maxSide) {
-    return std::nullopt;
+    return Reading<PictureSize>::Wrong(std::string(flag) + " needs WIDTHxHEIGHT, each 1 to " +
+                                       std::to_string(maxSide) + ", not '" + std::string(text) +
+                                       "'");
   }
-  return PictureSize{static_cast<int>(*width), static_cast<int>(*height)};
+  return {PictureSize{static_cast<int>(*width), static_cast<int>(*height)}, {}};
+}
+
+Reading<std::vector<ValueLabel>> ReadValueList(std::string_view text) {
+  using Result = Reading<std::vector<ValueLabel>>;
+  std::vector<ValueLabel> labels;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    const std::string_view name = Trimmed(text.substr(start, comma - start));
+    const auto* found =
+        std::find_if(std::begin(kValues), std::end(kValues),
+                     [&](const ValueInfo& v) { return SameIgnoringCase(v.name, name); });
+    if (found == std::end(kValues)) {
+      std::string wrong = "'" + std::string(name) + "' is not one of ";
+      for (std::size_t i = 0; i < std::size(kValues); ++i) {
+        wrong.append(i == 0 ? "" : ", ").append(kValues[i].name);
+      }
+      return Result::Wrong(wrong);
+    }
+    if (std::find(labels.begin(), labels.end(), found->label) != labels.end()) {
+      return Result::Wrong("'" + std::string(name) + "' is listed twice");
+    }
+    labels.push_back(found->label);
+    if (comma == text.size()) break;
+    start = comma + 1;
+  }
+  return {labels, {}};
 }
 
 std::string Extension(std::string_view path) {
@@ -105,61 +163,53 @@ std::string Extension(std::string_view path) {
   const auto dot = base.rfind('.');
   if (dot == std::string_view::npos || dot == 0) return {};
   std::string extension(base.substr(dot + 1));
-  std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) {
-    return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  });
+  std::transform(extension.begin(), extension.end(), extension.begin(), Lower);
   return extension;
 }
 
 ProgramOption TextOption(std::string_view flag, std::string* out) {
-  return {flag, true, [out](std::string_view value) -> std::optional<std::string> {
+  return {flag, true, [out](std::string_view value) -> Reading<Accepted> {
             out->assign(value);
-            return std::nullopt;
+            return {Accepted{}, {}};
           }};
 }
 
 ProgramOption SwitchOption(std::string_view flag, bool* out) {
-  return {flag, false, [out](std::string_view) -> std::optional<std::string> {
+  return {flag, false, [out](std::string_view) -> Reading<Accepted> {
             *out = true;
-            return std::nullopt;
+            return {Accepted{}, {}};
           }};
 }
 
 ProgramOption SizeOption(std::string_view flag, int maxSide, PictureSize* out) {
-  return {flag, true, [flag, maxSide, out](std::string_view value) -> std::optional<std::string> {
-            const auto size = ReadSize(value, maxSide);
-            if (!size) {
-              return std::string(flag) + " needs WIDTHxHEIGHT, each 1 to " +
-                     std::to_string(maxSide) + ", not '" + std::string(value) + "'";
-            }
+  return {flag, true, [flag, maxSide, out](std::string_view value) -> Reading<Accepted> {
+            const Reading<PictureSize> size = ReadSize(flag, value, maxSide);
+            if (!size) return Reading<Accepted>::Wrong(size.wrong);
             *out = *size;
-            return std::nullopt;
+            return {Accepted{}, {}};
           }};
 }
 
-std::optional<std::size_t> ReadOutputKind(std::string_view path,
-                                          std::span<const std::string_view> extensions,
-                                          std::string_view kindName, std::string* error) {
-  if (path.empty()) {
-    *error = "--output FILE is required";
-    return std::nullopt;
-  }
+Reading<std::size_t> ReadOutputKind(std::string_view path,
+                                    std::span<const std::string_view> extensions,
+                                    std::string_view kindName) {
+  if (path.empty()) return Reading<std::size_t>::Wrong("--output FILE is required");
   const std::string extension = Extension(path);
   for (std::size_t i = 0; i < extensions.size(); ++i) {
-    if (extension == extensions[i]) return i;
+    if (extension == extensions[i]) return {i, {}};
   }
   std::string known;
   for (std::size_t i = 0; i < extensions.size(); ++i) {
     known.append(i == 0 ? "." : i + 1 == extensions.size() ? " or ." : ", .").append(extensions[i]);
   }
-  *error = extension.empty() ? std::string("'").append(path).append("' has no extension")
-                             : std::string("'.")
-                                   .append(extension)
-                                   .append("' is not a kind of ")
-                                   .append(kindName)
-                                   .append(" made here");
-  error->append("; use ").append(known);
-  return std::nullopt;
+  std::string wrong = extension.empty() ? std::string("'").append(path).append("' has no extension")
+                                        : std::string("'.")
+                                              .append(extension)
+                                              .append("' is not a kind of ")
+                                              .append(kindName)
+                                              .append(" made here");
+  wrong.append("; use ").append(known);
+  return Reading<std::size_t>::Wrong(wrong);
 }
 
 }  // namespace trimbol

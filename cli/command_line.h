@@ -9,6 +9,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "manual/program_doc.h"
 #include "mechanism/animation_tick.h"
@@ -21,12 +23,41 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
-// A program's own option. read gets the value (empty for a switch) and returns what is
-// wrong with it, or nothing.
+// How a program ends: its status and what it prints, help and version on standard output,
+// a usage error or a failure as one line on standard error. The readers below return these
+// instead of printing, so every way a command line ends can be tested in process.
+struct ProgramExit {
+  int status = kExitOk;
+  std::string out;
+  std::string err;
+};
+// Prints the texts and gives the status, for main to return.
+int Finish(const ProgramExit& exit);
+// "name: message (see name --help)", status 2.
+ProgramExit UsageError(const ProgramDoc& doc, std::string_view message);
+// "name: message", status 1.
+ProgramExit Failure(const ProgramDoc& doc, std::string_view message);
+// "name: note: message" or "name: warning: message" on standard error; the program goes on.
+void Note(const ProgramDoc& doc, std::string_view kind, std::string_view message);
+
+// A value read from text, or what is wrong with the text: the one way readers fail here.
+template <typename T>
+struct Reading {
+  std::optional<T> value;
+  std::string wrong;
+
+  static Reading Wrong(std::string why) { return {std::nullopt, std::move(why)}; }
+  explicit operator bool() const { return value.has_value(); }
+  const T& operator*() const { return *value; }
+};
+// What an option's reading yields when all it does is keep the value.
+struct Accepted {};
+
+// A program's own option. read gets the value (empty for a switch).
 struct ProgramOption {
   std::string_view flag;
   bool takesValue;
-  std::function<std::optional<std::string>(std::string_view)> read;
+  std::function<Reading<Accepted>(std::string_view)> read;
 };
 
 struct CommandLine {
@@ -44,21 +75,23 @@ struct TickRange {
 inline constexpr TickRange kPictureTicks{1, 100'000, kStepsPerRevolution};
 
 // Reads the parameter options, --ticks, --help, --version and the program's own options;
-// a value follows its option or comes after '='. Returns the exit code when the program is
-// done (help or version printed: 0; a usage error printed: 2), nothing when it should run.
-std::optional<int> ReadCommandLine(int argc, const char* const* argv, const ProgramDoc& doc,
-                                   TickRange ticks, std::span<const ProgramOption> options,
-                                   CommandLine& line);
+// a value follows its option or comes after '='. Returns how the program ends when it is
+// done (help or version: 0; a usage error: 2), nothing when it should run.
+std::optional<ProgramExit> ReadCommandLine(int argc, const char* const* argv, const ProgramDoc& doc,
+                                           TickRange ticks, std::span<const ProgramOption> options,
+                                           CommandLine& line);
 
-// Prints "name: message (see name --help)" to standard error and returns 2.
-int UsageError(const ProgramDoc& doc, std::string_view message);
-
-// "WxH" with whole numbers 1..maxSide; nothing when the text is not such a size.
+// "WxH" with whole numbers 1..maxSide.
 struct PictureSize {
   int width;
   int height;
+  friend bool operator==(const PictureSize&, const PictureSize&) = default;
 };
-std::optional<PictureSize> ReadSize(std::string_view text, int maxSide);
+Reading<PictureSize> ReadSize(std::string_view flag, std::string_view text, int maxSide);
+
+// "Psi,Ksi" (any case, spaces around the names) to the labels in the order given; an unknown
+// or repeated name or an empty list is wrong.
+Reading<std::vector<ValueLabel>> ReadValueList(std::string_view text);
 
 // Options whose reading is only keeping the value: a text, a switch, a "WxH" size.
 ProgramOption TextOption(std::string_view flag, std::string* out);
@@ -70,8 +103,8 @@ std::string Extension(std::string_view path);
 
 // Which of extensions (lower case, no dot) the output file's name ends in, as an index; what is
 // wrong otherwise (no file, no extension, another one), naming the kind of file: "picture".
-std::optional<std::size_t> ReadOutputKind(std::string_view path,
-                                          std::span<const std::string_view> extensions,
-                                          std::string_view kindName, std::string* error);
+Reading<std::size_t> ReadOutputKind(std::string_view path,
+                                    std::span<const std::string_view> extensions,
+                                    std::string_view kindName);
 
 }  // namespace trimbol

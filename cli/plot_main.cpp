@@ -50,12 +50,11 @@ void QtMessage(QtMsgType type, const QMessageLogContext&, const QString& message
   if (type == QtDebugMsg || type == QtInfoMsg) return;
   // Qt falls back to a folder of its own, which a chart never uses.
   if (message.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
-  std::fprintf(stderr, "trimbol-plot: Qt: %s\n", message.toLocal8Bit().constData());
+  trimbol::Note(Doc(), "Qt", message.toLocal8Bit().toStdString());
 }
 
 int Failure(const std::string& message) {
-  std::fprintf(stderr, "trimbol-plot: %s\n", message.c_str());
-  return kExitFailure;
+  return trimbol::Finish(trimbol::Failure(Doc(), message));
 }
 
 // False when the device cannot be painted on or the painting could not be finished.
@@ -101,7 +100,7 @@ int Write(const Request& request, trimbol::RunChart& chart) {
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     pdf.setResolution(kPointsPerInch);
     pdf.setTitle(title);
-    pdf.setCreator(QStringLiteral("trimbol-plot"));
+    pdf.setCreator(QString::fromUtf8(Doc().name.data(), static_cast<qsizetype>(Doc().name.size())));
     painted = PaintChart(chart, &pdf);
   }
   if (!painted) return Failure("cannot draw the chart for '" + request.output + "'");
@@ -119,28 +118,27 @@ int main(int argc, char** argv) {
   Request request;
   const trimbol::ProgramOption options[] = {
       {"--values", true,
-       [&](std::string_view value) -> std::optional<std::string> {
-         std::string error;
-         const auto values = trimbol::ReadValueList(value, &error);
-         if (!values) return "--values: " + error;
+       [&](std::string_view value) -> trimbol::Reading<trimbol::Accepted> {
+         const auto values = trimbol::ReadValueList(value);
+         if (!values)
+           return trimbol::Reading<trimbol::Accepted>::Wrong("--values: " + values.wrong);
          request.values = *values;
-         return std::nullopt;
+         return {trimbol::Accepted{}, {}};
        }},
       trimbol::SizeOption("--size", kMaxSide, &request.size),
       {"--title", true,
-       [&](std::string_view value) -> std::optional<std::string> {
+       [&](std::string_view value) -> trimbol::Reading<trimbol::Accepted> {
          request.title = std::string(value);
-         return std::nullopt;
+         return {trimbol::Accepted{}, {}};
        }},
       trimbol::TextOption("--output", &request.output),
   };
   if (const auto exit = trimbol::ReadCommandLine(argc, argv, Doc(), trimbol::kPictureTicks, options,
                                                  request.line)) {
-    return *exit;
+    return trimbol::Finish(*exit);
   }
-  std::string error;
-  const auto kind = trimbol::ReadOutputKind(request.output, kExtensions, "chart", &error);
-  if (!kind) return trimbol::UsageError(Doc(), error);
+  const auto kind = trimbol::ReadOutputKind(request.output, kExtensions, "chart");
+  if (!kind) return trimbol::Finish(trimbol::UsageError(Doc(), kind.wrong));
   request.kind = static_cast<Kind>(*kind);
 
   // Qt's offscreen platform: no display is needed and no window is ever opened. The desktop's
@@ -154,9 +152,9 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
   if (!trimbol::ChartFontDrawsText()) {
-    std::fprintf(stderr,
-                 "trimbol-plot: warning: no font was found to draw the chart's text with "
-                 "(fontconfig finds none); its text will show as boxes\n");
+    trimbol::Note(Doc(), "warning",
+                  "no font was found to draw the chart's text with (fontconfig finds none); its "
+                  "text will show as boxes");
   }
   const trimbol::ChartData data =
       trimbol::BuildChartData(request.line.parameters, request.line.ticks, request.values);

@@ -50,8 +50,7 @@ const trimbol::ProgramDoc& Doc() {
 
 int Failure(trimbol::Progress& progress, const std::string& message) {
   progress.Clear();
-  std::fprintf(stderr, "trimbol-render: %s\n", message.c_str());
-  return kExitFailure;
+  return trimbol::Finish(trimbol::Failure(Doc(), message));
 }
 
 std::unique_ptr<trimbol::OffscreenSurface> OpenSurface(const Request& request, std::string* error) {
@@ -152,18 +151,17 @@ int Render(int argc, char** argv) {
   };
   if (const auto exit = trimbol::ReadCommandLine(argc, argv, Doc(), trimbol::kPictureTicks, options,
                                                  request.line)) {
-    return *exit;
+    return trimbol::Finish(*exit);
   }
-  std::string error;
-  const auto kind = trimbol::ReadOutputKind(request.output, kExtensions, "picture", &error);
-  if (!kind) return trimbol::UsageError(Doc(), error);
+  const auto kind = trimbol::ReadOutputKind(request.output, kExtensions, "picture");
+  if (!kind) return trimbol::Finish(trimbol::UsageError(Doc(), kind.wrong));
   request.kind = static_cast<Kind>(*kind);
   if (request.animate && request.kind != Kind::Svg) {
-    return trimbol::UsageError(
-        Doc(), "--animate applies to .svg only: a .gif is always animated, a .png is one frame");
+    return trimbol::Finish(trimbol::UsageError(
+        Doc(), "--animate applies to .svg only: a .gif is always animated, a .png is one frame"));
   }
 
-  trimbol::Progress progress("trimbol-render", "frame");
+  trimbol::Progress progress(std::string(Doc().name), "frame");
   // The place is tried before any work, so a bad one fails at once.
   trimbol::PictureFile file(request.output);
   if (!file.Open()) return Failure(progress, file.Error());
@@ -171,11 +169,11 @@ int Render(int argc, char** argv) {
       request.line.parameters, request.scaleText, request.line.ticks, request.trace,
       request.Looping() ? trimbol::PictureTicks::Looping : trimbol::PictureTicks::FromStart);
   if (!run.anyAssembled) {
-    std::fprintf(stderr,
-                 "trimbol-render: note: the mechanism cannot be drawn whole at any of the %lld "
-                 "ticks (it cannot be assembled with these parameters, or --scale reads as 0); "
-                 "the picture shows the parts that can be drawn\n",
-                 request.line.ticks);
+    trimbol::Note(Doc(), "note",
+                  "the mechanism cannot be drawn whole at any of the " +
+                      std::to_string(request.line.ticks) +
+                      " ticks (it cannot be assembled with these parameters, or --scale reads "
+                      "as 0); the picture shows the parts that can be drawn");
   }
   switch (request.kind) {
     case Kind::Png:
@@ -195,7 +193,6 @@ int main(int argc, char** argv) {
     return Render(argc, argv);
   } catch (const std::bad_alloc&) {
     // The picture is removed as the stack unwinds.
-    std::fprintf(stderr, "trimbol-render: not enough memory for the picture\n");
-    return kExitFailure;
+    return trimbol::Finish(trimbol::Failure(Doc(), "not enough memory for the picture"));
   }
 }

@@ -28,9 +28,9 @@ void AppendNumber(std::string& row, double v) {
 }
 
 int WriteFailure() {
-  std::fprintf(stderr, "trimbol-table: cannot write the table to standard output: %s\n",
-               std::strerror(errno));
-  return trimbol::kExitFailure;
+  return trimbol::Finish(trimbol::Failure(
+      trimbol::TableProgramDoc(),
+      std::string("cannot write the table to standard output: ") + std::strerror(errno)));
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
   trimbol::CommandLine line;
   if (const auto exit =
           trimbol::ReadCommandLine(argc, argv, trimbol::TableProgramDoc(), kTicks, {}, line)) {
-    return *exit;
+    return trimbol::Finish(*exit);
   }
 
   std::string row = "step";

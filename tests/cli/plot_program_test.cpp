@@ -155,21 +155,6 @@ TEST(PlotChartTest, ShadesExactlyTheStepsWithNoValue) {
                                                       .arg(data.gaps.front().last));
 }
 
-TEST(PlotChartTest, ValueListsAreReadByTheLabelsNames) {
-  std::string error;
-  const std::pair<const char*, std::vector<ValueLabel>> good[] = {
-      {"Lt,Fi", {ValueLabel::Lt, ValueLabel::Fi}},
-      {"psi", {ValueLabel::Psi}},
-      {"Psi, Lt", {ValueLabel::Psi, ValueLabel::Lt}},
-      {" TETTA ,ksi", {ValueLabel::Tetta, ValueLabel::Ksi}},
-  };
-  for (const auto& [text, labels] : good) EXPECT_EQ(ReadValueList(text, &error), labels) << text;
-  for (const char* bad : {"", "Psi,", "Psi,Psi", "psi,PSI", "Psi Ksi", "Psi,,Lt", "Phi"}) {
-    EXPECT_FALSE(ReadValueList(bad, &error)) << bad;
-    EXPECT_FALSE(error.empty()) << bad;
-  }
-}
-
 struct LabelCase {
   const char* name;
   ParameterTexts parameters;

@@ -1,0 +1,198 @@
+// The GIF writer and the whole-file writer in process: their bytes read back, and each way
+// they fail.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QBuffer>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QImage>
+#include <QImageReader>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "output/gif_writer.h"
+#include "output/picture_file.h"
+
+namespace trimbol {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 20;
+constexpr int kHeight = 15;
+
+// A GIF written into memory; the sink fails after failAfter calls when that is not negative.
+struct MemoryGif {
+  explicit MemoryGif(int failAfter = -1)
+      : gif(kWidth, kHeight, 2, [this, failAfter](std::span<const std::uint8_t> b) {
+          if (failAfter >= 0 && calls++ >= failAfter) return false;
+          bytes.append(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
+          return true;
+        }) {}
+  int calls = 0;
+  QByteArray bytes;
+  GifWriter gif;
+};
+
+std::vector<std::uint32_t> Frame(std::uint32_t colour) {
+  return std::vector<std::uint32_t>(kWidth * kHeight, colour);
+}
+
+// Frames decoded by Qt's own GIF reader.
+std::vector<QImage> Decode(QByteArray bytes) {
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "gif");
+  std::vector<QImage> frames;
+  for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read()) {
+    frames.push_back(frame.convertToFormat(QImage::Format_RGB32));
+  }
+  return frames;
+}
+
+TEST(GifWriterTest, FramesReadBackAsWrittenWithTheirChangesOnly) {
+  MemoryGif out;
+  std::vector<std::uint32_t> second = Frame(0xFF000000);
+  second[3 * kWidth + 4] = 0xFFFFFFFF;
+  for (const auto& frame : {Frame(0xFF000000), second, Frame(0xFF000000)}) {
+    ASSERT_TRUE(out.gif.AddFrame(frame)) << out.gif.Error();
+  }
+  ASSERT_TRUE(out.gif.Finish()) << out.gif.Error();
+  const std::vector<QImage> frames = Decode(out.bytes);
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_EQ(frames[0].pixel(4, 3), qRgb(0, 0, 0));
+  EXPECT_EQ(frames[1].pixel(4, 3), qRgb(255, 255, 255));
+  EXPECT_EQ(frames[1].pixel(5, 3), qRgb(0, 0, 0));
+  EXPECT_EQ(frames[2].pixel(4, 3), qRgb(0, 0, 0));
+}
+
+TEST(GifWriterTest, FailsClearlyOnTooManyColoursAWrongSizeAndAFailingSink) {
+  // 300 colours in the first frame: more than a palette holds.
+  std::vector<std::uint32_t> many = Frame(0xFF000000);
+  for (std::uint32_t i = 0; i < 300; ++i) many[i] = 0xFF000000 | (i * 97);
+  {
+    MemoryGif out;
+    EXPECT_FALSE(out.gif.AddFrame(many));
+    EXPECT_EQ(out.gif.Error(), "the first frame has more than 255 colours");
+  }
+  {
+    MemoryGif out;
+    ASSERT_TRUE(out.gif.AddFrame(Frame(0xFF000000)));
+    EXPECT_FALSE(out.gif.AddFrame(many));
+    EXPECT_EQ(out.gif.Error(), "a frame has more than 255 new colours");
+    EXPECT_FALSE(out.gif.AddFrame(Frame(0xFF000000))) << "nothing more after a failure";
+    EXPECT_FALSE(out.gif.Finish());
+  }
+  {
+    MemoryGif out;
+    EXPECT_FALSE(out.gif.AddFrame(std::vector<std::uint32_t>(kWidth * kHeight - 1)));
+    EXPECT_EQ(out.gif.Error(), "a frame of the wrong size");
+  }
+  {
+    MemoryGif out(1);
+    EXPECT_FALSE(out.gif.AddFrame(Frame(0xFF000000)) && out.gif.Finish());
+    EXPECT_NE(out.gif.Error(), "");
+  }
+  {
+    MemoryGif out;
+    EXPECT_FALSE(out.gif.Finish());
+    EXPECT_EQ(out.gif.Error(), "no frame to write");
+  }
+}
+
+class PictureFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char dirTemplate[] = "/tmp/trimbol-file-XXXXXX";
+    ASSERT_NE(mkdtemp(dirTemplate), nullptr);
+    dir_ = dirTemplate;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename());
+    return names;
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::string dir_;
+};
+
+TEST_F(PictureFileTest, TheNameTakesTheFileOnlyWhenCommitted) {
+  { std::ofstream(Path("a.svg")) << "old"; }
+  {
+    PictureFile file(Path("a.svg"));
+    ASSERT_TRUE(file.Open()) << file.Error();
+    ASSERT_TRUE(file.Write(std::string_view("new")));
+    EXPECT_EQ(Read(Path("a.svg")), "old") << "the old picture stays until the commit";
+    EXPECT_EQ(Files().size(), 2u) << "the new one is beside it";
+    ASSERT_TRUE(file.Commit()) << file.Error();
+  }
+  EXPECT_EQ(Read(Path("a.svg")), "new");
+  EXPECT_EQ(Files(), std::vector<std::string>{"a.svg"});
+  {
+    PictureFile file(Path("a.svg"));
+    ASSERT_TRUE(file.Open());
+    ASSERT_TRUE(file.Write(std::string_view("abandoned")));
+  }
+  EXPECT_EQ(Read(Path("a.svg")), "new") << "an uncommitted file is removed";
+  EXPECT_EQ(Files(), std::vector<std::string>{"a.svg"});
+}
+
+TEST_F(PictureFileTest, FailuresNameTheFileAndSayWhy) {
+  fs::create_directory(Path("folder"));
+  const std::pair<std::string, std::string> cases[] = {
+      {Path("no-such/a.png"), "No such file or directory"},
+      {Path("folder"), "it exists and is not a regular file"},
+      {"", "no file name"},
+  };
+  for (const auto& [path, reason] : cases) {
+    PictureFile file(path);
+    EXPECT_FALSE(file.Open()) << path;
+    EXPECT_EQ(file.Error(), "cannot write '" + path + "': " + reason +
+                                (path == Path("folder") ? "; nothing was written to it" : ""));
+    EXPECT_FALSE(file.Write(std::string_view("x")));
+    EXPECT_FALSE(file.Commit());
+  }
+  EXPECT_EQ(Files(), std::vector<std::string>{"folder"});
+}
+
+TEST_F(PictureFileTest, ANewFileTakesTheUmasksModeAndAReplacedOneKeepsItsOwn) {
+  const mode_t old = umask(027);
+  {
+    PictureFile file(Path("new.png"));
+    ASSERT_TRUE(file.Open() && file.Write(std::string_view("x")) && file.Commit());
+  }
+  umask(old);
+  EXPECT_EQ(fs::status(Path("new.png")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::permissions(Path("new.png"), fs::perms::owner_read | fs::perms::others_read);
+  {
+    PictureFile file(Path("new.png"));
+    ASSERT_TRUE(file.Open() && file.Write(std::string_view("y")) && file.Commit());
+  }
+  EXPECT_EQ(fs::status(Path("new.png")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::others_read);
+  EXPECT_EQ(Read(Path("new.png")), "y");
+}
+
+}  // namespace
+}  // namespace trimbol
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);  // for Qt's image format plug-ins
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
