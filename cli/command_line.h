@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "manual/program_doc.h"
+#include "manual/program_limits.h"
 #include "mechanism/animation_tick.h"
 #include "mechanism/parameters.h"
 #include "mechanism/text_tick_io.h"
@@ -64,15 +65,6 @@ struct CommandLine {
   ParameterTexts parameters = DesignParameterTexts();
   long long ticks = 0;
 };
-
-struct TickRange {
-  long long min;
-  long long max;
-  long long fallback;
-};
-// Pictures and charts: a revolution by default; the bound keeps a mistyped count from running
-// for hours, as they hold every tick at once where the table streams its rows.
-inline constexpr TickRange kPictureTicks{1, 100'000, kStepsPerRevolution};
 
 // Reads the parameter options, --ticks, --help, --version and the program's own options;
 // a value follows its option or comes after '='. Returns how the program ends when it is

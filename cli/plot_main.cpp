@@ -23,8 +23,7 @@ namespace {
 using trimbol::kExitFailure;
 using trimbol::kExitOk;
 
-constexpr trimbol::PictureSize kDefaultSize{1000, 600};
-constexpr int kMaxSide = 8192;
+constexpr trimbol::PictureSize kDefaultSize{trimbol::kChartWidth, trimbol::kChartHeight};
 // Printers and viewers take 72 points to the inch: one point is one unit of the chart.
 constexpr int kPointsPerInch = 72;
 
@@ -125,7 +124,7 @@ int main(int argc, char** argv) {
          request.values = *values;
          return {trimbol::Accepted{}, {}};
        }},
-      trimbol::SizeOption("--size", kMaxSide, &request.size),
+      trimbol::SizeOption("--size", trimbol::kPictureMaxSide, &request.size),
       {"--title", true,
        [&](std::string_view value) -> trimbol::Reading<trimbol::Accepted> {
          request.title = std::string(value);

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr trimbol::TickRange kTicks{0, 1'000'000'000, trimbol::kStepsPerRevolution};
-
 // Shortest text that reads back as the same double; NAN, INF, -INF otherwise.
 void AppendNumber(std::string& row, double v) {
   if (std::isnan(v)) {
@@ -37,8 +35,8 @@ int WriteFailure() {
 
 int main(int argc, char** argv) {
   trimbol::CommandLine line;
-  if (const auto exit =
-          trimbol::ReadCommandLine(argc, argv, trimbol::TableProgramDoc(), kTicks, {}, line)) {
+  if (const auto exit = trimbol::ReadCommandLine(argc, argv, trimbol::TableProgramDoc(),
+                                                 trimbol::kTableTicks, {}, line)) {
     return trimbol::Finish(*exit);
   }
 

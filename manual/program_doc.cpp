@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <deque>
+#include <string>
+#include <vector>
 
+#include "manual/program_limits.h"
+#include "mechanism/parameters.h"
 #include "trimbol/version.h"
 
 namespace trimbol {
@@ -11,10 +16,6 @@ namespace {
 
 constexpr OptionDoc kHelpOption{"--help", "", "Print this help and exit."};
 constexpr OptionDoc kVersionOption{"--version", "", "Print the version and exit."};
-// The pictures and charts run the same ticks.
-constexpr OptionDoc kPictureTicksOption{
-    "--ticks", "N", "Ticks to run from a fresh start, 1 to 100000 (default 360)."};
-
 constexpr OptionDoc kWindowOptions[] = {
     kHelpOption,
     kVersionOption,
@@ -45,35 +46,97 @@ constexpr ProgramDoc kWindow{
     kWindowExamples,
 };
 
-// Options every command-line program takes, in one place.
-template <std::size_t N, std::size_t M>
-constexpr std::array<OptionDoc, N + M> Join(const std::array<OptionDoc, N>& a,
-                                            const std::array<OptionDoc, M>& b) {
-  std::array<OptionDoc, N + M> joined{};
-  for (std::size_t i = 0; i < N; ++i) joined[i] = a[i];
-  for (std::size_t i = 0; i < M; ++i) joined[N + i] = b[i];
-  return joined;
+// Texts made from the constants the programs use, made once and kept for the whole run.
+std::string_view Kept(std::string text) {
+  static std::deque<std::string> kept;
+  return kept.emplace_back(std::move(text));
 }
 
-constexpr std::array<OptionDoc, 8> kParameterOptions{{
-    {"--L1", "T", "Crank length, as field text (default 1)."},
-    {"--L2", "T", "Rocker length, as field text (default 4)."},
-    {"--L3", "T", "Coupler length, as field text (default 4)."},
-    {"--L4", "T", "Length of the slider link, as field text (default 2)."},
-    {"--a1", "T", "x of the rocker's ground pivot, as field text (default 3)."},
-    {"--b1", "T", "y of the rocker's ground pivot, as field text (default 0)."},
-    {"--a2", "T", "x of the slider link's ground pivot, as field text (default 2)."},
-    {"--b2", "T", "y of the slider link's ground pivot, as field text (default 0)."},
-}};
+std::string Number(long long n) {
+  return std::to_string(n);
+}
 
-constexpr std::array<OptionDoc, 2> kInfoOptions{{kHelpOption, kVersionOption}};
+// The eight parameters, each a field text with its start value, and --help, --version.
+void AddParameterOptions(std::vector<OptionDoc>& options) {
+  for (const ParameterInfo& info : kParameters) {
+    options.push_back({Kept("--" + std::string(info.name)), "T",
+                       Kept(std::string(info.meaning) + ", as field text (default " +
+                            Number(info.designValue) + ").")});
+  }
+}
+void AddInfoOptions(std::vector<OptionDoc>& options) {
+  options.push_back(kHelpOption);
+  options.push_back(kVersionOption);
+}
 
-constexpr auto kTableOptions = Join(
-    Join(
-        kParameterOptions,
-        std::to_array<OptionDoc>(
-            {{"--ticks", "N", "Ticks to run from a fresh start, 0 to 1000000000 (default 360)."}})),
-    kInfoOptions);
+std::string_view TicksRange(const TickRange& ticks) {
+  return Kept(Number(ticks.min) + " to " + Number(ticks.max) + " (default " +
+              Number(ticks.fallback) + ")");
+}
+
+std::vector<OptionDoc> TableOptions() {
+  std::vector<OptionDoc> options;
+  AddParameterOptions(options);
+  options.push_back(
+      {"--ticks", "N",
+       Kept("Ticks to run from a fresh start, " + std::string(TicksRange(kTableTicks)) + ".")});
+  AddInfoOptions(options);
+  return options;
+}
+
+std::vector<OptionDoc> RenderOptions() {
+  std::vector<OptionDoc> options;
+  AddParameterOptions(options);
+  options.push_back({"--scale", "T",
+                     Kept("The hidden scale field's text: model units per view unit, the panel "
+                          "spanning -1..1 (default " +
+                          Number(kDesignViewScale) + ").")});
+  options.push_back({"--ticks", "N",
+                     Kept("Ticks to draw, " + std::string(TicksRange(kPictureTicks)) +
+                          ": a still picture shows the last of N ticks from a fresh start, a "
+                          "looping one N ticks from the second revolution on.")});
+  options.push_back({"--size", "WxH",
+                     Kept("Picture size in pixels, 1 to " + Number(kPictureMaxSide) +
+                          " each (default " + Number(kPanelWidth) + "x" + Number(kPanelHeight) +
+                          ", the panel); the view keeps the panel's proportions.")});
+  options.push_back({"--output", "FILE",
+                     "The picture to write; its extension picks the kind: .png, .gif or .svg."});
+  options.push_back({"--trace", "",
+                     "Also draw the paths of the crank end, the rocker end and the slider point "
+                     "over the ticks, in orange, over the grid and under the links."});
+  options.push_back(
+      {"--animate", "",
+       "Only with .svg: every tick as one looping animation instead of the last frame."});
+  AddInfoOptions(options);
+  return options;
+}
+
+std::vector<OptionDoc> PlotOptions() {
+  std::vector<OptionDoc> options;
+  AddParameterOptions(options);
+  options.push_back(
+      {"--ticks", "N",
+       Kept("Ticks to run from a fresh start, " + std::string(TicksRange(kPictureTicks)) + ".")});
+  std::string names;
+  for (const ValueInfo& value : kValues) names.append(names.empty() ? "" : ", ").append(value.name);
+  options.push_back({"--values", "LIST",
+                     Kept("Values to chart, comma-separated, of " + names +
+                          " in any case (default Psi,Ksi,Tetta,Lt).")});
+  options.push_back({"--size", "WxH",
+                     Kept("Chart size, 1 to " + Number(kPictureMaxSide) +
+                          " each: pixels for PNG, points for SVG and PDF (default " +
+                          Number(kChartWidth) + "x" + Number(kChartHeight) + ").")});
+  options.push_back(
+      {"--title", "TEXT",
+       Kept("The chart's title, plain text (default: the parameters, as " +
+            std::string(kParameters[0].name) + "=" + Number(kParameters[0].designValue) + " " +
+            std::string(kParameters[1].name) + "=" + Number(kParameters[1].designValue) +
+            " ...).")});
+  options.push_back({"--output", "FILE",
+                     "The chart to write; its extension picks the kind: .svg, .png or .pdf."});
+  AddInfoOptions(options);
+  return options;
+}
 
 constexpr ExitDoc kTableExits[] = {
     {0, "The table was written."},
@@ -86,41 +149,23 @@ constexpr ExampleDoc kTableExamples[] = {
     {"trimbol-table --L1 2 --a1=-5 --ticks 720", "Two revolutions with L1 = 2 and a1 = -5."},
 };
 
-constexpr ProgramDoc kTable{
-    "trimbol-table",
-    "print the linkage's values tick by tick",
-    "Runs the ticks of the Trimbol window from a fresh start and prints one CSV row per tick: "
-    "the step (1..360), the texts of the labels Fi, Psi, Ksi, Tetta and Lt with a point as the "
-    "decimal separator, and the drawn pose in model units (Ax..S4y) as shortest round-trip "
-    "decimals, NAN, INF or -INF.\n\n"
-    "Each parameter T is a field text and is read as the window reads its fields: \"abc\" or "
-    "\"1.5\" reads as 0, \"$FF\" as 255. Unset parameters take the window's start values.",
-    kTableOptions,
-    kTableExits,
-    kTableExamples,
-};
-
-constexpr auto kRenderOptions = Join(
-    Join(kParameterOptions,
-         std::to_array<OptionDoc>({
-             {"--scale", "T",
-              "The hidden scale field's text: model units per view unit, the panel spanning "
-              "-1..1 (default 10)."},
-             {"--ticks", "N",
-              "Ticks to draw, 1 to 100000 (default 360): a still picture shows the last of N "
-              "ticks from a fresh start, a looping one N ticks from the second revolution on."},
-             {"--size", "WxH",
-              "Picture size in pixels, 1 to 8192 each (default 737x649, the panel); the view "
-              "keeps the panel's proportions."},
-             {"--output", "FILE",
-              "The picture to write; its extension picks the kind: .png, .gif or .svg."},
-             {"--trace", "",
-              "Also draw the paths of the crank end, the rocker end and the slider point over the "
-              "ticks, in orange, over the grid and under the links."},
-             {"--animate", "",
-              "Only with .svg: every tick as one looping animation instead of the last frame."},
-         })),
-    kInfoOptions);
+const ProgramDoc& TableDoc() {
+  static const std::vector<OptionDoc> options = TableOptions();
+  static const ProgramDoc doc{
+      "trimbol-table",
+      "print the linkage's values tick by tick",
+      "Runs the ticks of the Trimbol window from a fresh start and prints one CSV row per tick: "
+      "the step (1..360), the texts of the labels Fi, Psi, Ksi, Tetta and Lt with a point as the "
+      "decimal separator, and the drawn pose in model units (Ax..S4y) as shortest round-trip "
+      "decimals, NAN, INF or -INF.\n\n"
+      "Each parameter T is a field text and is read as the window reads its fields: \"abc\" or "
+      "\"1.5\" reads as 0, \"$FF\" as 255. Unset parameters take the window's start values.",
+      options,
+      kTableExits,
+      kTableExamples,
+  };
+  return doc;
+}
 
 constexpr ExitDoc kRenderExits[] = {
     {0, "The picture was written."},
@@ -142,50 +187,38 @@ constexpr ExampleDoc kRenderExamples[] = {
      "One revolution as an animated SVG that plays in a browser."},
 };
 
-constexpr ProgramDoc kRender{
-    "trimbol-render",
-    "draw the linkage's frames as PNG, GIF or SVG pictures",
-    "Runs the ticks of the Trimbol window from a fresh start, as trimbol-table does, and draws "
-    "them as the window's panel does, without a display: PNG and GIF frames with the panel's "
-    "own OpenGL calls in an offscreen context (Mesa's surfaceless EGL), SVG as vector lines of "
-    "the same frame.\n\n"
-    "A .png is the frame of the last of the N ticks, pixel for pixel what the panel shows. A "
-    ".svg is that frame as lines. A .gif has N frames, each shown for 20 ms (the nearest a "
-    "GIF plays to the window's 16 ms), and loops for ever; with --animate a .svg holds the same "
-    "N frames, 16 ms each, looping.\n\n"
-    "The looping files hold the window's ticks 361 to 360 + N, steps 1 to N of the second "
-    "revolution on: the first tick from a fresh start draws the crank as a point, which the "
-    "window shows once and a loop would show every turn. A revolution's file (N = 360) thus "
-    "loops without a seam, and its paths (--trace) are closed.\n\n"
-    "A picture of another shape than the panel's keeps the panel's proportions: the view is "
-    "fitted into the size, centred, and the rest is the panel's black.\n\n"
-    "Each parameter T is a field text and is read as the window reads its fields. While it "
-    "works, a progress line is shown when standard error is a terminal. When no tick draws "
-    "the whole mechanism (it cannot be assembled, or the scale reads as 0), a note on standard "
-    "error says so; the picture is still written.\n\n"
-    "The picture is written beside its name and takes the name when it is complete; SIGINT, "
-    "SIGTERM or SIGHUP on the way remove it. A name held by a device, a folder or a pipe is "
-    "never written to; a file it replaces keeps its mode.",
-    kRenderOptions,
-    kRenderExits,
-    kRenderExamples,
-};
-
-constexpr auto kPlotOptions = Join(
-    Join(kParameterOptions,
-         std::to_array<OptionDoc>({
-             kPictureTicksOption,
-             {"--values", "LIST",
-              "Values to chart, comma-separated, of Fi, Psi, Ksi, Tetta, Lt (default "
-              "Psi,Ksi,Tetta,Lt)."},
-             {"--size", "WxH",
-              "Chart size, 1 to 8192 each: pixels for PNG, points for SVG and PDF (default "
-              "1000x600)."},
-             {"--title", "TEXT", "The chart's title (default: the parameters, as L1=1 L2=4 ...)."},
-             {"--output", "FILE",
-              "The chart to write; its extension picks the kind: .svg, .png or .pdf."},
-         })),
-    kInfoOptions);
+const ProgramDoc& RenderDoc() {
+  static const std::vector<OptionDoc> options = RenderOptions();
+  static const ProgramDoc doc{
+      "trimbol-render",
+      "draw the linkage's frames as PNG, GIF or SVG pictures",
+      "Runs the ticks of the Trimbol window from a fresh start, as trimbol-table does, and draws "
+      "them as the window's panel does, without a display: PNG and GIF frames with the panel's "
+      "own OpenGL calls in an offscreen context (Mesa's surfaceless EGL), SVG as vector lines of "
+      "the same frame.\n\n"
+      "A .png is the frame of the last of the N ticks, pixel for pixel what the panel shows. A "
+      ".svg is that frame as lines. A .gif has N frames, each shown for 20 ms (the nearest a "
+      "GIF plays to the window's 16 ms), and loops for ever; with --animate a .svg holds the same "
+      "N frames, 16 ms each, looping.\n\n"
+      "The looping files hold the window's ticks 361 to 360 + N, steps 1 to N of the second "
+      "revolution on: the first tick from a fresh start draws the crank as a point, which the "
+      "window shows once and a loop would show every turn. A revolution's file (N = 360) thus "
+      "loops without a seam, and its paths (--trace) are closed.\n\n"
+      "A picture of another shape than the panel's keeps the panel's proportions: the view is "
+      "fitted into the size, centred, and the rest is the panel's black.\n\n"
+      "Each parameter T is a field text and is read as the window reads its fields. While it "
+      "works, a progress line is shown when standard error is a terminal. When no tick draws "
+      "the whole mechanism (it cannot be assembled, or the scale reads as 0), a note on standard "
+      "error says so; the picture is still written.\n\n"
+      "The picture is written beside its name and takes the name when it is complete; SIGINT, "
+      "SIGTERM or SIGHUP on the way remove it. A name held by a device, a folder or a pipe is "
+      "never written to; a file it replaces keeps its mode.",
+      options,
+      kRenderExits,
+      kRenderExamples,
+  };
+  return doc;
+}
 
 constexpr ExitDoc kPlotExits[] = {
     {0, "The chart was written."},
@@ -204,24 +237,31 @@ constexpr ExampleDoc kPlotExamples[] = {
      "A linkage that cannot be assembled at some steps: those steps are shaded."},
 };
 
-constexpr ProgramDoc kPlot{
-    "trimbol-plot",
-    "chart the linkage's values against the crank step",
-    "Runs the ticks of the Trimbol window from a fresh start, as trimbol-table does, and charts "
-    "the chosen values against the crank step in degrees (1 to N; past 360 the steps run on "
-    "into the next revolution). The angles share the left axis in radians; Lt, charted with "
-    "an angle, has the right axis in model units. The points are the numbers the window's "
-    "labels show.\n\n"
-    "Steps where a charted value is not finite (the mechanism cannot be assembled there) are "
-    "a gap in its curve, and their range is shaded with its first and last step written over "
-    "it. SVG and PDF are vector charts with their text as text. No display is needed and no "
-    "window is opened.",
-    kPlotOptions,
-    kPlotExits,
-    kPlotExamples,
-};
+const ProgramDoc& PlotDoc() {
+  static const std::vector<OptionDoc> options = PlotOptions();
+  static const ProgramDoc doc{
+      "trimbol-plot",
+      "chart the linkage's values against the crank step",
+      "Runs the ticks of the Trimbol window from a fresh start, as trimbol-table does, and charts "
+      "the chosen values against the crank step in degrees (1 to N; past 360 the steps run on "
+      "into the next revolution). The angles share the left axis in radians; Lt, charted with "
+      "an angle, has the right axis in model units. The points are the numbers the window's "
+      "labels show.\n\n"
+      "Steps where a charted value is not finite (the mechanism cannot be assembled there) are "
+      "a gap in its curve, and their range is shaded with its first and last step written over "
+      "it. SVG and PDF are vector charts with their text as text. No display is needed and no "
+      "window is opened.",
+      options,
+      kPlotExits,
+      kPlotExamples,
+  };
+  return doc;
+}
 
-constexpr const ProgramDoc* kAll[] = {&kWindow, &kTable, &kRender, &kPlot};
+std::span<const ProgramDoc* const> AllDocs() {
+  static const ProgramDoc* const all[] = {&kWindow, &TableDoc(), &RenderDoc(), &PlotDoc()};
+  return all;
+}
 
 // Appends the parts in order. Building texts this way rather than with "literal" + string
 // also keeps clear of a false -Wrestrict in GCC 12's optimiser.
@@ -326,16 +366,16 @@ const ProgramDoc& WindowProgramDoc() {
   return kWindow;
 }
 const ProgramDoc& TableProgramDoc() {
-  return kTable;
+  return TableDoc();
 }
 const ProgramDoc& RenderProgramDoc() {
-  return kRender;
+  return RenderDoc();
 }
 const ProgramDoc& PlotProgramDoc() {
-  return kPlot;
+  return PlotDoc();
 }
 std::span<const ProgramDoc* const> AllProgramDocs() {
-  return kAll;
+  return AllDocs();
 }
 
 std::string VersionText(const ProgramDoc& doc) {
@@ -398,7 +438,7 @@ std::string ManPage(const ProgramDoc& doc) {
   }
   page += ".SH SEE ALSO\n";
   bool first = true;
-  for (const ProgramDoc* other : kAll) {
+  for (const ProgramDoc* other : AllDocs()) {
     if (other == &doc) continue;
     Append(page, first ? "" : ",\n", ".BR ", Roff(other->name), " (1)");
     first = false;

@@ -14,7 +14,7 @@ namespace trimbol {
 class OffscreenSurface {
  public:
   // The pbuffer's side may not exceed this, whatever the driver allows.
-  static constexpr int kMaxSide = 8192;
+  static constexpr int kMaxSide = kPictureMaxSide;
 
   // Why Create failed.
   enum class Failure { NoOpenGL, NoMemory };

@@ -38,6 +38,8 @@ struct SceneCommand {
 // The panel the frame fills, in pixels at 100%.
 inline constexpr int kPanelWidth = 737;
 inline constexpr int kPanelHeight = 649;
+// The longest side of a picture or chart made from frames, whatever a driver allows.
+inline constexpr int kPictureMaxSide = 8192;
 
 // Where the panel's view lands in a picture of another size: the largest rectangle of the
 // panel's shape that fits, centred, so the drawing keeps its proportions (a circle stays a

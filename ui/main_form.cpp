@@ -13,6 +13,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "mechanism/parameters.h"
 #include "render/scene.h"
 #include "ui/desktop_fit.h"
 #include "ui/glyph.h"
@@ -68,46 +69,43 @@ void Fill(QWidget* widget, const QColor& colour) {
   widget->setAutoFillBackground(true);
 }
 
+// A field with its caption to the left: the caption is the parameter's name and "=", the
+// start value the parameter's.
 struct FieldDesign {
   const char* name;
   ParameterField field;
   int x, y;
-  int value;
+  const char* label;
+  int labelX, labelY;
 };
 
 // Ordered as the fields' tab order.
 constexpr FieldDesign kFieldDesigns[] = {
-    {"SpinEdit18", ParameterField::L1, 48, 32, kDesignL1},
-    {"SpinEdit19", ParameterField::L2, 48, 80, kDesignL2},
-    {"SpinEdit20", ParameterField::L3, 48, 128, kDesignL3},
-    {"SpinEdit21", ParameterField::L4, 48, 176, kDesignL4},
-    {"SpinEdit22", ParameterField::A1, 184, 32, kDesignA1},
-    {"SpinEdit23", ParameterField::B1, 184, 80, kDesignB1},
-    {"SpinEdit24", ParameterField::A2, 184, 128, kDesignA2},
-    {"SpinEdit25", ParameterField::B2, 184, 176, kDesignB2},
+    {"SpinEdit18", ParameterField::L1, 48, 32, "Label1", 8, 40},
+    {"SpinEdit19", ParameterField::L2, 48, 80, "Label2", 8, 88},
+    {"SpinEdit20", ParameterField::L3, 48, 128, "Label3", 8, 136},
+    {"SpinEdit21", ParameterField::L4, 48, 176, "Label4", 8, 184},
+    {"SpinEdit22", ParameterField::A1, 184, 32, "Label5", 136, 40},
+    {"SpinEdit23", ParameterField::B1, 184, 80, "Label6", 136, 88},
+    {"SpinEdit24", ParameterField::A2, 184, 128, "Label7", 136, 136},
+    {"SpinEdit25", ParameterField::B2, 184, 176, "Label8", 136, 184},
 };
 
-struct LabelDesign {
-  const char* name;
-  int x, y;
+// A value's caption ("Fi:") and, to its right, the label its text goes in, which starts as
+// the value's name.
+struct ValueDesign {
   const char* caption;
+  int captionX;
+  const char* label;
+  int labelX;
+  int y;
 };
 
-constexpr LabelDesign kLengthLabels[] = {
-    {"Label1", 8, 40, "L1="},    {"Label2", 8, 88, "L2="},    {"Label3", 8, 136, "L3="},
-    {"Label4", 8, 184, "L4="},   {"Label5", 136, 40, "a1="},  {"Label6", 136, 88, "b1="},
-    {"Label7", 136, 136, "a2="}, {"Label8", 136, 184, "b2="},
-};
-
-constexpr LabelDesign kAngleCaptions[] = {
-    {"Label25", 8, 48, "Fi:"},     {"Label30", 8, 96, "Psi:"}, {"Label33", 8, 144, "Ksi:"},
-    {"Label35", 8, 192, "Tetta:"}, {"Label10", 8, 232, "Lt:"},
-};
-
-// Ordered as ValueLabel; hidden until the first start.
-constexpr LabelDesign kValueLabelDesigns[] = {
-    {"Label29", 104, 48, "Fi"},     {"Label31", 104, 96, "Psi"}, {"Label34", 104, 144, "Ksi"},
-    {"Label36", 104, 192, "Tetta"}, {"Label9", 104, 232, "Lt"},
+// Ordered as ValueLabel; the value labels are hidden until the first start.
+constexpr ValueDesign kValueDesigns[] = {
+    {"Label25", 8, "Label29", 104, 48},  {"Label30", 8, "Label31", 104, 96},
+    {"Label33", 8, "Label34", 104, 144}, {"Label35", 8, "Label36", 104, 192},
+    {"Label10", 8, "Label9", 104, 232},
 };
 
 // Room past a text's advance for the overhang of its last glyph.
@@ -245,9 +243,12 @@ IntegerField* TForm1::AddField(QWidget* parent, const char* name, int x, int y, 
 
 void TForm1::BuildLengthsBox() {
   QGroupBox* box = AddGroupBox(centralWidget(), "GroupBox3", kGroupBox3Rect, "Изменение длин:");
-  for (const LabelDesign& d : kLengthLabels) AddLabel(box, d.name, d.x, d.y, d.caption);
   for (const FieldDesign& d : kFieldDesigns) {
-    IntegerField* field = AddField(box, d.name, d.x, d.y, d.value);
+    const std::string caption = std::string(Parameter(d.field).name) + "=";
+    AddLabel(box, d.label, d.labelX, d.labelY, QString::fromStdString(caption));
+  }
+  for (const FieldDesign& d : kFieldDesigns) {
+    IntegerField* field = AddField(box, d.name, d.x, d.y, Parameter(d.field).designValue);
     fields_[static_cast<std::size_t>(d.field)] = field;
     connect(field, &IntegerField::TextChanged, this, &TForm1::ParameterFieldChange);
   }
@@ -255,10 +256,15 @@ void TForm1::BuildLengthsBox() {
 
 void TForm1::BuildAnglesBox() {
   QGroupBox* box = AddGroupBox(centralWidget(), "GroupBox4", kGroupBox4Rect, "Расчет углов:");
-  for (const LabelDesign& d : kAngleCaptions) AddLabel(box, d.name, d.x, d.y, d.caption);
-  for (std::size_t i = 0; i < std::size(kValueLabelDesigns); ++i) {
-    const LabelDesign& d = kValueLabelDesigns[i];
-    valueLabels_[i] = AddLabel(box, d.name, d.x, d.y, d.caption);
+  for (std::size_t i = 0; i < std::size(kValueDesigns); ++i) {
+    const ValueDesign& d = kValueDesigns[i];
+    const std::string caption = std::string(kValues[i].name) + ":";
+    AddLabel(box, d.caption, d.captionX, d.y, QString::fromStdString(caption));
+  }
+  for (std::size_t i = 0; i < std::size(kValueDesigns); ++i) {
+    const ValueDesign& d = kValueDesigns[i];
+    valueLabels_[i] =
+        AddLabel(box, d.label, d.labelX, d.y, QString::fromStdString(std::string(kValues[i].name)));
     valueLabels_[i]->hide();
   }
   spinEdit26_ = AddField(box, "SpinEdit26", kSpinEdit26X, kSpinEdit26Y, kDesignViewScale);

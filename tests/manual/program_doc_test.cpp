@@ -1,6 +1,8 @@
 // The option tables against the programs, their man pages and the README: one source, so
 // none of them may lack what another has.
 #include "manual/program_doc.h"
+#include "manual/program_limits.h"
+#include "mechanism/parameters.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -130,6 +132,45 @@ TEST(ProgramDocTest, HelpListsEachOptionOnceInColumnsWithinTheWidth) {
       EXPECT_EQ(help.find("[]"), std::string::npos);
     }
   }
+}
+
+// The help text of one option of a program.
+std::string OptionHelp(const ProgramDoc& doc, std::string_view flag) {
+  for (const OptionDoc& option : doc.options) {
+    if (option.flag == flag) return std::string(option.help);
+  }
+  ADD_FAILURE() << doc.name << " has no " << flag;
+  return {};
+}
+
+std::string Range(const TickRange& ticks) {
+  return std::to_string(ticks.min) + " to " + std::to_string(ticks.max) + " (default " +
+         std::to_string(ticks.fallback) + ")";
+}
+
+TEST(ProgramDocTest, RangesAndDefaultsAreTheConstantsTheProgramsUse) {
+  for (const ProgramDoc* doc : {&TableProgramDoc(), &RenderProgramDoc(), &PlotProgramDoc()}) {
+    for (const ParameterInfo& parameter : kParameters) {
+      EXPECT_NE(OptionHelp(*doc, "--" + std::string(parameter.name))
+                    .find("(default " + std::to_string(parameter.designValue) + ")"),
+                std::string::npos)
+          << doc->name << " " << parameter.name;
+    }
+  }
+  const std::pair<std::string, std::string> cases[] = {
+      {OptionHelp(TableProgramDoc(), "--ticks"), Range(kTableTicks)},
+      {OptionHelp(RenderProgramDoc(), "--ticks"), Range(kPictureTicks)},
+      {OptionHelp(PlotProgramDoc(), "--ticks"), Range(kPictureTicks)},
+      {OptionHelp(RenderProgramDoc(), "--size"), "1 to " + std::to_string(kPictureMaxSide)},
+      {OptionHelp(RenderProgramDoc(), "--size"),
+       "(default " + std::to_string(kPanelWidth) + "x" + std::to_string(kPanelHeight)},
+      {OptionHelp(PlotProgramDoc(), "--size"), "1 to " + std::to_string(kPictureMaxSide)},
+      {OptionHelp(PlotProgramDoc(), "--size"),
+       "(default " + std::to_string(kChartWidth) + "x" + std::to_string(kChartHeight) + ")"},
+      {OptionHelp(RenderProgramDoc(), "--scale"),
+       "(default " + std::to_string(kDesignViewScale) + ")"},
+  };
+  for (const auto& [help, stated] : cases) EXPECT_NE(help.find(stated), std::string::npos) << help;
 }
 
 TEST(ProgramDocTest, ReadmeNamesEveryOptionOfEveryProgram) {
