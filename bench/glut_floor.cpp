@@ -34,8 +34,7 @@ trimbol::Scene scene;
 double animatedSeconds = 5.0;
 long long frames = 0;
 double measureStart = 0, cpuStart = 0, serverCpuStart = 0;
-trimbol::MechanismState state;
-std::unique_ptr<trimbol::TextTickIo> io;
+std::unique_ptr<trimbol::FreshStart> ticker;
 long long framesAtStart = 0;
 
 void Draw() {
@@ -56,7 +55,8 @@ void Draw() {
 void Tick(int) {
   glutTimerFunc(kTickMs, Tick, 0);
   // The window's own tick and frame: model, scene, the same calls.
-  scene = trimbol::BuildScene(state, trimbol::AnimationTick(state, *io, "."));
+  const trimbol::DrawnPose pose = ticker->Tick();
+  scene = trimbol::BuildScene(ticker->State(), pose);
   glutPostRedisplay();
   const double now = Now();
   if (cpuStart == 0 && frames > 0 && now >= measureStart) {
@@ -81,8 +81,9 @@ void Tick(int) {
 int main(int argc, char** argv) {
   glutInit(&argc, argv);
   if (argc > 1) animatedSeconds = std::atof(argv[1]);
-  io = std::make_unique<trimbol::TextTickIo>(trimbol::DesignParameterTexts());
-  scene = trimbol::BuildScene(state, trimbol::AnimationTick(state, *io, "."));
+  ticker = std::make_unique<trimbol::FreshStart>(trimbol::DesignParameterTexts());
+  const trimbol::DrawnPose pose = ticker->Tick();
+  scene = trimbol::BuildScene(ticker->State(), pose);
 
   glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA);
   glutInitWindowSize(kPanelWidth, kPanelHeight);

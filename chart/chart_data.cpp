@@ -35,25 +35,22 @@ ChartData BuildChartData(const ParameterTexts& parameters, long long ticks,
     data.curves.push_back({label, {}});
     data.curves.back().values.reserve(static_cast<std::size_t>(ticks));
   }
-  MechanismState state;
-  long long tick = 0;
-  RunTicksFromStart(parameters, state, ticks,
-                    [&](const MechanismState&, const DrawnPose&, const TextTickIo& io) {
-                      ++tick;
-                      bool missing = false;
-                      for (ChartCurve& curve : data.curves) {
-                        const double value = LabelNumber(io.Label(curve.label));
-                        curve.values.push_back(value);
-                        missing = missing || !std::isfinite(value);
-                      }
-                      if (!missing) return true;
-                      if (!data.gaps.empty() && data.gaps.back().last == tick - 1) {
-                        data.gaps.back().last = tick;
-                      } else {
-                        data.gaps.push_back({tick, tick});
-                      }
-                      return true;
-                    });
+  FreshStart ticker(parameters);
+  for (long long tick = 1; tick <= ticks; ++tick) {
+    ticker.Tick();
+    bool missing = false;
+    for (ChartCurve& curve : data.curves) {
+      const double value = LabelNumber(ticker.Io().Label(curve.label));
+      curve.values.push_back(value);
+      missing = missing || !std::isfinite(value);
+    }
+    if (!missing) continue;
+    if (!data.gaps.empty() && data.gaps.back().last == tick - 1) {
+      data.gaps.back().last = tick;
+    } else {
+      data.gaps.push_back({tick, tick});
+    }
+  }
   return data;
 }
 

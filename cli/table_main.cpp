@@ -47,27 +47,22 @@ int main(int argc, char** argv) {
   }
   row += '\n';
   if (std::fputs(row.c_str(), stdout) == EOF) return WriteFailure();
-  trimbol::MechanismState state;
-  bool written = true;
-  trimbol::RunTicksFromStart(
-      line.parameters, state, line.ticks,
-      [&](const trimbol::MechanismState& after, const trimbol::DrawnPose& pose,
-          const trimbol::TextTickIo& io) {
-        row = std::to_string(after.StepCounter);
-        for (const trimbol::ValueLabel label : trimbol::kValueLabels) {
-          row += ',';
-          row += io.Label(label);
-        }
-        for (const trimbol::Vec2 p : {pose.A, pose.B, pose.C, pose.S1, pose.S2, pose.S3, pose.S4}) {
-          row += ',';
-          AppendNumber(row, p.x);
-          row += ',';
-          AppendNumber(row, p.y);
-        }
-        row += '\n';
-        written = std::fputs(row.c_str(), stdout) != EOF;
-        return written;
-      });
-  if (!written) return WriteFailure();
+  trimbol::FreshStart ticker(line.parameters);
+  for (long long t = 0; t < line.ticks; ++t) {
+    const trimbol::DrawnPose pose = ticker.Tick();
+    row = std::to_string(ticker.State().StepCounter);
+    for (const trimbol::ValueLabel label : trimbol::kValueLabels) {
+      row += ',';
+      row += ticker.Io().Label(label);
+    }
+    for (const trimbol::Vec2 p : {pose.A, pose.B, pose.C, pose.S1, pose.S2, pose.S3, pose.S4}) {
+      row += ',';
+      AppendNumber(row, p.x);
+      row += ',';
+      AppendNumber(row, p.y);
+    }
+    row += '\n';
+    if (std::fputs(row.c_str(), stdout) == EOF) return WriteFailure();
+  }
   return std::fflush(stdout) == 0 ? trimbol::kExitOk : WriteFailure();
 }

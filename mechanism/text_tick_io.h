@@ -3,11 +3,14 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "mechanism/animation_tick.h"
+#include "mechanism/constants.h"
+#include "mechanism/mechanism_state.h"
 #include "mechanism/parameters.h"
 
 namespace trimbol {
@@ -34,19 +37,24 @@ class TextTickIo final : public TickIo {
 // The decimal separator the command-line programs write, whatever the locale.
 inline constexpr std::string_view kCliSeparator = ".";
 
-// Runs ticks from a fresh start, as the window does after it opens: each tick's pose and the
-// texts of its labels go to onTick(state, pose, io), which returns false to stop.
-template <typename OnTick>
-void RunTicksFromStart(const ParameterTexts& parameters, MechanismState& state, long long ticks,
-                       OnTick&& onTick) {
-  TextTickIo io(parameters);
-  for (long long t = 0; t < ticks; ++t) {
-    const DrawnPose pose = AnimationTick(state, io, kCliSeparator);
-    if (!onTick(static_cast<const MechanismState&>(state), pose,
-                static_cast<const TextTickIo&>(io))) {
-      return;
-    }
+// The window's ticks from a fresh start, one at a time, its fields holding the given texts:
+// what the table, the pictures, the charts and the benchmarks run.
+class FreshStart {
+ public:
+  explicit FreshStart(ParameterTexts parameters, std::int32_t viewScale = kDesignViewScale)
+      : io_(std::move(parameters)) {
+    state_.ViewScale = viewScale;
   }
-}
+
+  // One tick: the pose its frame draws; the labels' texts are then in Io().
+  DrawnPose Tick() { return AnimationTick(state_, io_, kCliSeparator); }
+
+  const MechanismState& State() const { return state_; }
+  const TextTickIo& Io() const { return io_; }
+
+ private:
+  MechanismState state_;
+  TextTickIo io_;
+};
 
 }  // namespace trimbol

@@ -23,18 +23,15 @@ bool Assembled(const MechanismState& state, const DrawnPose& pose) {
 PictureRun RunPictureTicks(const ParameterTexts& parameters, std::string_view scaleText,
                            long long ticks, bool withTrace, PictureTicks which) {
   PictureRun run;
-  run.state.ViewScale = ReadFieldInteger(scaleText);
+  FreshStart ticker(parameters, ReadFieldInteger(scaleText));
   const bool looping = which == PictureTicks::Looping;
   const long long skipped = looping ? kStepsPerRevolution : 0;
   // A looping trace also takes the step on to the tick after the last.
   const long long kept = ticks + (looping && withTrace ? 1 : 0);
   run.poses.reserve(static_cast<std::size_t>(kept));
-  long long tick = 0;
-  RunTicksFromStart(parameters, run.state, skipped + kept,
-                    [&](const MechanismState&, const DrawnPose& pose, const TextTickIo&) {
-                      if (++tick > skipped) run.poses.push_back(pose);
-                      return true;
-                    });
+  for (long long t = 0; t < skipped; ++t) ticker.Tick();
+  for (long long t = 0; t < kept; ++t) run.poses.push_back(ticker.Tick());
+  run.state = ticker.State();
   Scene grid;
   DrawGrid(grid);
   run.background.assign(grid.Commands().begin(), grid.Commands().end());

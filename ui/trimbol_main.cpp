@@ -77,10 +77,11 @@ char** gArgv = nullptr;
 void QtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (gOpeningDisplay && type == QtFatalMsg) {
     ReleaseStandardError(false);
+    const std::string name(trimbol::WindowProgramDoc().name);
     std::fprintf(stderr,
-                 "trimbol: no display could be opened (%s); run it on a desktop, or on a "
-                 "virtual display with xvfb-run\n",
-                 WhatWasTried(gArgc, gArgv).c_str());
+                 "%s: no display could be opened (%s); run it on a desktop, or on a virtual "
+                 "display with xvfb-run\n",
+                 name.c_str(), WhatWasTried(gArgc, gArgv).c_str());
     // Qt is half way through starting: nothing of it can be wound down.
     std::fflush(stderr);
     _exit(1);
