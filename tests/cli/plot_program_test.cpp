@@ -22,6 +22,7 @@
 #include "chart/chart_data.h"
 #include "chart/chart_view.h"
 #include "tests/run_program.h"
+#include "tests/temp_folder.h"
 
 namespace trimbol {
 namespace {
@@ -246,25 +247,14 @@ TEST(PlotChartTest, TitleIsDrawnAsPlainTextWithControlsMadeVisible) {
   EXPECT_EQ(chart.ShownTitle(), longTitle);
 }
 
-class PlotProgramTest : public testing::Test {
+class PlotProgramTest : public testing_folder::TempFolderTest {
  protected:
-  void SetUp() override {
-    char dirTemplate[] = "/tmp/trimbol-plot-XXXXXX";
-    ASSERT_NE(mkdtemp(dirTemplate), nullptr);
-    dir_ = dirTemplate;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
   // No display of any kind: the program must not need one.
   ProgramRun Plot(const std::string& args, const std::string& prefix = "") const {
     return testing_program::RunCommand(
         prefix + "env -u DISPLAY -u WAYLAND_DISPLAY " + Quoted(TRIMBOL_PLOT_PROGRAM) + " " + args,
         true);
   }
-  bool Empty() const { return fs::is_empty(dir_); }
-
-  std::string dir_;
 };
 
 TEST_F(PlotProgramTest, SvgPdfAndPngAreReadByRealTools) {

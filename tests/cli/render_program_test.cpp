@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "tests/run_program.h"
+#include "tests/temp_folder.h"
 
 namespace trimbol {
 namespace {
@@ -36,17 +37,8 @@ constexpr int kHeight = 649;
 constexpr int kGifDelayMs = 20;
 constexpr int kSvgFrameMs = 16;
 
-class RenderProgramTest : public testing::Test {
+class RenderProgramTest : public testing_folder::TempFolderTest {
  protected:
-  void SetUp() override {
-    char dirTemplate[] = "/tmp/trimbol-render-XXXXXX";
-    ASSERT_NE(mkdtemp(dirTemplate), nullptr);
-    dir_ = dirTemplate;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-
   // Runs the program with its output under the test's folder; both streams in out.
   ProgramRun Render(const std::string& args, const std::string& prefix = "") const {
     return testing_program::RunCommand(prefix + Quoted(TRIMBOL_RENDER_PROGRAM) + " " + args, true);
@@ -61,16 +53,6 @@ class RenderProgramTest : public testing::Test {
     fs::remove(png);
     return image.convertToFormat(QImage::Format_RGB32);
   }
-
-  std::vector<std::string> Files() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    return names;
-  }
-
-  std::string dir_;
 };
 
 // The first differing pixel as text, or empty when the images are equal.

@@ -19,6 +19,7 @@
 
 #include "output/gif_writer.h"
 #include "output/picture_file.h"
+#include "tests/temp_folder.h"
 
 namespace trimbol {
 namespace {
@@ -107,27 +108,14 @@ TEST(GifWriterTest, FailsClearlyOnTooManyColoursAWrongSizeAndAFailingSink) {
   }
 }
 
-class PictureFileTest : public testing::Test {
+class PictureFileTest : public testing_folder::TempFolderTest {
  protected:
-  void SetUp() override {
-    char dirTemplate[] = "/tmp/trimbol-file-XXXXXX";
-    ASSERT_NE(mkdtemp(dirTemplate), nullptr);
-    dir_ = dirTemplate;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  std::vector<std::string> Files() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename());
-    return names;
-  }
   static std::string Read(const std::string& path) {
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
   }
-  std::string dir_;
 };
 
 TEST_F(PictureFileTest, TheNameTakesTheFileOnlyWhenCommitted) {
