@@ -160,6 +160,12 @@ bool GifWriter::PutFrame(std::span<const std::uint32_t> pixels, Rect rect, bool 
   }
   std::unique_ptr<ColourMap> local;
   if (!global) local = std::make_unique<ColourMap>(palette_);
+  // giflib keeps a copy of the last frame's own palette and, handed none, forgets it without
+  // freeing it: freed here, a long GIF does not leak a palette each time it goes back.
+  if (!local && gif_->Image.ColorMap != nullptr) {
+    GifFreeMapObject(gif_->Image.ColorMap);
+    gif_->Image.ColorMap = nullptr;
+  }
   if (EGifPutImageDesc(gif_, rect.left, rect.top, rect.width, rect.height, false,
                        local ? local->map : nullptr) == GIF_ERROR) {
     return Fail("cannot write a frame", gif_->Error);
