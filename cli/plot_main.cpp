@@ -77,13 +77,10 @@ int Write(const Request& request, trimbol::RunChart& chart) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     std::string error;
-    painted = PaintChart(chart, &image);
-    if (const std::optional<QByteArray> png =
-            painted ? trimbol::EncodePng(image, &error) : std::nullopt) {
-      bytes.write(*png);
-    } else {
-      painted = false;
-    }
+    const std::optional<QByteArray> png =
+        PaintChart(chart, &image) ? trimbol::EncodePng(image, &error) : std::nullopt;
+    painted = png.has_value();
+    if (painted) bytes.write(*png);
   } else if (request.kind == Kind::Svg) {
     QSvgGenerator svg;
     svg.setOutputDevice(&bytes);
