@@ -141,14 +141,17 @@ Reading<std::vector<ValueLabel>> ReadValueList(std::string_view text) {
         std::find_if(std::begin(kValues), std::end(kValues),
                      [&](const ValueInfo& v) { return SameIgnoringCase(v.name, name); });
     if (found == std::end(kValues)) {
-      std::string wrong = "'" + std::string(name) + "' is not one of ";
+      // Built by append: GCC 12 at -O2 takes literal + string here for an overlapping copy.
+      std::string wrong("'");
+      wrong.append(name).append("' is not one of ");
       for (std::size_t i = 0; i < std::size(kValues); ++i) {
         wrong.append(i == 0 ? "" : ", ").append(kValues[i].name);
       }
       return Result::Wrong(wrong);
     }
     if (std::find(labels.begin(), labels.end(), found->label) != labels.end()) {
-      return Result::Wrong("'" + std::string(name) + "' is listed twice");
+      std::string wrong("'");
+      return Result::Wrong(wrong.append(name).append("' is listed twice"));
     }
     labels.push_back(found->label);
     if (comma == text.size()) break;
