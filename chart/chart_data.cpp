@@ -1,22 +1,12 @@
 #include "chart/chart_data.h"
 
-#include "mechanism/text_tick_io.h"
-
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 
+#include "mechanism/text_tick_io.h"
+
 namespace trimbol {
-namespace {}  // namespace
-
-std::string_view ValueName(ValueLabel label) {
-  return Value(label).name;
-}
-
-bool IsAngle(ValueLabel label) {
-  return Value(label).angle;
-}
 
 double LabelNumber(std::string_view text) {
   if (text == "NAN") return std::numeric_limits<double>::quiet_NaN();

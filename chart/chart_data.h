@@ -12,10 +12,6 @@
 
 namespace trimbol {
 
-// The label's name, as the window's caption writes it: "Fi", "Psi", "Ksi", "Tetta", "Lt".
-std::string_view ValueName(ValueLabel label);
-bool IsAngle(ValueLabel label);
-
 struct ChartCurve {
   ValueLabel label;
   std::vector<double> values;  // one per tick; NaN or an infinity where there is none

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace trimbol {
 namespace {
@@ -55,6 +56,15 @@ struct Range {
     high = std::max(high, v);
   }
 };
+
+QString Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// "angle, rad": what an axis shows and its unit.
+QString AxisTitle(std::string_view what, std::string_view unit) {
+  return Text(what) + QStringLiteral(", ") + Text(unit);
+}
 
 // Axis texts in the chart's text size, axis and grid lines in its line width; after the axis
 // is added, so the colours stay the theme's.
@@ -243,8 +253,8 @@ void RunChart::AddCurves(const ChartData& data) {
   Range lengths;
   bool anyAngle = false;
   for (const ChartCurve& curve : data.curves) {
-    anyAngle = anyAngle || IsAngle(curve.label);
-    for (const double v : curve.values) (IsAngle(curve.label) ? angles : lengths).Take(v);
+    anyAngle = anyAngle || Value(curve.label).angle;
+    for (const double v : curve.values) (Value(curve.label).angle ? angles : lengths).Take(v);
   }
   auto* steps = new QValueAxis;
   steps->setTitleText(QStringLiteral("crank step, degrees"));
@@ -259,14 +269,15 @@ void RunChart::AddCurves(const ChartData& data) {
   QValueAxis* angleAxis = nullptr;
   QValueAxis* ltAxis = nullptr;
   if (anyAngle) {
-    angleAxis = ValueAxis(QStringLiteral("angle, rad"), angles);
+    // The angles share one unit.
+    angleAxis = ValueAxis(AxisTitle("angle", Value(ValueLabel::Psi).unit), angles);
     chart_->addAxis(angleAxis, Qt::AlignLeft);
     StyleAxis(angleAxis, Font(kTextPixels), kAxisWidth * scale_);
   }
   const bool anyLt = std::any_of(data.curves.begin(), data.curves.end(),
-                                 [](const ChartCurve& c) { return !IsAngle(c.label); });
+                                 [](const ChartCurve& c) { return !Value(c.label).angle; });
   if (anyLt) {
-    ltAxis = ValueAxis(QStringLiteral("Lt, model units"), lengths);
+    ltAxis = ValueAxis(AxisTitle(Value(ValueLabel::Lt).name, Value(ValueLabel::Lt).unit), lengths);
     chart_->addAxis(ltAxis, anyAngle ? Qt::AlignRight : Qt::AlignLeft);
     StyleAxis(ltAxis, Font(kTextPixels), kAxisWidth * scale_);
   }
@@ -274,7 +285,7 @@ void RunChart::AddCurves(const ChartData& data) {
   AddGaps(data, steps, anyAngle ? angleAxis : ltAxis);
 
   for (const ChartCurve& curve : data.curves) {
-    QValueAxis* axis = IsAngle(curve.label) ? angleAxis : ltAxis;
+    QValueAxis* axis = Value(curve.label).angle ? angleAxis : ltAxis;
     QPen pen(CurveColour(curve.label));
     pen.setWidthF(kCurveWidth * scale_);
     // One series per run of finite values: a gap is a gap, never a line to a wild value.
@@ -283,8 +294,7 @@ void RunChart::AddCurves(const ChartData& data) {
     do {
       while (i < curve.values.size() && !std::isfinite(curve.values[i])) ++i;
       auto* series = new QLineSeries;
-      series->setName(QString::fromUtf8(ValueName(curve.label).data(),
-                                        static_cast<qsizetype>(ValueName(curve.label).size())));
+      series->setName(Text(Value(curve.label).name));
       series->setPen(pen);
       for (; i < curve.values.size() && std::isfinite(curve.values[i]); ++i) {
         series->append(static_cast<double>(i + 1), curve.values[i]);
