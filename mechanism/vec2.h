@@ -1,7 +1,7 @@
 // A plane vector in model units and the rotation the drawn pose is built from.
 #pragma once
 
-#include <cmath>
+#include "mechanism/elementary.h"
 
 namespace trimbol {
 
@@ -27,7 +27,8 @@ struct Rotation {
   double cos = 1.0;
   double sin = 0.0;
 
-  static Rotation By(double theta) { return {std::cos(theta), std::sin(theta)}; }
+  static Rotation By(double theta) { return Of(SinCos(theta)); }
+  static constexpr Rotation Of(SineCosine turn) { return {turn.cos, turn.sin}; }
   constexpr Vec2 operator()(Vec2 v) const { return {v.x * cos - v.y * sin, v.x * sin + v.y * cos}; }
 };
 

@@ -11,7 +11,7 @@ window=(
 )
 everything=(
   "${window[@]}"
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev libmpfr-dev
   poppler-utils libxml2-utils qt6-gtk-platformtheme
   xvfb xauth fonts-liberation x11-utils
   weston openbox

@@ -1,0 +1,260 @@
+// Correct rounding in two steps: a fast double-double evaluation with a proved relative error
+// bound, and a test whether the whole interval it allows rounds to one double. When it does
+// not (about one argument in a thousand), the fixed-point slow path decides.
+//
+// Error bounds of the fast paths, relative to the result R (the tests measure them against
+// MPFR and check that no argument exceeds them):
+//  - sin, cos: x = k pi/256 + y, |y| <= pi/512 (1.1 * 2^-7.4). With S = sin(k pi/256),
+//    C = cos(k pi/256) from the table (error 2^-107), R = S (1 + c) + C (y + s) where
+//    c = cos y - 1, s = sin y - y. Either S = 0 or |S| >= sin(pi/256) >= 2|y|, so |S| <= 2R
+//    and |y| <= R (likewise C for the cosine). c has four roundings on |c| <= 2^-15.7 and its
+//    product with S one more: 2 * 5 * 2^-53 * 2^-15.7 < 2^-65.3 of R. s is below 2^-24.6 |y|
+//    and its roundings below 2^-73; the truncated series terms below 2^-74; C y is exact up
+//    to 2^-104; the reduced y is off by 2^-104 |y| + 2^-126. Total below 2^-65.2 R + 2^-126,
+//    used as 2^-64 R + 2^-120.
+//  - atan: z in [0, 1 + 1/128] (1/x for |x| > 1), c = j/64 nearest, t = (z - c)/(1 + z c)
+//    in double-double (2^-100), |t| <= 2^-7, R = atan(c) + atan t with R >= |t|. The odd
+//    series beyond t has five roundings on |t^3/3| <= 2^-15.6 |t|: 2^-65.3 R; truncation
+//    2^-73. pi/2 - R' for x > 1 has R >= pi/4 >= R'. Used as 2^-64 R.
+//  - asin: atan(x / sqrt(1 - x^2)), or pi/2 - atan(sqrt(1 - x^2) / x) above 0.7071, with
+//    1 - x^2 = (1 - x)(1 + x) exact to 2^-104 and sqrt, / in double-double: the atan bound.
+#include "mechanism/elementary.h"
+
+#include <cmath>
+#include <limits>
+
+#include "mechanism/double_double.h"
+#include "mechanism/elementary_detail.h"
+#include "mechanism/elementary_tables.h"
+#include "mechanism/multi_precision.h"
+
+namespace trimbol {
+namespace elementary {
+namespace {
+
+// Below this, sin x, atan x and asin x round to x and cos x to 1: x^3/6 (x^3/3 for atan,
+// x^2/2 for cos) is below a quarter of the gap next to x (next to 1).
+constexpr double kTiny = 0x1p-27;
+// Above this, atan x rounds to pi/2: 1/x < 2^-60 against pi/2 - kHalfPi.hi > 2^-54.
+constexpr double kAtanFlat = 0x1p60;
+// Moderate arguments of sin and cos, reduced with the four parts of pi/256: the step
+// number stays below 2^29, so its products with the 24-bit parts are exact.
+constexpr double kModerateLimit = 0x1p22;
+constexpr double kStepsPerRadian = 0x1.45f306dc9c883p+6;  // 256/pi
+// Adding and taking away 1.5 * 2^52 rounds a double below 2^51 to an integer.
+constexpr double kRoundingShift = 0x1.8p52;
+constexpr int kStepMask = 511;  // 512 steps of pi/256 in a turn
+constexpr int kQuarterSteps = 128;
+constexpr int kHalfSteps = 256;
+// Above this, asin uses the complementary angle, so that both quotients stay below 1 + 2^-16.
+constexpr double kAsinSwitch = 0.7071;
+constexpr double kAtanStepsPerUnit = 64.0;
+
+// Taylor coefficients: sin y - y and cos y - 1 for |y| <= pi/512, atan t - t for |t| <= 2^-7.
+constexpr double kSin3 = -1.0 / 6.0;
+constexpr double kSin5 = 1.0 / 120.0;
+constexpr double kSin7 = -1.0 / 5040.0;
+constexpr double kCos2 = -0.5;
+constexpr double kCos4 = 1.0 / 24.0;
+constexpr double kCos6 = -1.0 / 720.0;
+constexpr double kAtan3 = -1.0 / 3.0;
+constexpr double kAtan5 = 1.0 / 5.0;
+constexpr double kAtan7 = -1.0 / 7.0;
+constexpr double kAtan9 = 1.0 / 9.0;
+
+double RoundToInteger(double v) {
+  return (v + kRoundingShift) - kRoundingShift;
+}
+
+DoubleDouble Negated(DoubleDouble a) {
+  return {-a.hi, -a.lo};
+}
+
+// sin(j pi/256) for any j, from the quarter-turn table.
+DoubleDouble SinStep(int j) {
+  j &= kStepMask;
+  const bool negative = j >= kHalfSteps;
+  j &= kHalfSteps - 1;
+  if (j > kQuarterSteps) j = kHalfSteps - j;
+  const TableDoubleDouble t = kSinSteps[j];
+  return negative ? DoubleDouble{-t.hi, -t.lo} : DoubleDouble{t.hi, t.lo};
+}
+
+// Cody-Waite: x - k pi/256 with pi/256 to 164 bits, exact to 2^-104 |y| + 2^-130.
+Reduction ReduceModerate(double x) {
+  const double k = RoundToInteger(x * kStepsPerRadian);
+  const double a = x - k * kPiOver256Part1;  // exact (Sterbenz, or no bits lost)
+  const DoubleDouble t = TwoSum(a, -(k * kPiOver256Part2));
+  const DoubleDouble p = TwoProduct(k, kPiOver256Part3);
+  const DoubleDouble u = TwoSum(t.hi, -p.hi);
+  const double lo = ((t.lo + u.lo) - p.lo) - k * kPiOver256Part4;
+  return {static_cast<int>(static_cast<long long>(k) & kStepMask), TwoSum(u.hi, lo)};
+}
+
+Reduction Reduce(double x) {
+  return std::fabs(x) < kModerateLimit ? ReduceModerate(x) : ReduceHuge(x);
+}
+
+struct SinCosApproximation {
+  Approximation sin;
+  Approximation cos;
+};
+
+// sin and cos of k pi/256 + y by the angle-sum formulas.
+SinCosApproximation SinCosReduced(const Reduction& r) {
+  const DoubleDouble s = SinStep(r.k);
+  const DoubleDouble c = SinStep(r.k + kQuarterSteps);
+  const double yh = r.y.hi;
+  const double yl = r.y.lo;
+  const double y2 = yh * yh;
+  const double sinRest = yh * y2 * (kSin3 + y2 * (kSin5 + y2 * kSin7));       // sin y - y
+  const double cosRest = y2 * (kCos2 + y2 * (kCos4 + y2 * kCos6)) - yh * yl;  // cos y - 1
+
+  const DoubleDouble cy = TwoProduct(c.hi, yh);
+  const DoubleDouble sinSum = TwoSum(s.hi, cy.hi);
+  const double sinLo =
+      ((((sinSum.lo + s.lo) + cy.lo) + (c.hi * yl + c.lo * yh)) + s.hi * cosRest) + c.hi * sinRest;
+
+  const DoubleDouble sy = TwoProduct(s.hi, yh);
+  const DoubleDouble cosSum = TwoSum(c.hi, -sy.hi);
+  const double cosLo =
+      ((((cosSum.lo + c.lo) - sy.lo) - (s.hi * yl + s.lo * yh)) + c.hi * cosRest) - s.hi * sinRest;
+
+  const DoubleDouble sinValue = FastTwoSum(sinSum.hi, sinLo);
+  const DoubleDouble cosValue = FastTwoSum(cosSum.hi, cosLo);
+  return {{sinValue, kSinCosRelativeError * std::fabs(sinValue.hi) + kReductionAbsoluteError},
+          {cosValue, kSinCosRelativeError * std::fabs(cosValue.hi) + kReductionAbsoluteError}};
+}
+
+// atan z for 0 <= z <= 1 + 1/128, by atan z = atan c + atan((z - c)/(1 + z c)).
+DoubleDouble AtanCore(DoubleDouble z) {
+  const double j = RoundToInteger(z.hi * kAtanStepsPerUnit);
+  const double c = j / kAtanStepsPerUnit;
+  const DoubleDouble numerator = TwoSum(z.hi - c, z.lo);  // z.hi - c is exact
+  const DoubleDouble zc = TwoProduct(z.hi, c);
+  const DoubleDouble one = TwoSum(1.0, zc.hi);
+  const DoubleDouble denominator = FastTwoSum(one.hi, (one.lo + zc.lo) + z.lo * c);
+  const DoubleDouble t = Divide(numerator, denominator);
+  const double t2 = t.hi * t.hi;
+  const double tail = t.hi * t2 * (kAtan3 + t2 * (kAtan5 + t2 * (kAtan7 + t2 * kAtan9)));
+  const TableDoubleDouble a = kAtanSteps[static_cast<int>(j)];
+  const DoubleDouble sum = TwoSum(a.hi, t.hi);
+  return FastTwoSum(sum.hi, ((sum.lo + a.lo) + t.lo) + tail);
+}
+
+// pi/2 - a, for 0 <= a <= pi/4 + 2^-7.
+DoubleDouble HalfPiMinus(DoubleDouble a) {
+  const DoubleDouble d = FastTwoSum(kHalfPi.hi, -a.hi);
+  return FastTwoSum(d.hi, (d.lo + kHalfPi.lo) - a.lo);
+}
+
+Approximation WithSignOf(double x, DoubleDouble magnitude, double relativeError) {
+  const DoubleDouble v = x < 0.0 ? Negated(magnitude) : magnitude;
+  return {v, relativeError * std::fabs(v.hi)};
+}
+
+// The double the approximation rounds to, if the whole interval rounds to it.
+bool RoundsOneWay(const Approximation& a, double& out) {
+  out = a.value.hi + (a.value.lo + a.error);
+  return out == a.value.hi + (a.value.lo - a.error);
+}
+
+bool IsTinyOrSpecial(double ax) {
+  return !(ax >= kTiny && ax <= std::numeric_limits<double>::max());
+}
+
+}  // namespace
+
+Approximation SinApproximation(double x) {
+  return SinCosReduced(Reduce(x)).sin;
+}
+
+Approximation CosApproximation(double x) {
+  return SinCosReduced(Reduce(x)).cos;
+}
+
+Approximation AtanApproximation(double x) {
+  const double ax = std::fabs(x);
+  if (ax <= 1.0) return WithSignOf(x, AtanCore({ax, 0.0}), kAtanRelativeError);
+  const DoubleDouble inverse = Divide({1.0, 0.0}, {ax, 0.0});
+  return WithSignOf(x, HalfPiMinus(AtanCore(inverse)), kAtanRelativeError);
+}
+
+Approximation AsinApproximation(double x) {
+  const double ax = std::fabs(x);
+  DoubleDouble rest;  // 1 - x^2
+  if (ax <= 0.5) {
+    const DoubleDouble square = TwoProduct(ax, ax);
+    const DoubleDouble d = TwoSum(1.0, -square.hi);
+    rest = FastTwoSum(d.hi, d.lo - square.lo);
+  } else {
+    const double below = 1.0 - ax;  // exact (Sterbenz)
+    const DoubleDouble above = FastTwoSum(1.0, ax);
+    const DoubleDouble product = TwoProduct(below, above.hi);
+    rest = FastTwoSum(product.hi, product.lo + below * above.lo);
+  }
+  const DoubleDouble root = SquareRoot(rest);
+  if (ax <= kAsinSwitch) {
+    return WithSignOf(x, AtanCore(Divide({ax, 0.0}, root)), kAtanRelativeError);
+  }
+  return WithSignOf(x, HalfPiMinus(AtanCore(Divide(root, {ax, 0.0}))), kAtanRelativeError);
+}
+
+}  // namespace elementary
+
+using elementary::Approximation;
+
+double Sin(double x) {
+  const double ax = std::fabs(x);
+  if (elementary::IsTinyOrSpecial(ax)) return ax < elementary::kTiny ? x : x - x;
+  double r;
+  if (elementary::RoundsOneWay(elementary::SinApproximation(x), r)) return r;
+  return elementary::SinAccurate(x);
+}
+
+double Cos(double x) {
+  const double ax = std::fabs(x);
+  if (elementary::IsTinyOrSpecial(ax)) return ax < elementary::kTiny ? 1.0 : x - x;
+  double r;
+  if (elementary::RoundsOneWay(elementary::CosApproximation(x), r)) return r;
+  return elementary::CosAccurate(x);
+}
+
+SineCosine SinCos(double x) {
+  const double ax = std::fabs(x);
+  if (elementary::IsTinyOrSpecial(ax)) {
+    return ax < elementary::kTiny ? SineCosine{x, 1.0} : SineCosine{x - x, x - x};
+  }
+  const elementary::SinCosApproximation a = elementary::SinCosReduced(elementary::Reduce(x));
+  SineCosine r;
+  if (!elementary::RoundsOneWay(a.sin, r.sin)) r.sin = elementary::SinAccurate(x);
+  if (!elementary::RoundsOneWay(a.cos, r.cos)) r.cos = elementary::CosAccurate(x);
+  return r;
+}
+
+double Atan(double x) {
+  const double ax = std::fabs(x);
+  if (std::isnan(x)) return x + x;
+  if (ax < elementary::kTiny) return x;
+  if (ax > elementary::kAtanFlat) return std::copysign(elementary::kHalfPi.hi, x);
+  const Approximation a = elementary::AtanApproximation(x);
+  double r;
+  if (elementary::RoundsOneWay(a, r)) return r;
+  return elementary::AtanAccurate(x, a.value.hi);
+}
+
+double Asin(double x) {
+  const double ax = std::fabs(x);
+  if (std::isnan(x)) return x + x;
+  if (ax < elementary::kTiny) return x;
+  if (ax >= 1.0) {
+    if (ax == 1.0) return std::copysign(elementary::kHalfPi.hi, x);
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  const Approximation a = elementary::AsinApproximation(x);
+  double r;
+  if (elementary::RoundsOneWay(a, r)) return r;
+  return elementary::AsinAccurate(x, a.value.hi);
+}
+
+}  // namespace trimbol
