@@ -7,7 +7,7 @@ seconds=${1:-20}
 bash scripts/setup.sh
 CXX=clang++ bash scripts/build.sh build-fuzz -DTRIMBOL_FUZZ=ON >/dev/null
 status=0
-for name in field_text format_value tick_scene; do
+for name in field_text format_value tick_scene elementary; do
   work=build-fuzz/corpus/$name
   mkdir -p "$work"
   log=build-fuzz/$name.log

@@ -1,0 +1,49 @@
+// sin, cos, atan and asin of arbitrary doubles (the input's first eight bytes, and the same
+// bits as a number in [-1, 1] for asin) against MPFR's correctly rounded results.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "mechanism/elementary.h"
+#include "tests/mechanism/mpfr_oracle.h"
+
+namespace {
+
+using trimbol::testing_mpfr::Function;
+
+double Ours(Function f, double x) {
+  switch (f) {
+    case Function::Sin:
+      return trimbol::Sin(x);
+    case Function::Cos:
+      return trimbol::Cos(x);
+    case Function::Atan:
+      return trimbol::Atan(x);
+    case Function::Asin:
+      return trimbol::Asin(x);
+  }
+  return 0.0;
+}
+
+void Check(Function f, double x) {
+  const double got = Ours(f, x);
+  const double want = trimbol::testing_mpfr::CorrectlyRounded(f, x);
+  if (!trimbol::testing_mpfr::SameDouble(got, want)) {
+    __builtin_printf("%s(%a) = %a, want %a\n", trimbol::testing_mpfr::NameOf(f), x, got, want);
+    std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < sizeof(double)) return 0;
+  double x;
+  std::memcpy(&x, data, sizeof x);
+  for (const Function f : trimbol::testing_mpfr::kFunctions) Check(f, x);
+  // Most doubles lie outside asin's domain: fold them into it as well.
+  if (std::isfinite(x) && std::fabs(x) > 1.0) Check(Function::Asin, std::fmod(x, 1.0));
+  return 0;
+}
