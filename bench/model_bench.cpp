@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "mechanism/animation_tick.h"
+#include "mechanism/animation_tick_with.h"
 #include "mechanism/constants.h"
+#include "mechanism/elementary.h"
 #include "mechanism/solve_step.h"
+#include "mechanism/solve_step_with.h"
 #include "mechanism/value_text.h"
 
 // Heap allocations made by this process, to show that a tick makes none. GCC 12 takes the
@@ -35,6 +38,120 @@ namespace {
 
 using namespace trimbol;
 
+// The C library's functions, which the model called before it had its own.
+struct LibmMath {
+  static double Atan(double x) { return std::atan(x); }
+  static double Asin(double x) { return std::asin(x); }
+  static SineCosine SinCos(double x) { return {std::sin(x), std::cos(x)}; }
+};
+
+// ---- Each elementary function against the C library's, on the model's own arguments ----
+
+struct ModelArguments {
+  std::vector<double> sinCos, atan, asin;
+};
+ModelArguments* collecting = nullptr;
+
+struct CollectingMath {
+  static double Atan(double x) {
+    if (std::isfinite(x)) collecting->atan.push_back(x);
+    return trimbol::Atan(x);
+  }
+  static double Asin(double x) {
+    if (std::isfinite(x)) collecting->asin.push_back(x);
+    return trimbol::Asin(x);
+  }
+  static SineCosine SinCos(double x) {
+    if (std::isfinite(x)) collecting->sinCos.push_back(x);
+    return trimbol::SinCos(x);
+  }
+};
+
+// The calls of ticks: the design values' revolution and revolutions of random integer
+// parameters (lengths 1..20, pivots -10..10), the drawn pose's rotations included.
+const ModelArguments& Arguments() {
+  static const ModelArguments args = [] {
+    ModelArguments a;
+    collecting = &a;
+    std::uint64_t seed = 88172645463325252u;
+    auto next = [&] {
+      seed ^= seed << 13;
+      seed ^= seed >> 7;
+      seed ^= seed << 17;
+      return seed;
+    };
+    for (int set = 0; set < 21; ++set) {
+      MechanismState s = DesignParameters();
+      if (set > 0) {
+        for (double* length : {&s.L1, &s.L2, &s.L3, &s.L4}) *length = 1.0 + next() % 20;
+        for (double* pivot : {&s.a1, &s.b1, &s.a2, &s.b2}) *pivot = next() % 21 - 10.0;
+      }
+      for (int n = 1; n <= kStepsPerRevolution; ++n) {
+        s.StepCounter = n;
+        const StepResult r = SolveStepWith<CollectingMath>(s, n, kPsiStar);
+        ComputeDrawnPoseWith<CollectingMath>(s, r);
+        CaptureReference(s, r);
+      }
+    }
+    collecting = nullptr;
+    return a;
+  }();
+  return args;
+}
+
+template <class F>
+void OverArguments(benchmark::State& st, const std::vector<double>& xs, F f) {
+  std::size_t i = 0;
+  for (auto _ : st) {
+    benchmark::DoNotOptimize(f(xs[i]));
+    i = i + 1 == xs.size() ? 0 : i + 1;
+  }
+  st.counters["arguments"] = static_cast<double>(xs.size());
+}
+
+void BM_Sin(benchmark::State& st) {
+  OverArguments(st, Arguments().sinCos, [](double x) { return trimbol::Sin(x); });
+}
+void BM_SinLibm(benchmark::State& st) {
+  OverArguments(st, Arguments().sinCos, [](double x) { return std::sin(x); });
+}
+void BM_Cos(benchmark::State& st) {
+  OverArguments(st, Arguments().sinCos, [](double x) { return trimbol::Cos(x); });
+}
+void BM_CosLibm(benchmark::State& st) {
+  OverArguments(st, Arguments().sinCos, [](double x) { return std::cos(x); });
+}
+void BM_SinCos(benchmark::State& st) {
+  OverArguments(st, Arguments().sinCos, [](double x) { return trimbol::SinCos(x); });
+}
+void BM_SinCosLibm(benchmark::State& st) {
+  OverArguments(st, Arguments().sinCos, [](double x) { return LibmMath::SinCos(x); });
+}
+void BM_Atan(benchmark::State& st) {
+  OverArguments(st, Arguments().atan, [](double x) { return trimbol::Atan(x); });
+}
+void BM_AtanLibm(benchmark::State& st) {
+  OverArguments(st, Arguments().atan, [](double x) { return std::atan(x); });
+}
+void BM_Asin(benchmark::State& st) {
+  OverArguments(st, Arguments().asin, [](double x) { return trimbol::Asin(x); });
+}
+void BM_AsinLibm(benchmark::State& st) {
+  OverArguments(st, Arguments().asin, [](double x) { return std::asin(x); });
+}
+BENCHMARK(BM_Sin);
+BENCHMARK(BM_SinLibm);
+BENCHMARK(BM_Cos);
+BENCHMARK(BM_CosLibm);
+BENCHMARK(BM_SinCos);
+BENCHMARK(BM_SinCosLibm);
+BENCHMARK(BM_Atan);
+BENCHMARK(BM_AtanLibm);
+BENCHMARK(BM_Asin);
+BENCHMARK(BM_AsinLibm);
+
+// ---- The solution and the tick ------------------------------------------------------------
+
 void BM_SolveStep(benchmark::State& st) {
   const MechanismState s = DesignParameters();
   std::int32_t n = 0;
@@ -47,7 +164,21 @@ void BM_SolveStep(benchmark::State& st) {
 }
 BENCHMARK(BM_SolveStep);
 
-// Arguments of the libm calls SolveStep makes, one set per step of a design revolution.
+// The same solution with the C library's functions, as it was before the model had its own.
+void BM_SolveStepLibm(benchmark::State& st) {
+  const MechanismState s = DesignParameters();
+  std::int32_t n = 0;
+  double psiStar = kPsiStar;
+  for (auto _ : st) {
+    n = n == kStepsPerRevolution ? 1 : n + 1;
+    benchmark::DoNotOptimize(psiStar);
+    benchmark::DoNotOptimize(SolveStepWith<LibmMath>(s, n, psiStar));
+  }
+}
+BENCHMARK(BM_SolveStepLibm);
+
+// Arguments of the elementary function calls SolveStep makes, one set per step of a design
+// revolution.
 struct SolveStepCallArgs {
   double fi, psiStarTurn, radicand, t, psi, ksiArg, ksi, slider, r;
 };
@@ -57,45 +188,45 @@ std::vector<SolveStepCallArgs> SolveStepCalls() {
   std::vector<SolveStepCallArgs> args;
   for (int n = 1; n <= kStepsPerRevolution; ++n) {
     const StepResult r = SolveStep(s, n, kPsiStar);
-    const double u = -s.L1 * std::cos(r.Fi) - s.L2 * std::cos(kPi - kPsiStar);
-    const double v = -s.L1 * std::sin(r.Fi) - s.L2 * std::sin(kPi - kPsiStar);
+    const double u = -s.L1 * Cos(r.Fi) - s.L2 * Cos(kPi - kPsiStar);
+    const double v = -s.L1 * Sin(r.Fi) - s.L2 * Sin(kPi - kPsiStar);
     const double k = (((-(s.L3 * s.L3) + u * u) + v * v) + s.L2 * s.L2) / (2.0 * s.L2);
     const double dx = s.a1 - s.a2;
-    const double nn = 2.0 * (dx * std::cos(r.Ksi));
+    const double nn = 2.0 * (dx * Cos(r.Ksi));
     const double m = dx * dx - s.L4 * s.L4;
     const double radicand = (v * v - k * k) + u * u;
     args.push_back({r.Fi, kPi - kPsiStar, radicand, (v + std::sqrt(radicand)) / (u + k), r.Psi,
-                    (s.L2 * std::cos(r.Psi) - u) / s.L3, r.Ksi, nn * nn - 4.0 * m,
-                    (r.Lt * std::sin(r.Ksi)) / (r.Lt * std::cos(r.Ksi) + dx)});
+                    (s.L2 * Cos(r.Psi) - u) / s.L3, r.Ksi, nn * nn - 4.0 * m,
+                    (r.Lt * Sin(r.Ksi)) / (r.Lt * Cos(r.Ksi) + dx)});
   }
   return args;
 }
 
-// Floor: the same libm calls on the same arguments, and nothing else. The calls are
+// Floor: the same function calls on the same arguments, and nothing else. The calls are
 // independent here, so the processor may overlap them.
-void BM_SolveStepLibmFloor(benchmark::State& st) {
+void BM_SolveStepCallsFloor(benchmark::State& st) {
   const std::vector<SolveStepCallArgs> args = SolveStepCalls();
   std::size_t i = 0;
   for (auto _ : st) {
     SolveStepCallArgs a = args[i];
     i = i + 1 == args.size() ? 0 : i + 1;
     benchmark::DoNotOptimize(a);
-    double sum = std::cos(a.fi) + std::sin(a.fi);
-    sum += std::cos(a.psiStarTurn) + std::sin(a.psiStarTurn);
-    sum += std::sqrt(a.radicand) + std::atan(a.t);
-    sum += std::cos(a.psi) + std::sin(a.psi);
-    sum += std::asin(a.ksiArg);
-    sum += std::cos(a.ksi) + std::sin(a.ksi);
+    double sum = Cos(a.fi) + Sin(a.fi);
+    sum += Cos(a.psiStarTurn) + Sin(a.psiStarTurn);
+    sum += std::sqrt(a.radicand) + Atan(a.t);
+    sum += Cos(a.psi) + Sin(a.psi);
+    sum += Asin(a.ksiArg);
+    sum += Cos(a.ksi) + Sin(a.ksi);
     sum += std::sqrt(a.slider);
-    sum += std::atan(a.r);
+    sum += Atan(a.r);
     benchmark::DoNotOptimize(sum);
   }
 }
-BENCHMARK(BM_SolveStepLibmFloor);
+BENCHMARK(BM_SolveStepCallsFloor);
 
 // The same floor with each call waiting for the one before, as the solver's data flow makes
 // it wait: adding 0 * previous result keeps the argument and adds the dependency.
-void BM_SolveStepLibmChainFloor(benchmark::State& st) {
+void BM_SolveStepCallsChainFloor(benchmark::State& st) {
   const std::vector<SolveStepCallArgs> args = SolveStepCalls();
   std::size_t i = 0;
   for (auto _ : st) {
@@ -104,17 +235,17 @@ void BM_SolveStepLibmChainFloor(benchmark::State& st) {
     benchmark::DoNotOptimize(a);
     double zero = 0.0;
     benchmark::DoNotOptimize(zero);
-    double dep = std::cos(a.fi) + std::sin(a.fi);
-    dep = std::cos(a.psiStarTurn + zero * dep) + std::sin(a.psiStarTurn + zero * dep);
-    dep = std::atan(a.t + zero * std::sqrt(a.radicand + zero * dep));
-    dep = std::cos(a.psi + zero * dep) + std::sin(a.psi + zero * dep);
-    dep = std::asin(a.ksiArg + zero * dep);
-    dep = std::cos(a.ksi + zero * dep) + std::sin(a.ksi + zero * dep);
-    dep = std::atan(a.r + zero * std::sqrt(a.slider + zero * dep));
+    double dep = Cos(a.fi) + Sin(a.fi);
+    dep = Cos(a.psiStarTurn + zero * dep) + Sin(a.psiStarTurn + zero * dep);
+    dep = Atan(a.t + zero * std::sqrt(a.radicand + zero * dep));
+    dep = Cos(a.psi + zero * dep) + Sin(a.psi + zero * dep);
+    dep = Asin(a.ksiArg + zero * dep);
+    dep = Cos(a.ksi + zero * dep) + Sin(a.ksi + zero * dep);
+    dep = Atan(a.r + zero * std::sqrt(a.slider + zero * dep));
     benchmark::DoNotOptimize(dep);
   }
 }
-BENCHMARK(BM_SolveStepLibmChainFloor);
+BENCHMARK(BM_SolveStepCallsChainFloor);
 
 std::vector<double> LabelValues() {
   const MechanismState s = DesignParameters();
@@ -187,6 +318,15 @@ void BM_AnimationTick(benchmark::State& st) {
                          benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_AnimationTick);
+
+void BM_AnimationTickLibm(benchmark::State& st) {
+  MechanismState s;
+  BenchForm form;
+  for (auto _ : st) {
+    benchmark::DoNotOptimize(AnimationTickWith<LibmMath>(s, form, "."));
+  }
+}
+BENCHMARK(BM_AnimationTickLibm);
 
 }  // namespace
 

@@ -16,8 +16,15 @@ bash scripts/build.sh "$build" >/dev/null
     printf "\n"
   }
   END {
-    printf "SolveStep / libm calls alone:            %.2f (aim 1.3)\n", ns["BM_SolveStep"] / ns["BM_SolveStepLibmFloor"]
-    printf "SolveStep / libm calls in their chain:   %.2f\n", ns["BM_SolveStep"] / ns["BM_SolveStepLibmChainFloor"]
+    printf "SolveStep / its function calls alone:    %.2f (aim 1.3)\n", ns["BM_SolveStep"] / ns["BM_SolveStepCallsFloor"]
+    printf "SolveStep / its calls in their chain:    %.2f\n", ns["BM_SolveStep"] / ns["BM_SolveStepCallsChainFloor"]
     printf "FormatValue / snprintf(\"%%.14e\"):         %.2f (aim 1.0)\n", ns["BM_FormatValue"] / ns["BM_FormatValueSnprintfFloor"]
     printf "AnimationTick:                           %.0f ns (aim 1000)\n", ns["BM_AnimationTick"]
+    # The correctly rounded functions against those of the C library, on the model arguments.
+    split("Sin Cos SinCos Atan Asin", f, " ")
+    for (i = 1; i <= 5; ++i) {
+      printf "%-6s / the C library, model arguments:  %.2f (aim 2.0)\n", f[i], ns["BM_" f[i]] / ns["BM_" f[i] "Libm"]
+    }
+    printf "SolveStep / with the C library:          %.2f (aim 1.5)\n", ns["BM_SolveStep"] / ns["BM_SolveStepLibm"]
+    printf "AnimationTick / with the C library:      %.2f (aim 1.5)\n", ns["BM_AnimationTick"] / ns["BM_AnimationTickLibm"]
   }'

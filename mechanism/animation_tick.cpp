@@ -1,69 +1,12 @@
 #include "mechanism/animation_tick.h"
 
-#include "mechanism/constants.h"
-#include "mechanism/value_text.h"
+#include "mechanism/animation_tick_with.h"
+#include "mechanism/elementary.h"
 
 namespace trimbol {
-namespace {
-
-double& ParameterOf(MechanismState& s, ParameterField field) {
-  switch (field) {
-    case ParameterField::A1:
-      return s.a1;
-    case ParameterField::B1:
-      return s.b1;
-    case ParameterField::A2:
-      return s.a2;
-    case ParameterField::B2:
-      return s.b2;
-    case ParameterField::L1:
-      return s.L1;
-    case ParameterField::L2:
-      return s.L2;
-    case ParameterField::L3:
-      return s.L3;
-    case ParameterField::L4:
-      return s.L4;
-  }
-  return s.L4;  // unreachable: every enumerator is handled above
-}
-
-double ValueOf(const StepResult& r, ValueLabel label) {
-  switch (label) {
-    case ValueLabel::Fi:
-      return r.Fi;
-    case ValueLabel::Psi:
-      return r.Psi;
-    case ValueLabel::Ksi:
-      return r.Ksi;
-    case ValueLabel::Tetta:
-      return r.Tetta;
-    case ValueLabel::Lt:
-      return r.Lt;
-  }
-  return r.Lt;  // unreachable: every enumerator is handled above
-}
-
-}  // namespace
 
 DrawnPose ComputeDrawnPose(const MechanismState& s, const StepResult& r) {
-  const ReferencePose& ref = s.Reference;
-  const Vec2 p1 = s.P1();
-  const Rotation turn = Rotation::By(r.Ksi - ref.Ksi0);
-
-  DrawnPose pose;
-  // The whole crank angle, not the angle since the capture: the drawn crank runs one step
-  // ahead of Fi after a capture at step 1 (A' is at 3 degrees on the second tick).
-  pose.A = Rot(r.Fi, ref.A0);
-  pose.B = p1 + turn(ref.B0 - p1);
-  pose.C = p1 + (r.Lt / s.L4) * turn(ref.C0 - p1);
-
-  const Rotation block = Rotation::By(r.Ksi - kSliderTurnOffset);
-  pose.S1 = pose.C + block({kSliderHalfLength, kSliderHalfWidth});
-  pose.S2 = pose.C + block({kSliderHalfLength, -kSliderHalfWidth});
-  pose.S3 = pose.C + block({-kSliderHalfLength, kSliderHalfWidth});
-  pose.S4 = pose.C + block({-kSliderHalfLength, -kSliderHalfWidth});
-  return pose;
+  return ComputeDrawnPoseWith<CorrectlyRoundedMath>(s, r);
 }
 
 void CaptureReference(MechanismState& s, const StepResult& r) {
@@ -72,17 +15,7 @@ void CaptureReference(MechanismState& s, const StepResult& r) {
 }
 
 DrawnPose AnimationTick(MechanismState& s, TickIo& io, std::string_view separator) {
-  for (const ParameterField field : kParameterFields) {
-    ParameterOf(s, field) = static_cast<double>(ReadFieldInteger(io.FieldText(field)));
-  }
-  s.AdvanceStep();
-  const StepResult step = SolveStep(s, s.StepCounter, kPsiStar);
-  const DrawnPose pose = ComputeDrawnPose(s, step);
-  CaptureReference(s, step);
-  for (const ValueLabel label : kValueLabels) {
-    io.SetLabelText(label, FormatValue(ValueOf(step, label), separator));
-  }
-  return pose;
+  return AnimationTickWith<CorrectlyRoundedMath>(s, io, separator);
 }
 
 }  // namespace trimbol

@@ -2,8 +2,6 @@
 // no fused multiply-add, so that every platform computes the same bits.
 #pragma once
 
-#include <cmath>
-
 namespace trimbol::elementary {
 
 // hi + lo, |lo| <= half an ulp of hi.
@@ -41,19 +39,21 @@ inline DoubleDouble TwoProduct(double a, double b) {
   return {p, ((x.hi * y.hi - p) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo};
 }
 
-// a / b, relative error below 2^-100 (b.hi != 0).
-inline DoubleDouble Divide(DoubleDouble a, DoubleDouble b) {
-  const double q = a.hi / b.hi;
-  const DoubleDouble p = TwoProduct(q, b.hi);
-  const double rest = (((a.hi - p.hi) - p.lo) + a.lo) - q * b.lo;
-  return FastTwoSum(q, rest / b.hi);
+// a * b exactly when b has at most 26 significant bits: b needs no split.
+inline DoubleDouble TwoProductShort(double a, double b) {
+  const double p = a * b;
+  const DoubleDouble x = Split(a);
+  return {p, (x.hi * b - p) + x.lo * b};
 }
 
-// sqrt(a), relative error below 2^-100 (a.hi > 0).
-inline DoubleDouble SquareRoot(DoubleDouble a) {
-  const double r = std::sqrt(a.hi);  // IEEE: correctly rounded everywhere
-  const DoubleDouble p = TwoProduct(r, r);
-  return FastTwoSum(r, (((a.hi - p.hi) - p.lo) + a.lo) / (2.0 * r));
+// a / b, relative error below 2^-100 (b.hi != 0). One division: the quotient q need not be
+// correctly rounded, as a - q b is formed exactly from q b's two parts.
+inline DoubleDouble Divide(DoubleDouble a, DoubleDouble b) {
+  const double inverse = 1.0 / b.hi;
+  const double q = a.hi * inverse;
+  const DoubleDouble p = TwoProduct(q, b.hi);
+  const double rest = (((a.hi - p.hi) - p.lo) + a.lo) - q * b.lo;
+  return FastTwoSum(q, rest * inverse);
 }
 
 }  // namespace trimbol::elementary

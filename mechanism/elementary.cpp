@@ -4,20 +4,23 @@
 //
 // Error bounds of the fast paths, relative to the result R (the tests measure them against
 // MPFR and check that no argument exceeds them):
-//  - sin, cos: x = k pi/256 + y, |y| <= pi/512 (1.1 * 2^-7.4). With S = sin(k pi/256),
-//    C = cos(k pi/256) from the table (error 2^-107), R = S (1 + c) + C (y + s) where
-//    c = cos y - 1, s = sin y - y. Either S = 0 or |S| >= sin(pi/256) >= 2|y|, so |S| <= 2R
-//    and |y| <= R (likewise C for the cosine). c has four roundings on |c| <= 2^-15.7 and its
-//    product with S one more: 2 * 5 * 2^-53 * 2^-15.7 < 2^-65.3 of R. s is below 2^-24.6 |y|
-//    and its roundings below 2^-73; the truncated series terms below 2^-74; C y is exact up
-//    to 2^-104; the reduced y is off by 2^-104 |y| + 2^-126. Total below 2^-65.2 R + 2^-126,
-//    used as 2^-64 R + 2^-120.
-//  - atan: z in [0, 1 + 1/128] (1/x for |x| > 1), c = j/64 nearest, t = (z - c)/(1 + z c)
-//    in double-double (2^-100), |t| <= 2^-7, R = atan(c) + atan t with R >= |t|. The odd
-//    series beyond t has five roundings on |t^3/3| <= 2^-15.6 |t|: 2^-65.3 R; truncation
-//    2^-73. pi/2 - R' for x > 1 has R >= pi/4 >= R'. Used as 2^-64 R.
+//  - sin, cos: x = k pi/512 + y, |y| <= pi/1024 (2^-8.35). With S = sin(k pi/512),
+//    C = cos(k pi/512) from the table (error 2^-107), R = S (1 + c) + C (y + s) where
+//    c = cos y - 1, s = sin y - y. Either S = 0 or |S| >= sin(pi/512) >= 2|y| (to 2^-17),
+//    so |S| <= 2R and |y| <= R (likewise C for the cosine). c has four roundings on
+//    |c| <= 2^-17.7 and its product with S one more: 2 * 5 * 2^-53 * 2^-17.7 < 2^-67.4 of R.
+//    The part of y's low word left out of s is below 2^-70.7 R; s is below 2^-26.6 |y| and
+//    its roundings below 2^-77; the truncated series terms below 2^-82; C y is exact up to
+//    2^-104; the reduced y is off by 2^-104 |y| + 2^-126. Total below 2^-67 R + 2^-126,
+//    used as 2^-66 R + 2^-120.
+//  - atan: z = n/d in [0, 1 + 2^-16] (x/1, or 1/x for |x| > 1), c = j/128 nearest,
+//    t = (n - c d)/(d + c n) in double-double (2^-100 of z), |t| <= 2^-8,
+//    R = atan(c) + atan t with R >= |t|. The odd series beyond t has five roundings on
+//    |t^3/3| <= 2^-17.6 |t|, and is evaluated at a q within 2^-52 of t: 2^-67.1 R;
+//    truncation 2^-83. pi/2 - R' for x > 1 has R >= pi/4 >= R'. Used as 2^-66 R.
 //  - asin: atan(x / sqrt(1 - x^2)), or pi/2 - atan(sqrt(1 - x^2) / x) above 0.7071, with
-//    1 - x^2 = (1 - x)(1 + x) exact to 2^-104 and sqrt, / in double-double: the atan bound.
+//    1 - x^2 = (1 - x)(1 + x) exact to 2^-104 and its square root in double-double: the atan
+//    bound.
 #include "mechanism/elementary.h"
 
 #include <cmath>
@@ -37,20 +40,20 @@ namespace {
 constexpr double kTiny = 0x1p-27;
 // Above this, atan x rounds to pi/2: 1/x < 2^-60 against pi/2 - kHalfPi.hi > 2^-54.
 constexpr double kAtanFlat = 0x1p60;
-// Moderate arguments of sin and cos, reduced with the four parts of pi/256: the step
+// Moderate arguments of sin and cos, reduced with the four parts of pi/512: the step
 // number stays below 2^29, so its products with the 24-bit parts are exact.
-constexpr double kModerateLimit = 0x1p22;
-constexpr double kStepsPerRadian = 0x1.45f306dc9c883p+6;  // 256/pi
+constexpr double kModerateLimit = 0x1p21;
+constexpr double kStepsPerRadian = 0x1.45f306dc9c883p+7;  // 512/pi
 // Adding and taking away 1.5 * 2^52 rounds a double below 2^51 to an integer.
 constexpr double kRoundingShift = 0x1.8p52;
-constexpr int kStepMask = 511;  // 512 steps of pi/256 in a turn
-constexpr int kQuarterSteps = 128;
-constexpr int kHalfSteps = 256;
+constexpr int kStepMask = 1023;  // 1024 steps of pi/512 in a turn
+constexpr int kQuarterSteps = 256;
+constexpr int kHalfSteps = 512;
 // Above this, asin uses the complementary angle, so that both quotients stay below 1 + 2^-16.
 constexpr double kAsinSwitch = 0.7071;
-constexpr double kAtanStepsPerUnit = 64.0;
+constexpr double kAtanStepsPerUnit = 128.0;
 
-// Taylor coefficients: sin y - y and cos y - 1 for |y| <= pi/512, atan t - t for |t| <= 2^-7.
+// Taylor coefficients: sin y - y and cos y - 1 for |y| <= pi/1024, atan t - t for |t| <= 2^-8.
 constexpr double kSin3 = -1.0 / 6.0;
 constexpr double kSin5 = 1.0 / 120.0;
 constexpr double kSin7 = -1.0 / 5040.0;
@@ -70,7 +73,7 @@ DoubleDouble Negated(DoubleDouble a) {
   return {-a.hi, -a.lo};
 }
 
-// sin(j pi/256) for any j, from the quarter-turn table.
+// sin(j pi/512) for any j, from the quarter-turn table.
 DoubleDouble SinStep(int j) {
   j &= kStepMask;
   const bool negative = j >= kHalfSteps;
@@ -80,14 +83,14 @@ DoubleDouble SinStep(int j) {
   return negative ? DoubleDouble{-t.hi, -t.lo} : DoubleDouble{t.hi, t.lo};
 }
 
-// Cody-Waite: x - k pi/256 with pi/256 to 164 bits, exact to 2^-104 |y| + 2^-130.
+// Cody-Waite: x - k pi/512 with pi/512 to 165 bits, exact to 2^-104 |y| + 2^-130.
 Reduction ReduceModerate(double x) {
   const double k = RoundToInteger(x * kStepsPerRadian);
-  const double a = x - k * kPiOver256Part1;  // exact (Sterbenz, or no bits lost)
-  const DoubleDouble t = TwoSum(a, -(k * kPiOver256Part2));
-  const DoubleDouble p = TwoProduct(k, kPiOver256Part3);
+  const double a = x - k * kPiOver512Part1;  // exact (Sterbenz, or no bits lost)
+  const DoubleDouble t = TwoSum(a, -(k * kPiOver512Part2));
+  const DoubleDouble p = TwoProduct(k, kPiOver512Part3);
   const DoubleDouble u = TwoSum(t.hi, -p.hi);
-  const double lo = ((t.lo + u.lo) - p.lo) - k * kPiOver256Part4;
+  const double lo = ((t.lo + u.lo) - p.lo) - k * kPiOver512Part4;
   return {static_cast<int>(static_cast<long long>(k) & kStepMask), TwoSum(u.hi, lo)};
 }
 
@@ -100,7 +103,7 @@ struct SinCosApproximation {
   Approximation cos;
 };
 
-// sin and cos of k pi/256 + y by the angle-sum formulas.
+// sin and cos of k pi/512 + y by the angle-sum formulas.
 SinCosApproximation SinCosReduced(const Reduction& r) {
   const DoubleDouble s = SinStep(r.k);
   const DoubleDouble c = SinStep(r.k + kQuarterSteps);
@@ -126,23 +129,32 @@ SinCosApproximation SinCosReduced(const Reduction& r) {
           {cosValue, kSinCosRelativeError * std::fabs(cosValue.hi) + kReductionAbsoluteError}};
 }
 
-// atan z for 0 <= z <= 1 + 1/128, by atan z = atan c + atan((z - c)/(1 + z c)).
-DoubleDouble AtanCore(DoubleDouble z) {
-  const double j = RoundToInteger(z.hi * kAtanStepsPerUnit);
-  const double c = j / kAtanStepsPerUnit;
-  const DoubleDouble numerator = TwoSum(z.hi - c, z.lo);  // z.hi - c is exact
-  const DoubleDouble zc = TwoProduct(z.hi, c);
-  const DoubleDouble one = TwoSum(1.0, zc.hi);
-  const DoubleDouble denominator = FastTwoSum(one.hi, (one.lo + zc.lo) + z.lo * c);
-  const DoubleDouble t = Divide(numerator, denominator);
-  const double t2 = t.hi * t.hi;
-  const double tail = t.hi * t2 * (kAtan3 + t2 * (kAtan5 + t2 * (kAtan7 + t2 * kAtan9)));
+// atan(n/d) for 0 <= n/d <= 1 + 2^-16, given an estimate of n/d within 2^-40 of it, by
+// atan z = atan c + atan t, c = j/128 nearest, t = (z - c)/(1 + z c) = (n - c d)/(d + c n).
+DoubleDouble AtanOfRatio(DoubleDouble n, DoubleDouble d, double estimate) {
+  const double j = RoundToInteger(estimate * kAtanStepsPerUnit);
+  const double c = j / kAtanStepsPerUnit;  // eight bits at most: its products need no split
+  const DoubleDouble cd = TwoProductShort(d.hi, c);
+  const DoubleDouble cn = TwoProductShort(n.hi, c);
+  const DoubleDouble top = TwoSum(n.hi, -cd.hi);
+  const DoubleDouble numerator = TwoSum(top.hi, ((top.lo - cd.lo) + n.lo) - c * d.lo);
+  const DoubleDouble bottom = TwoSum(d.hi, cn.hi);
+  const DoubleDouble denominator = FastTwoSum(bottom.hi, ((bottom.lo + cn.lo) + d.lo) + c * n.lo);
+  // t = q + rest/d as in Divide; the series beyond t takes q, which is within 2^-52 of t, so
+  // that it runs beside the remainder.
+  const double inverse = 1.0 / denominator.hi;
+  const double q = numerator.hi * inverse;
+  const double q2 = q * q;
+  const double tail = q * q2 * ((kAtan3 + q2 * kAtan5) + (q2 * q2) * (kAtan7 + q2 * kAtan9));
+  const DoubleDouble qd = TwoProduct(q, denominator.hi);
+  const double rest = (((numerator.hi - qd.hi) - qd.lo) + numerator.lo) - q * denominator.lo;
+  const DoubleDouble t = FastTwoSum(q, rest * inverse);
   const TableDoubleDouble a = kAtanSteps[static_cast<int>(j)];
   const DoubleDouble sum = TwoSum(a.hi, t.hi);
   return FastTwoSum(sum.hi, ((sum.lo + a.lo) + t.lo) + tail);
 }
 
-// pi/2 - a, for 0 <= a <= pi/4 + 2^-7.
+// pi/2 - a, for 0 <= a <= pi/4 + 2^-8.
 DoubleDouble HalfPiMinus(DoubleDouble a) {
   const DoubleDouble d = FastTwoSum(kHalfPi.hi, -a.hi);
   return FastTwoSum(d.hi, (d.lo + kHalfPi.lo) - a.lo);
@@ -175,9 +187,10 @@ Approximation CosApproximation(double x) {
 
 Approximation AtanApproximation(double x) {
   const double ax = std::fabs(x);
-  if (ax <= 1.0) return WithSignOf(x, AtanCore({ax, 0.0}), kAtanRelativeError);
-  const DoubleDouble inverse = Divide({1.0, 0.0}, {ax, 0.0});
-  return WithSignOf(x, HalfPiMinus(AtanCore(inverse)), kAtanRelativeError);
+  if (ax <= 1.0) return WithSignOf(x, AtanOfRatio({ax, 0.0}, {1.0, 0.0}, ax), kAtanRelativeError);
+  // atan x = pi/2 - atan(1/x).
+  const DoubleDouble core = AtanOfRatio({1.0, 0.0}, {ax, 0.0}, 1.0 / ax);
+  return WithSignOf(x, HalfPiMinus(core), kAtanRelativeError);
 }
 
 Approximation AsinApproximation(double x) {
@@ -193,11 +206,17 @@ Approximation AsinApproximation(double x) {
     const DoubleDouble product = TwoProduct(below, above.hi);
     rest = FastTwoSum(product.hi, product.lo + below * above.lo);
   }
-  const DoubleDouble root = SquareRoot(rest);
+  // asin x = atan(x / sqrt(1 - x^2)) = pi/2 - atan(sqrt(1 - x^2) / x). The estimate of the
+  // quotient takes the rounded root, so that it need not wait for the root's correction.
+  const double r = std::sqrt(rest.hi);
+  const DoubleDouble rr = TwoProduct(r, r);
+  const DoubleDouble root = {r, (((rest.hi - rr.hi) - rr.lo) + rest.lo) / (2.0 * r)};
   if (ax <= kAsinSwitch) {
-    return WithSignOf(x, AtanCore(Divide({ax, 0.0}, root)), kAtanRelativeError);
+    const DoubleDouble core = AtanOfRatio({ax, 0.0}, root, ax / r);
+    return WithSignOf(x, core, kAtanRelativeError);
   }
-  return WithSignOf(x, HalfPiMinus(AtanCore(Divide(root, {ax, 0.0}))), kAtanRelativeError);
+  const DoubleDouble core = AtanOfRatio(root, {ax, 0.0}, r / ax);
+  return WithSignOf(x, HalfPiMinus(core), kAtanRelativeError);
 }
 
 }  // namespace elementary

@@ -342,7 +342,7 @@ double NearestDouble(const Fixed& a) {
 
 Reduction ReduceHuge(double x) {
   constexpr int kFractionWords = 4;
-  constexpr int kStepsPerQuarter = 7;  // 2^7 steps of pi/256 in a quarter turn
+  constexpr int kStepsPerQuarter = 8;  // 2^8 steps of pi/512 in a quarter turn
   const ReducedFraction q = ReduceByQuarterTurns(x, kStepsPerQuarter, kFractionWords);
   const Fixed y = DivideSmall(Multiply(q.f, HalfPi(kFractionWords)), 1u << kStepsPerQuarter);
   const double hi = NearestDouble(y);

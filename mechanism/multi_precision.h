@@ -22,7 +22,7 @@ struct Fixed {
   int fractionWords = kPrecisionLevels[0];
 };
 
-// x = k * pi/256 + y with |y| <= pi/512 (about), for any finite x; k is taken mod 512.
+// x = k * pi/512 + y with |y| <= pi/1024 (about), for any finite x; k is taken mod 1024.
 struct Reduction {
   int k = 0;
   DoubleDouble y;

@@ -113,8 +113,8 @@ TEST(ElementaryTest, EdgesOfThePathsRoundCorrectly) {
   std::vector<double> xs = {0x1p-27,
                             std::nextafter(0x1p-27, 0.0),
                             std::nextafter(0x1p-27, 1.0),
-                            0x1p22,
-                            std::nextafter(0x1p22, 0.0),
+                            0x1p21,
+                            std::nextafter(0x1p21, 0.0),
                             0x1p60,
                             std::nextafter(0x1p60, 0.0),
                             std::nextafter(0x1p60, kInf),
@@ -217,8 +217,8 @@ std::vector<Range> Ranges() {
                       return std::tan(Uniform(g, -trimbol::kPi / 2.0, trimbol::kPi / 2.0));
                     }});
   ranges.push_back({F::Atan, "link ratios [-50, 50]", [](auto& g) { return Uniform(g, -50, 50); }});
-  ranges.push_back({F::Atan, "near table steps j/64",
-                    [](auto& g) { return NearMultiple(g, 1.0 / 128.0, 256); }});
+  ranges.push_back({F::Atan, "near table steps j/128 and their midpoints",
+                    [](auto& g) { return NearMultiple(g, 1.0 / 256.0, 512); }});
   ranges.push_back({F::Atan, "[-1, 1]", [](auto& g) { return Uniform(g, -1.0, 1.0); }});
   ranges.push_back({F::Atan, "large", [](auto& g) { return LogUniform(g, 1, 62); }});
   ranges.push_back({F::Atan, "huge", [](auto& g) { return LogUniform(g, 62, 1024); }});
@@ -513,11 +513,11 @@ TEST(ElementaryTest, HugeArgumentReductionIsExact) {
   for (int i = 0; i < 3000; ++i) {
     const double x = i == 0 ? std::ldexp(6381956970095103.0, 797) : LogUniform(g, 22, 1024);
     const el::Reduction r = el::ReduceHuge(x);
-    // x = k pi/256 + y in MPFR, with enough bits of pi for the largest x.
+    // x = k pi/512 + y in MPFR, with enough bits of pi for the largest x.
     mpfr_t step, q, k, y;
     mpfr_inits2(1400, step, q, k, y, static_cast<mpfr_ptr>(nullptr));
     mpfr_const_pi(step, MPFR_RNDN);
-    mpfr_div_2ui(step, step, 8, MPFR_RNDN);
+    mpfr_div_2ui(step, step, 9, MPFR_RNDN);
     mpfr_set_d(q, x, MPFR_RNDN);
     mpfr_div(q, q, step, MPFR_RNDN);
     mpfr_rint(k, q, MPFR_RNDN);
@@ -526,14 +526,14 @@ TEST(ElementaryTest, HugeArgumentReductionIsExact) {
     mpfr_sub_d(y, y, r.y.hi, MPFR_RNDN);
     mpfr_sub_d(y, y, r.y.lo, MPFR_RNDN);
     const double left = std::fabs(mpfr_get_d(y, MPFR_RNDN));
-    mpfr_fmod_ui(k, k, 512, MPFR_RNDN);
-    const long steps = (mpfr_get_si(k, MPFR_RNDN) + 512) % 512;
+    mpfr_fmod_ui(k, k, 1024, MPFR_RNDN);
+    const long steps = (mpfr_get_si(k, MPFR_RNDN) + 1024) % 1024;
     mpfr_clears(step, q, k, y, static_cast<mpfr_ptr>(nullptr));
     ASSERT_EQ(r.k, steps) << std::hexfloat << x;
     // A double-double holds y to 2^-106 of itself; the reduction adds the absolute part.
     ASSERT_LE(left, 0x1p-105 * std::fabs(r.y.hi) + el::kReductionAbsoluteError)
         << std::hexfloat << x;
-    ASSERT_LE(std::fabs(r.y.hi), 0.0062) << std::hexfloat << x;
+    ASSERT_LE(std::fabs(r.y.hi), 0.00307) << std::hexfloat << x;
   }
 }
 

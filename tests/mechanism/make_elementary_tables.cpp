@@ -10,8 +10,8 @@ namespace {
 constexpr mpfr_prec_t kWorkBits = 2400;
 constexpr int kTwoOverPiWords = 56;
 constexpr int kHalfPiWords = 21;  // one integer word and 640 fraction bits
-constexpr int kSinSteps = 128;    // sin(j pi/256), j = 0..128
-constexpr int kAtanSteps = 64;    // atan(j/64), j = 0..64
+constexpr int kSinSteps = 256;    // sin(j pi/512), j = 0..256
+constexpr int kAtanSteps = 128;   // atan(j/128), j = 0..128
 
 // Nearest double to v, and nearest double to what is left: a double-double.
 void PrintDoubleDouble(const mpfr_t v, const char* end) {
@@ -80,34 +80,34 @@ int main() {
   PrintDoubleDouble(v, ";\n\n");
 
   std::printf(
-      "// pi/256 in four parts for the reduction of moderate arguments: the first two of 24\n"
+      "// pi/512 in four parts for the reduction of moderate arguments: the first two of 24\n"
       "// bits, so that their products with a step number below 2^29 are exact.\n");
-  mpfr_div_2ui(v, pi, 8, MPFR_RNDN);
+  mpfr_div_2ui(v, pi, 9, MPFR_RNDN);
   const double p1 = TakeBits(v, 24);
   const double p2 = TakeBits(v, 24);
   const double p3 = TakeBits(v, 53);
   const double p4 = TakeBits(v, 53);
-  std::printf("inline constexpr double kPiOver256Part1 = %a;\n", p1);
-  std::printf("inline constexpr double kPiOver256Part2 = %a;\n", p2);
-  std::printf("inline constexpr double kPiOver256Part3 = %a;\n", p3);
-  std::printf("inline constexpr double kPiOver256Part4 = %a;\n\n", p4);
+  std::printf("inline constexpr double kPiOver512Part1 = %a;\n", p1);
+  std::printf("inline constexpr double kPiOver512Part2 = %a;\n", p2);
+  std::printf("inline constexpr double kPiOver512Part3 = %a;\n", p3);
+  std::printf("inline constexpr double kPiOver512Part4 = %a;\n\n", p4);
 
-  std::printf("// sin(j pi/256) for j = 0..%d.\n", kSinSteps);
+  std::printf("// sin(j pi/512) for j = 0..%d.\n", kSinSteps);
   std::printf("inline constexpr TableDoubleDouble kSinSteps[%d] = {\n", kSinSteps + 1);
   for (int j = 0; j <= kSinSteps; ++j) {
     mpfr_mul_ui(v, pi, static_cast<unsigned long>(j), MPFR_RNDN);
-    mpfr_div_2ui(v, v, 8, MPFR_RNDN);
+    mpfr_div_2ui(v, v, 9, MPFR_RNDN);
     mpfr_sin(v, v, MPFR_RNDN);
     std::printf("    ");
     PrintDoubleDouble(v, ",\n");
   }
   std::printf("};\n\n");
 
-  std::printf("// atan(j/64) for j = 0..%d.\n", kAtanSteps);
+  std::printf("// atan(j/128) for j = 0..%d.\n", kAtanSteps);
   std::printf("inline constexpr TableDoubleDouble kAtanSteps[%d] = {\n", kAtanSteps + 1);
   for (int j = 0; j <= kAtanSteps; ++j) {
     mpfr_set_ui(v, static_cast<unsigned long>(j), MPFR_RNDN);
-    mpfr_div_2ui(v, v, 6, MPFR_RNDN);
+    mpfr_div_2ui(v, v, 7, MPFR_RNDN);
     mpfr_atan(v, v, MPFR_RNDN);
     std::printf("    ");
     PrintDoubleDouble(v, ",\n");
