@@ -40,6 +40,9 @@ namespace {
 constexpr double kTiny = 0x1p-27;
 // Above this, atan x rounds to pi/2: 1/x < 2^-60 against pi/2 - kHalfPi.hi > 2^-54.
 constexpr double kAtanFlat = 0x1p60;
+// Small arguments of sin and cos (the model's), reduced with the three parts of pi/512: the
+// step number stays below 2^15.
+constexpr double kSmallLimit = 0x1p6;
 // Moderate arguments of sin and cos, reduced with the four parts of pi/512: the step
 // number stays below 2^29, so its products with the 24-bit parts are exact.
 constexpr double kModerateLimit = 0x1p21;
@@ -94,8 +97,20 @@ Reduction ReduceModerate(double x) {
   return {static_cast<int>(static_cast<long long>(k) & kStepMask), TwoSum(u.hi, lo)};
 }
 
+// The same with pi/512 to 143 bits and one product fewer: exact to 2^-104 |y| + 2^-135.
+Reduction ReduceSmall(double x) {
+  const double k = RoundToInteger(x * kStepsPerRadian);
+  const double a = x - k * kPiOver512Small1;  // exact, as above
+  const DoubleDouble p = TwoProductShort(kPiOver512Small2, k);
+  const DoubleDouble u = TwoSum(a, -p.hi);
+  const double lo = (u.lo - p.lo) - k * kPiOver512Small3;
+  return {static_cast<int>(static_cast<long long>(k) & kStepMask), TwoSum(u.hi, lo)};
+}
+
 Reduction Reduce(double x) {
-  return std::fabs(x) < kModerateLimit ? ReduceModerate(x) : ReduceHuge(x);
+  const double ax = std::fabs(x);
+  if (ax < kSmallLimit) return ReduceSmall(x);
+  return ax < kModerateLimit ? ReduceModerate(x) : ReduceHuge(x);
 }
 
 struct SinCosApproximation {
@@ -103,8 +118,9 @@ struct SinCosApproximation {
   Approximation cos;
 };
 
-// sin and cos of k pi/512 + y by the angle-sum formulas.
-SinCosApproximation SinCosReduced(const Reduction& r) {
+// sin and cos of k pi/512 + y by the angle-sum formulas; inlined, so that Sin and Cos alone
+// compute only their half.
+[[gnu::always_inline]] inline SinCosApproximation SinCosReduced(const Reduction& r) {
   const DoubleDouble s = SinStep(r.k);
   const DoubleDouble c = SinStep(r.k + kQuarterSteps);
   const double yh = r.y.hi;
@@ -129,17 +145,8 @@ SinCosApproximation SinCosReduced(const Reduction& r) {
           {cosValue, kSinCosRelativeError * std::fabs(cosValue.hi) + kReductionAbsoluteError}};
 }
 
-// atan(n/d) for 0 <= n/d <= 1 + 2^-16, given an estimate of n/d within 2^-40 of it, by
-// atan z = atan c + atan t, c = j/128 nearest, t = (z - c)/(1 + z c) = (n - c d)/(d + c n).
-DoubleDouble AtanOfRatio(DoubleDouble n, DoubleDouble d, double estimate) {
-  const double j = RoundToInteger(estimate * kAtanStepsPerUnit);
-  const double c = j / kAtanStepsPerUnit;  // eight bits at most: its products need no split
-  const DoubleDouble cd = TwoProductShort(d.hi, c);
-  const DoubleDouble cn = TwoProductShort(n.hi, c);
-  const DoubleDouble top = TwoSum(n.hi, -cd.hi);
-  const DoubleDouble numerator = TwoSum(top.hi, ((top.lo - cd.lo) + n.lo) - c * d.lo);
-  const DoubleDouble bottom = TwoSum(d.hi, cn.hi);
-  const DoubleDouble denominator = FastTwoSum(bottom.hi, ((bottom.lo + cn.lo) + d.lo) + c * n.lo);
+// atan c + atan(numerator/denominator) for c = j/128, |numerator/denominator| <= 2^-8.
+DoubleDouble AtanSum(double j, DoubleDouble numerator, DoubleDouble denominator) {
   // t = q + rest/d as in Divide; the series beyond t takes q, which is within 2^-52 of t, so
   // that it runs beside the remainder.
   const double inverse = 1.0 / denominator.hi;
@@ -152,6 +159,39 @@ DoubleDouble AtanOfRatio(DoubleDouble n, DoubleDouble d, double estimate) {
   const TableDoubleDouble a = kAtanSteps[static_cast<int>(j)];
   const DoubleDouble sum = TwoSum(a.hi, t.hi);
   return FastTwoSum(sum.hi, ((sum.lo + a.lo) + t.lo) + tail);
+}
+
+// atan(n/d) for 0 <= n/d <= 1 + 2^-16, given an estimate of n/d within 2^-40 of it, by
+// atan z = atan c + atan t, c = j/128 nearest, t = (z - c)/(1 + z c) = (n - c d)/(d + c n).
+DoubleDouble AtanOfRatio(DoubleDouble n, DoubleDouble d, double estimate) {
+  const double j = RoundToInteger(estimate * kAtanStepsPerUnit);
+  const double c = j / kAtanStepsPerUnit;  // eight bits at most: its products need no split
+  const DoubleDouble cd = TwoProductShort(d.hi, c);
+  const DoubleDouble cn = TwoProductShort(n.hi, c);
+  const DoubleDouble top = TwoSum(n.hi, -cd.hi);
+  const DoubleDouble numerator = TwoSum(top.hi, ((top.lo - cd.lo) + n.lo) - c * d.lo);
+  const DoubleDouble bottom = TwoSum(d.hi, cn.hi);
+  const DoubleDouble denominator = FastTwoSum(bottom.hi, ((bottom.lo + cn.lo) + d.lo) + c * n.lo);
+  return AtanSum(j, numerator, denominator);
+}
+
+// The same for n/d = z <= 1: z - c is exact (both are multiples of z's last bit and
+// |z - c| <= 2^-8 <= z, or c = 0), and 1 + z c cannot cancel.
+DoubleDouble AtanOfAtMostOne(double z) {
+  const double j = RoundToInteger(z * kAtanStepsPerUnit);
+  const double c = j / kAtanStepsPerUnit;
+  const DoubleDouble zc = TwoProductShort(z, c);
+  const DoubleDouble one = FastTwoSum(1.0, zc.hi);
+  return AtanSum(j, {z - c, 0.0}, FastTwoSum(one.hi, one.lo + zc.lo));
+}
+
+// The same for n/d = 1/x, x > 1: t = (1 - c x)/(x + c), where 1 - (c x).hi is exact (c x
+// lies in [1/2, 2], or c = 0) and leaves at least the low part's magnitude.
+DoubleDouble AtanOfInverse(double x) {
+  const double j = RoundToInteger(kAtanStepsPerUnit / x);
+  const double c = j / kAtanStepsPerUnit;
+  const DoubleDouble cx = TwoProductShort(x, c);
+  return AtanSum(j, FastTwoSum(1.0 - cx.hi, -cx.lo), FastTwoSum(x, c));
 }
 
 // pi/2 - a, for 0 <= a <= pi/4 + 2^-8.
@@ -187,10 +227,9 @@ Approximation CosApproximation(double x) {
 
 Approximation AtanApproximation(double x) {
   const double ax = std::fabs(x);
-  if (ax <= 1.0) return WithSignOf(x, AtanOfRatio({ax, 0.0}, {1.0, 0.0}, ax), kAtanRelativeError);
+  if (ax <= 1.0) return WithSignOf(x, AtanOfAtMostOne(ax), kAtanRelativeError);
   // atan x = pi/2 - atan(1/x).
-  const DoubleDouble core = AtanOfRatio({1.0, 0.0}, {ax, 0.0}, 1.0 / ax);
-  return WithSignOf(x, HalfPiMinus(core), kAtanRelativeError);
+  return WithSignOf(x, HalfPiMinus(AtanOfInverse(ax)), kAtanRelativeError);
 }
 
 Approximation AsinApproximation(double x) {

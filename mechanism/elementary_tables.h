@@ -43,6 +43,13 @@ inline constexpr double kPiOver512Part2 = -0x1.777a5cp-33;
 inline constexpr double kPiOver512Part3 = -0x1.ee59d9cceba4p-58;
 inline constexpr double kPiOver512Part4 = 0x1.b839a252049c1p-112;
 
+// pi/512 in three parts for small arguments: the first of 38 bits, so that its
+// products with a step number below 2^15 are exact, and the second's with one below
+// 2^26 need no split.
+inline constexpr double kPiOver512Small1 = 0x1.921fb5444p-8;
+inline constexpr double kPiOver512Small2 = 0x1.68c234c4c6629p-47;
+inline constexpr double kPiOver512Small3 = -0x1.1fc8f8cbb5bf7p-101;
+
 // sin(j pi/512) for j = 0..256.
 inline constexpr TableDoubleDouble kSinSteps[257] = {
     {0x0p+0, 0x0p+0},

@@ -113,6 +113,8 @@ TEST(ElementaryTest, EdgesOfThePathsRoundCorrectly) {
   std::vector<double> xs = {0x1p-27,
                             std::nextafter(0x1p-27, 0.0),
                             std::nextafter(0x1p-27, 1.0),
+                            0x1p6,
+                            std::nextafter(0x1p6, 0.0),
                             0x1p21,
                             std::nextafter(0x1p21, 0.0),
                             0x1p60,
@@ -328,6 +330,8 @@ TEST(ElementaryTest, EveryResultIsTheCorrectlyRoundedDouble) {
         if (t.examples.size() < 5) t.examples.push_back(e);
       }
     }
+    // MPFR keeps caches per thread: free them before the thread ends.
+    mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE);
   };
   std::vector<std::thread> threads;
   const unsigned n = std::max(1u, std::thread::hardware_concurrency());

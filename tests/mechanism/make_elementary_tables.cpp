@@ -92,6 +92,18 @@ int main() {
   std::printf("inline constexpr double kPiOver512Part3 = %a;\n", p3);
   std::printf("inline constexpr double kPiOver512Part4 = %a;\n\n", p4);
 
+  std::printf(
+      "// pi/512 in three parts for small arguments: the first of 38 bits, so that its\n"
+      "// products with a step number below 2^15 are exact, and the second's with one below\n"
+      "// 2^26 need no split.\n");
+  mpfr_div_2ui(v, pi, 9, MPFR_RNDN);
+  const double q1 = TakeBits(v, 38);
+  const double q2 = TakeBits(v, 53);
+  const double q3 = TakeBits(v, 53);
+  std::printf("inline constexpr double kPiOver512Small1 = %a;\n", q1);
+  std::printf("inline constexpr double kPiOver512Small2 = %a;\n", q2);
+  std::printf("inline constexpr double kPiOver512Small3 = %a;\n\n", q3);
+
   std::printf("// sin(j pi/512) for j = 0..%d.\n", kSinSteps);
   std::printf("inline constexpr TableDoubleDouble kSinSteps[%d] = {\n", kSinSteps + 1);
   for (int j = 0; j <= kSinSteps; ++j) {
