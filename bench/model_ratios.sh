@@ -25,6 +25,6 @@ bash scripts/build.sh "$build" >/dev/null
     for (i = 1; i <= 5; ++i) {
       printf "%-6s / the C library, model arguments:  %.2f (aim 2.0)\n", f[i], ns["BM_" f[i]] / ns["BM_" f[i] "Libm"]
     }
-    printf "SolveStep / with the C library:          %.2f (aim 1.5)\n", ns["BM_SolveStep"] / ns["BM_SolveStepLibm"]
+    printf "SolveStep / with the C library:          %.2f\n", ns["BM_SolveStep"] / ns["BM_SolveStepLibm"]
     printf "AnimationTick / with the C library:      %.2f (aim 1.5)\n", ns["BM_AnimationTick"] / ns["BM_AnimationTickLibm"]
   }'

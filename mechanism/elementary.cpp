@@ -18,9 +18,13 @@
 //    R = atan(c) + atan t with R >= |t|. The odd series beyond t has five roundings on
 //    |t^3/3| <= 2^-17.6 |t|, and is evaluated at a q within 2^-52 of t: 2^-67.1 R;
 //    truncation 2^-83. pi/2 - R' for x > 1 has R >= pi/4 >= R'. Used as 2^-66 R.
-//  - asin: atan(x / sqrt(1 - x^2)), or pi/2 - atan(sqrt(1 - x^2) / x) above 0.7071, with
-//    1 - x^2 = (1 - x)(1 + x) exact to 2^-104 and its square root in double-double: the atan
-//    bound.
+//  - asin: up to 0.75, asin(x0 + h) = c0 + c1 h + h^2 P(h) with x0 = j/256, |h| <= 2^-9,
+//    c0, c1 double-doubles (2^-106) and P's ten coefficients doubles (2^-53 on terms below
+//    2^-17.4 R). h^2 P is below 2^-17.4 R (c2 h^2 / asin x0 is largest at 0.75) and has
+//    four roundings: 2^-68.4 R; truncation below 2^-80. Above 0.75, pi/2 - 2 asin s with
+//    s = sqrt((1 - x)/2) = r + e in double-double and asin s = series(r) + e * slope(r), the
+//    slope to 2^-17 (e is below 2^-53 r): the series' error times 2 asin s / R <= 1.7, 2^-67.6
+//    R. Used as 2^-66 R.
 #include "mechanism/elementary.h"
 
 #include <cmath>
@@ -52,8 +56,9 @@ constexpr double kRoundingShift = 0x1.8p52;
 constexpr int kStepMask = 1023;  // 1024 steps of pi/512 in a turn
 constexpr int kQuarterSteps = 256;
 constexpr int kHalfSteps = 512;
-// Above this, asin uses the complementary angle, so that both quotients stay below 1 + 2^-16.
-constexpr double kAsinSwitch = 0.7071;
+// asin's table covers [0, 0.75] in steps of 1/256; above, asin x = pi/2 - 2 asin s.
+constexpr double kAsinTableEnd = 0.75;
+constexpr double kAsinStepsPerUnit = 256.0;
 constexpr double kAtanStepsPerUnit = 128.0;
 
 // Taylor coefficients: sin y - y and cos y - 1 for |y| <= pi/1024, atan t - t for |t| <= 2^-8.
@@ -161,20 +166,8 @@ DoubleDouble AtanSum(double j, DoubleDouble numerator, DoubleDouble denominator)
   return FastTwoSum(sum.hi, ((sum.lo + a.lo) + t.lo) + tail);
 }
 
-// atan(n/d) for 0 <= n/d <= 1 + 2^-16, given an estimate of n/d within 2^-40 of it, by
-// atan z = atan c + atan t, c = j/128 nearest, t = (z - c)/(1 + z c) = (n - c d)/(d + c n).
-DoubleDouble AtanOfRatio(DoubleDouble n, DoubleDouble d, double estimate) {
-  const double j = RoundToInteger(estimate * kAtanStepsPerUnit);
-  const double c = j / kAtanStepsPerUnit;  // eight bits at most: its products need no split
-  const DoubleDouble cd = TwoProductShort(d.hi, c);
-  const DoubleDouble cn = TwoProductShort(n.hi, c);
-  const DoubleDouble top = TwoSum(n.hi, -cd.hi);
-  const DoubleDouble numerator = TwoSum(top.hi, ((top.lo - cd.lo) + n.lo) - c * d.lo);
-  const DoubleDouble bottom = TwoSum(d.hi, cn.hi);
-  const DoubleDouble denominator = FastTwoSum(bottom.hi, ((bottom.lo + cn.lo) + d.lo) + c * n.lo);
-  return AtanSum(j, numerator, denominator);
-}
-
+// atan z for z = n/d in [0, 1 + 2^-16] is atan c + atan t with c = j/128 nearest and
+// t = (z - c)/(1 + z c) = (n - c d)/(d + c n): the two cases below.
 // The same for n/d = z <= 1: z - c is exact (both are multiples of z's last bit and
 // |z - c| <= 2^-8 <= z, or c = 0), and 1 + z c cannot cancel.
 DoubleDouble AtanOfAtMostOne(double z) {
@@ -192,6 +185,35 @@ DoubleDouble AtanOfInverse(double x) {
   const double c = j / kAtanStepsPerUnit;
   const DoubleDouble cx = TwoProductShort(x, c);
   return AtanSum(j, FastTwoSum(1.0 - cx.hi, -cx.lo), FastTwoSum(x, c));
+}
+
+// asin near x from the table's Taylor expansion at the nearest x0 = j/256, h = x - x0
+// exact (as z - c above), 0 <= x <= 0.75 + 2^-9; and the slope there, for a correction.
+struct AsinSeries {
+  DoubleDouble value;
+  double slope;
+};
+AsinSeries AsinFromTable(double x) {
+  const double j = RoundToInteger(x * kAsinStepsPerUnit);
+  const AsinStep& row = kAsinSteps[static_cast<int>(j)];
+  const double h = x - j / kAsinStepsPerUnit;
+  const double* c = row.higher;
+  // Estrin's scheme: the terms from h^2 on, in a short chain.
+  const double h2 = h * h;
+  const double h4 = h2 * h2;
+  const double p01 = c[0] + c[1] * h;
+  const double p23 = c[2] + c[3] * h;
+  const double p45 = c[4] + c[5] * h;
+  const double p67 = c[6] + c[7] * h;
+  const double p89 = c[8] + c[9] * h;
+  const double p03 = p01 + h2 * p23;
+  const double p47 = p45 + h2 * p67;
+  const double poly = (p03 + h4 * p47) + (h4 * h4) * p89;
+  const double tail = h2 * poly;
+  const DoubleDouble sh = TwoProduct(row.slope.hi, h);
+  const DoubleDouble sum = TwoSum(row.value.hi, sh.hi);
+  const double lo = (((sum.lo + row.value.lo) + sh.lo) + row.slope.lo * h) + tail;
+  return {FastTwoSum(sum.hi, lo), row.slope.hi + 2.0 * c[0] * h};
 }
 
 // pi/2 - a, for 0 <= a <= pi/4 + 2^-8.
@@ -234,28 +256,19 @@ Approximation AtanApproximation(double x) {
 
 Approximation AsinApproximation(double x) {
   const double ax = std::fabs(x);
-  DoubleDouble rest;  // 1 - x^2
-  if (ax <= 0.5) {
-    const DoubleDouble square = TwoProduct(ax, ax);
-    const DoubleDouble d = TwoSum(1.0, -square.hi);
-    rest = FastTwoSum(d.hi, d.lo - square.lo);
-  } else {
-    const double below = 1.0 - ax;  // exact (Sterbenz)
-    const DoubleDouble above = FastTwoSum(1.0, ax);
-    const DoubleDouble product = TwoProduct(below, above.hi);
-    rest = FastTwoSum(product.hi, product.lo + below * above.lo);
+  if (ax <= kAsinTableEnd) {
+    const AsinSeries a = AsinFromTable(ax);
+    return WithSignOf(x, a.value, kAsinRelativeError);
   }
-  // asin x = atan(x / sqrt(1 - x^2)) = pi/2 - atan(sqrt(1 - x^2) / x). The estimate of the
-  // quotient takes the rounded root, so that it need not wait for the root's correction.
-  const double r = std::sqrt(rest.hi);
+  // asin x = pi/2 - 2 asin s with s = sqrt((1 - x)/2) <= 0.3536; 1 - x is exact (Sterbenz).
+  const double w = (1.0 - ax) * 0.5;
+  const double r = std::sqrt(w);  // IEEE: correctly rounded everywhere
   const DoubleDouble rr = TwoProduct(r, r);
-  const DoubleDouble root = {r, (((rest.hi - rr.hi) - rr.lo) + rest.lo) / (2.0 * r)};
-  if (ax <= kAsinSwitch) {
-    const DoubleDouble core = AtanOfRatio({ax, 0.0}, root, ax / r);
-    return WithSignOf(x, core, kAtanRelativeError);
-  }
-  const DoubleDouble core = AtanOfRatio(root, {ax, 0.0}, r / ax);
-  return WithSignOf(x, HalfPiMinus(core), kAtanRelativeError);
+  const double rootRest = ((w - rr.hi) - rr.lo) / (2.0 * r);  // s = r + rootRest
+  const AsinSeries a = AsinFromTable(r);
+  const DoubleDouble half = FastTwoSum(a.value.hi, a.value.lo + rootRest * a.slope);
+  const DoubleDouble d = FastTwoSum(kHalfPi.hi, -2.0 * half.hi);
+  return WithSignOf(x, FastTwoSum(d.hi, (d.lo + kHalfPi.lo) - 2.0 * half.lo), kAsinRelativeError);
 }
 
 }  // namespace elementary

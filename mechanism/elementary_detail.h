@@ -21,6 +21,7 @@ Approximation AsinApproximation(double x);
 // The relative error bounds the fast paths are proved to keep (see elementary.cpp).
 inline constexpr double kSinCosRelativeError = 0x1p-66;
 inline constexpr double kAtanRelativeError = 0x1p-66;
+inline constexpr double kAsinRelativeError = 0x1p-66;
 // Absolute error of the reduced argument, felt where the result is nearly zero.
 inline constexpr double kReductionAbsoluteError = 0x1p-120;
 

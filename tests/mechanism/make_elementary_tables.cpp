@@ -12,6 +12,8 @@ constexpr int kTwoOverPiWords = 56;
 constexpr int kHalfPiWords = 21;  // one integer word and 640 fraction bits
 constexpr int kSinSteps = 256;    // sin(j pi/512), j = 0..256
 constexpr int kAtanSteps = 128;   // atan(j/128), j = 0..128
+constexpr int kAsinSteps = 192;   // asin near j/256, j = 0..192
+constexpr int kAsinHigherTerms = 10;
 
 // Nearest double to v, and nearest double to what is left: a double-double.
 void PrintDoubleDouble(const mpfr_t v, const char* end) {
@@ -124,7 +126,50 @@ int main() {
     std::printf("    ");
     PrintDoubleDouble(v, ",\n");
   }
+  std::printf("};\n\n");
+
+  // Taylor coefficients of asin at x0 = j/256. With g = (1 - (x0 + h)^2)^(-1/2) = asin',
+  // u = 1 - x0^2 - 2 x0 h - h^2 and u g' = -u' g / 2, the coefficients of g follow
+  // g_{k+1} = (2 x0 (k + 1/2) g_k + k g_{k-1}) / ((1 - x0^2)(k + 1)).
+  std::printf(
+      "// asin near x0 = j/256 for j = 0..%d: asin(x0 + h) = value + slope h + sum of\n"
+      "// higher[n] h^(n+2).\n",
+      kAsinSteps);
+  std::printf(
+      "struct AsinStep {\n  TableDoubleDouble value;\n  TableDoubleDouble slope;\n"
+      "  double higher[%d];\n};\n",
+      kAsinHigherTerms);
+  std::printf("inline constexpr AsinStep kAsinSteps[%d] = {\n", kAsinSteps + 1);
+  mpfr_t x0, u0, g, gPrev, gNext, t, c;
+  mpfr_inits2(kWorkBits, x0, u0, g, gPrev, gNext, t, c, static_cast<mpfr_ptr>(nullptr));
+  for (int j = 0; j <= kAsinSteps; ++j) {
+    mpfr_set_ui(x0, static_cast<unsigned long>(j), MPFR_RNDN);
+    mpfr_div_2ui(x0, x0, 8, MPFR_RNDN);
+    mpfr_sqr(u0, x0, MPFR_RNDN);
+    mpfr_ui_sub(u0, 1, u0, MPFR_RNDN);
+    mpfr_asin(v, x0, MPFR_RNDN);
+    std::printf("    {");
+    PrintDoubleDouble(v, ", ");
+    mpfr_rec_sqrt(g, u0, MPFR_RNDN);  // g_0
+    PrintDoubleDouble(g, ", {");
+    mpfr_set_ui(gPrev, 0, MPFR_RNDN);
+    for (int k = 0; k < kAsinHigherTerms; ++k) {
+      // g_{k+1}, and the coefficient of h^(k+2): g_{k+1} / (k + 2).
+      mpfr_mul(gNext, x0, g, MPFR_RNDN);
+      mpfr_mul_ui(gNext, gNext, static_cast<unsigned long>(2 * k + 1), MPFR_RNDN);
+      mpfr_mul_ui(t, gPrev, static_cast<unsigned long>(k), MPFR_RNDN);
+      mpfr_add(gNext, gNext, t, MPFR_RNDN);
+      mpfr_div(gNext, gNext, u0, MPFR_RNDN);
+      mpfr_div_ui(gNext, gNext, static_cast<unsigned long>(k + 1), MPFR_RNDN);
+      mpfr_div_ui(c, gNext, static_cast<unsigned long>(k + 2), MPFR_RNDN);
+      std::printf("%a%s", mpfr_get_d(c, MPFR_RNDN), k + 1 < kAsinHigherTerms ? ", " : "");
+      mpfr_set(gPrev, g, MPFR_RNDN);
+      mpfr_set(g, gNext, MPFR_RNDN);
+    }
+    std::printf("}},\n");
+  }
   std::printf("};\n\n}  // namespace trimbol::elementary\n");
+  mpfr_clears(x0, u0, g, gPrev, gNext, t, c, static_cast<mpfr_ptr>(nullptr));
   mpfr_clears(pi, v, static_cast<mpfr_ptr>(nullptr));
   return 0;
 }
