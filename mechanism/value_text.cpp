@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <version>
 
 #include "mechanism/constants.h"
 
@@ -35,6 +37,19 @@ std::size_t FirstCharacterBytes(std::string_view s) {
     bytes = 2;
   }
   return bytes < s.size() ? bytes : s.size();
+}
+
+// x in scientific notation with 15 significant digits, correctly rounded; returns the end.
+// The C++ library of the WebAssembly build has no floating-point to_chars: there the C
+// library's printf, exact in musl, gives the same digits.
+const char* ScientificDigits(char* out, std::size_t size, double x) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+  return std::to_chars(out, out + size, x, std::chars_format::scientific, kValueTextPrecision - 1)
+      .ptr;
+#else
+  const int n = std::snprintf(out, size, "%.*e", kValueTextPrecision - 1, x);
+  return out + (n > 0 ? n : 0);
+#endif
 }
 
 }  // namespace
@@ -84,6 +99,21 @@ std::int32_t ReadFieldInteger(std::string_view text) {
   return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
 
+bool AcceptsTypedText(std::string_view typed, std::string_view separator) {
+  if (typed.empty()) return false;
+  if (typed == separator) return true;
+  for (const char c : typed) {
+    if (!IsDecimalDigit(c) && c != '+' && c != '-') return false;
+  }
+  return true;
+}
+
+std::int32_t SteppedFieldValue(std::string_view text, std::int32_t steps) {
+  const auto next =
+      static_cast<std::uint32_t>(ReadFieldInteger(text)) + static_cast<std::uint32_t>(steps);
+  return static_cast<std::int32_t>(next);
+}
+
 ValueText FormatValue(double x, std::string_view separator) {
   ValueText out;
   const std::string_view sep = separator.substr(0, FirstCharacterBytes(separator));
@@ -103,9 +133,7 @@ ValueText FormatValue(double x, std::string_view separator) {
 
   // "d.dddddddddddddde-XXX": correctly rounded to 15 significant digits.
   char sci[32];
-  const auto [end, ec] = std::to_chars(sci, sci + sizeof sci, std::fabs(x),
-                                       std::chars_format::scientific, kValueTextPrecision - 1);
-  (void)ec;  // the buffer always suffices
+  const char* end = ScientificDigits(sci, sizeof sci, std::fabs(x));
   char digits[kValueTextPrecision];
   int count = 0;
   const char* p = sci;

@@ -15,6 +15,14 @@ namespace trimbol {
 // test, so "$FFFFFFFF" is -1.
 std::int32_t ReadFieldInteger(std::string_view text);
 
+// Whether a parameter field takes the text of one typed key: digits, "+" and "-", or the
+// decimal separator (which the field shows but reads as 0). Enter and other keys are refused.
+bool AcceptsTypedText(std::string_view typed, std::string_view separator);
+
+// The field's value after `steps` steps of the spin arrows or Up/Down: the field holds a
+// 32-bit integer, and a step past either end wraps around.
+std::int32_t SteppedFieldValue(std::string_view text, std::int32_t steps);
+
 // The decimal separator is one character, at most this many bytes of UTF-8.
 inline constexpr std::size_t kMaxSeparatorBytes = 4;
 

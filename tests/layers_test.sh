@@ -11,8 +11,10 @@ declare -A may_use=(
   [render]="mechanism"
   [output]="render mechanism"
   [chart]="output mechanism"
+  [form]="render mechanism"
   [manual]="render mechanism trimbol"
-  [ui]="render manual mechanism trimbol"
+  [ui]="form render manual mechanism trimbol"
+  [web]="form render mechanism"
   [cli]="output chart manual render mechanism trimbol"
   [bench]="output chart ui render mechanism"
 )

@@ -32,9 +32,7 @@ int IntegerField::Value() const {
 }
 
 void IntegerField::stepBy(int steps) {
-  // The field holds a 32-bit integer: a step past either end wraps around.
-  const auto next = static_cast<std::uint32_t>(Value()) + static_cast<std::uint32_t>(steps);
-  SetText(QString::number(static_cast<std::int32_t>(next)));
+  SetText(QString::number(SteppedFieldValue(Utf8(), steps)));
 }
 
 QAbstractSpinBox::StepEnabled IntegerField::stepEnabled() const {
@@ -48,12 +46,7 @@ QValidator::State IntegerField::validate(QString&, int&) const {
 void IntegerField::fixup(QString&) const {}
 
 bool IntegerField::Accepts(const QString& typed) const {
-  if (typed == decimalSeparator_) return true;
-  for (const QChar c : typed) {
-    const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    if (!digit && c != QLatin1Char('+') && c != QLatin1Char('-')) return false;
-  }
-  return true;
+  return AcceptsTypedText(typed.toStdString(), decimalSeparator_.toStdString());
 }
 
 void IntegerField::keyPressEvent(QKeyEvent* event) {

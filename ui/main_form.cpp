@@ -13,6 +13,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "form/window_design.h"
 #include "mechanism/parameters.h"
 #include "render/scene.h"
 #include "ui/desktop_fit.h"
@@ -23,34 +24,36 @@
 namespace trimbol {
 namespace {
 
-const QColor kMoneyGreen(192, 220, 192);
-const QColor kNavy(0, 0, 128);
+using form::FieldDesign;
+using form::kFieldDesigns;
+using form::kValueDesigns;
+using form::ValueDesign;
 
-// Client area below the menu: the right and bottom edges of the panel.
-constexpr int kClientWidth = 1025;
-constexpr int kClientHeight = 649;
-constexpr QRect kPanel1Rect(288, 0, kPanelWidth, kPanelHeight);
-constexpr QRect kGroupBox3Rect(0, 16, 281, 233);
-constexpr QRect kGroupBox4Rect(0, 360, 281, 265);
-constexpr QRect kBitBtn2Rect(32, 288, 201, 33);
-constexpr QSize kFieldSize(49, 26);
+QColor ToQColor(form::Colour c) {
+  return QColor(c.red, c.green, c.blue);
+}
+constexpr QRect ToQRect(form::Rect r) {
+  return QRect(r.x, r.y, r.width, r.height);
+}
 
-constexpr int kControlFontPixels = 13;
-constexpr int kWindowFontPixels = 11;
+const QColor kMoneyGreen = ToQColor(form::kMoneyGreen);
+const QColor kNavy = ToQColor(form::kNavy);
+constexpr QRect kPanel1Rect = ToQRect(form::kPanel1);
+constexpr QRect kGroupBox3Rect = ToQRect(form::kGroupBox3);
+constexpr QRect kGroupBox4Rect = ToQRect(form::kGroupBox4);
+constexpr QRect kBitBtn2Rect = ToQRect(form::kBitBtn2);
+constexpr QSize kFieldSize(form::kFieldWidth, form::kFieldHeight);
 
 // A fixed-size window: no maximise button, on any desktop that reads the hints.
 constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint |
                                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 
-const char* const kStartCaption = "Запустить";
-const char* const kStopCaption = "Остановить работу";
-
-// "MS Sans Serif" where it exists, else the closest free sans-serif faces with Cyrillic.
 QFont SansSerif(int pixels, bool bold, bool italic = false) {
   QFont font;
-  font.setFamilies(
-      {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arimo", "DejaVu Sans"});
+  QStringList families;
+  for (const char* family : form::kFontFamilies) families << QString::fromUtf8(family);
+  font.setFamilies(families);
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(pixels);
   font.setBold(bold);
@@ -69,56 +72,14 @@ void Fill(QWidget* widget, const QColor& colour) {
   widget->setAutoFillBackground(true);
 }
 
-// A field with its caption to the left: the caption is the parameter's name and "=", the
-// start value the parameter's.
-struct FieldDesign {
-  const char* name;
-  ParameterField field;
-  int x, y;
-  const char* label;
-  int labelX, labelY;
-};
-
-// Ordered as the fields' tab order.
-constexpr FieldDesign kFieldDesigns[] = {
-    {"SpinEdit18", ParameterField::L1, 48, 32, "Label1", 8, 40},
-    {"SpinEdit19", ParameterField::L2, 48, 80, "Label2", 8, 88},
-    {"SpinEdit20", ParameterField::L3, 48, 128, "Label3", 8, 136},
-    {"SpinEdit21", ParameterField::L4, 48, 176, "Label4", 8, 184},
-    {"SpinEdit22", ParameterField::A1, 184, 32, "Label5", 136, 40},
-    {"SpinEdit23", ParameterField::B1, 184, 80, "Label6", 136, 88},
-    {"SpinEdit24", ParameterField::A2, 184, 128, "Label7", 136, 136},
-    {"SpinEdit25", ParameterField::B2, 184, 176, "Label8", 136, 184},
-};
-
-// A value's caption ("Fi:") and, to its right, the label its text goes in, which starts as
-// the value's name.
-struct ValueDesign {
-  const char* caption;
-  int captionX;
-  const char* label;
-  int labelX;
-  int y;
-};
-
-// Ordered as ValueLabel; the value labels are hidden until the first start.
-constexpr ValueDesign kValueDesigns[] = {
-    {"Label25", 8, "Label29", 104, 48},  {"Label30", 8, "Label31", 104, 96},
-    {"Label33", 8, "Label34", 104, 144}, {"Label35", 8, "Label36", 104, 192},
-    {"Label10", 8, "Label9", 104, 232},
-};
-
 // Room past a text's advance for the overhang of its last glyph.
 constexpr int kLabelSlack = 2;
-
-constexpr int kSpinEdit26X = 72;
-constexpr int kSpinEdit26Y = 224;
 
 QGroupBox* AddGroupBox(QWidget* parent, const char* name, const QRect& rect, const char* caption) {
   auto* box = new QGroupBox(QString::fromUtf8(caption), parent);
   box->setObjectName(name);
   box->setGeometry(rect);
-  box->setFont(SansSerif(kControlFontPixels, true, true));
+  box->setFont(SansSerif(form::kControlFontPixels, true, true));
   SetColour(box, QPalette::WindowText, kNavy);
   Fill(box, kMoneyGreen);
   return box;
@@ -129,8 +90,8 @@ QGroupBox* AddGroupBox(QWidget* parent, const char* name, const QRect& rect, con
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   setObjectName("Form1");
   setWindowFlags(kWindowFlags);
-  setWindowTitle(QString::fromUtf8("Мой тримбол"));
-  setFont(SansSerif(kWindowFontPixels, false));
+  setWindowTitle(QString::fromUtf8(form::kTitle));
+  setFont(SansSerif(form::kWindowFontPixels, false));
   Fill(this, kMoneyGreen);
 
   const QLocale locale;
@@ -139,7 +100,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
   auto* client = new QWidget(this);
   client->setObjectName("ClientArea");
-  client->setFixedSize(kClientWidth, kClientHeight);
+  client->setFixedSize(form::kClientWidth, form::kClientHeight);
   Fill(client, kMoneyGreen);
   setCentralWidget(client);
 
@@ -156,10 +117,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   BuildLengthsBox();
   BuildAnglesBox();
 
-  bitBtn2_ = new QPushButton(QString::fromUtf8(kStartCaption), client);
+  bitBtn2_ = new QPushButton(QString::fromUtf8(form::kStartCaption), client);
   bitBtn2_->setObjectName("BitBtn2");
   bitBtn2_->setGeometry(kBitBtn2Rect);
-  bitBtn2_->setFont(SansSerif(kControlFontPixels, true));
+  bitBtn2_->setFont(SansSerif(form::kControlFontPixels, true));
   SetColour(bitBtn2_, QPalette::ButtonText, kNavy);
   bitBtn2_->setIcon(StartGlyph());
   bitBtn2_->setIconSize(QSize(kGlyphSize, kGlyphSize));
@@ -213,19 +174,19 @@ void TForm1::FormDestroy() {
 void TForm1::BuildMenu() {
   QMenuBar* bar = menuBar();
   bar->setObjectName("MainMenu1");
-  QAction* n1 = bar->addAction(QString::fromUtf8("Выход"));
+  QAction* n1 = bar->addAction(QString::fromUtf8(form::kExitCaption));
   n1->setObjectName("N1");
   connect(n1, &QAction::triggered, this, &TForm1::N1Click);
-  QMenu* help = bar->addMenu(QString::fromUtf8("Справка"));
+  QMenu* help = bar->addMenu(QString::fromUtf8(form::kHelpCaption));
   help->menuAction()->setObjectName("N2");
-  help->addAction(QString::fromUtf8("Описание работы"))->setObjectName("N3");
-  bar->addAction(QString::fromUtf8("О программе"))->setObjectName("N4");
+  help->addAction(QString::fromUtf8(form::kDescriptionCaption))->setObjectName("N3");
+  bar->addAction(QString::fromUtf8(form::kAboutCaption))->setObjectName("N4");
 }
 
 QLabel* TForm1::AddLabel(QWidget* parent, const char* name, int x, int y, const QString& caption) {
   auto* label = new QLabel(caption, parent);
   label->setObjectName(name);
-  label->setFont(SansSerif(kControlFontPixels, true));
+  label->setFont(SansSerif(form::kControlFontPixels, true));
   SetColour(label, QPalette::WindowText, Qt::black);
   label->move(x, y);
   label->adjustSize();
@@ -235,14 +196,15 @@ QLabel* TForm1::AddLabel(QWidget* parent, const char* name, int x, int y, const 
 IntegerField* TForm1::AddField(QWidget* parent, const char* name, int x, int y, int value) {
   auto* field = new IntegerField(value, decimalSeparator_, parent);
   field->setObjectName(name);
-  field->setFont(SansSerif(kControlFontPixels, true));
+  field->setFont(SansSerif(form::kControlFontPixels, true));
   SetColour(field, QPalette::Text, Qt::black);
   field->setGeometry(QRect(QPoint(x, y), kFieldSize));
   return field;
 }
 
 void TForm1::BuildLengthsBox() {
-  QGroupBox* box = AddGroupBox(centralWidget(), "GroupBox3", kGroupBox3Rect, "Изменение длин:");
+  QGroupBox* box =
+      AddGroupBox(centralWidget(), "GroupBox3", kGroupBox3Rect, form::kLengthsBoxCaption);
   for (const FieldDesign& d : kFieldDesigns) {
     const std::string caption = std::string(Parameter(d.field).name) + "=";
     AddLabel(box, d.label, d.labelX, d.labelY, QString::fromStdString(caption));
@@ -255,7 +217,8 @@ void TForm1::BuildLengthsBox() {
 }
 
 void TForm1::BuildAnglesBox() {
-  QGroupBox* box = AddGroupBox(centralWidget(), "GroupBox4", kGroupBox4Rect, "Расчет углов:");
+  QGroupBox* box =
+      AddGroupBox(centralWidget(), "GroupBox4", kGroupBox4Rect, form::kAnglesBoxCaption);
   for (std::size_t i = 0; i < std::size(kValueDesigns); ++i) {
     const ValueDesign& d = kValueDesigns[i];
     const std::string caption = std::string(kValues[i].name) + ":";
@@ -267,7 +230,8 @@ void TForm1::BuildAnglesBox() {
         AddLabel(box, d.label, d.labelX, d.y, QString::fromStdString(std::string(kValues[i].name)));
     valueLabels_[i]->hide();
   }
-  spinEdit26_ = AddField(box, "SpinEdit26", kSpinEdit26X, kSpinEdit26Y, kDesignViewScale);
+  spinEdit26_ =
+      AddField(box, "SpinEdit26", form::kSpinEdit26X, form::kSpinEdit26Y, kDesignViewScale);
   spinEdit26_->hide();
   connect(spinEdit26_, &IntegerField::TextChanged, this, &TForm1::SpinEdit26Change);
 }
@@ -279,11 +243,11 @@ bool TForm1::IsRunning() const {
 void TForm1::BitBtn2Click() {
   if (timer1_->isActive()) {
     timer1_->stop();
-    bitBtn2_->setText(QString::fromUtf8(kStartCaption));
+    bitBtn2_->setText(QString::fromUtf8(form::kStartCaption));
     return;
   }
   timer1_->start();
-  bitBtn2_->setText(QString::fromUtf8(kStopCaption));
+  bitBtn2_->setText(QString::fromUtf8(form::kStopCaption));
   for (QLabel* label : valueLabels_) {
     if (!label->isVisible()) MakeOpaque(label);
     label->show();

@@ -207,3 +207,49 @@ TEST(FormatValueTest, ExponentIsReadFromTheDigitsOnly) {
 
 }  // namespace
 }  // namespace trimbol
+
+namespace {
+
+struct TypedCase {
+  const char* typed;
+  const char* separator;
+  bool accepted;
+};
+
+TEST(FieldRuleTest, TypedKeysAreDigitsSignsOrTheSeparator) {
+  const TypedCase cases[] = {
+      {"7", ".", true},         {"0", ",", true},  {"+", ".", true},
+      {"-", ",", true},         {",", ",", true},  {".", ".", true},
+      {".", ",", false},        {",", ".", false}, {"a", ".", false},
+      {"$", ".", false},        {"x", ".", false}, {" ", ".", false},
+      {"\r", ".", false},       {"", ".", false},  {"\xd9\xab", "\xd9\xab", true},
+      {"\xd9\xab", ".", false}, {"12", ".", true}, {"1a", ".", false},
+  };
+  for (const TypedCase& c : cases) {
+    EXPECT_EQ(trimbol::AcceptsTypedText(c.typed, c.separator), c.accepted)
+        << "\"" << c.typed << "\" with separator \"" << c.separator << "\"";
+  }
+}
+
+struct StepCase {
+  const char* text;
+  std::int32_t steps;
+  std::int32_t value;
+};
+
+TEST(FieldRuleTest, StepsWrapAroundThe32BitRange) {
+  const StepCase cases[] = {
+      {"4", 1, 5},
+      {"4", -1, 3},
+      {"2147483647", 1, -2147483647 - 1},
+      {"-2147483648", -1, 2147483647},
+      {"abc", 1, 1},
+      {"1.5", -1, -1},
+      {"$FF", 1, 256},
+  };
+  for (const StepCase& c : cases) {
+    EXPECT_EQ(trimbol::SteppedFieldValue(c.text, c.steps), c.value) << c.text << " " << c.steps;
+  }
+}
+
+}  // namespace
