@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing:
 #   setup.sh          what the build, the tests and the benchmarks need;
-#   setup.sh window   only what building and running the window and the programs needs.
+#   setup.sh window   only what building and running the window and the programs needs;
+#   setup.sh web      only what building, serving and testing the web page needs.
 set -euo pipefail
 
 window=(
@@ -19,10 +20,17 @@ everything=(
   chromium bsdutils
   freeglut3-dev clang libclang-rt-14-dev valgrind
 )
+# The web page: emscripten builds it, python serves it, chromium and npm's driver test it.
+# node and npm count where they are found, from whichever package gave them.
+web=(cmake make emscripten python3 chromium)
+command -v node >/dev/null || web+=(nodejs)
+command -v npm >/dev/null || web+=(npm)
+everything+=("${web[@]}")
 case "${1:-all}" in
   window) packages=("${window[@]}") ;;
+  web) packages=("${web[@]}") ;;
   all) packages=("${everything[@]}") ;;
-  *) echo "setup: usage: setup.sh [window]" >&2; exit 2 ;;
+  *) echo "setup: usage: setup.sh [window|web]" >&2; exit 2 ;;
 esac
 
 missing=()
