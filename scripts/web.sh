@@ -10,7 +10,7 @@ bash scripts/setup.sh web
 # Debian's emscripten finds its JavaScript modules through Debian's node path.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-web -j"$(nproc)" >/dev/null
+cmake --build build-web -j"$(nproc)" --target trimbol_web >/dev/null
 echo "web: the page is in build-web/site/"
 $build_only && exit 0
 echo "web: serving http://127.0.0.1:$port/ (Ctrl+C ends)"
