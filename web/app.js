@@ -83,10 +83,10 @@
     const element = make('div', { id, className: 'box' }, client);
     place(element, ...rect);
     element.style.background = rgb(design.moneyGreen);
+    make('div', { className: 'frame' }, element);
     const title = make('span', { className: 'boxCaption', textContent: caption }, element);
     title.style.font = `italic bold ${controlFont}`;
     title.style.color = rgb(design.navy);
-    title.style.background = rgb(design.moneyGreen);
     return element;
   };
   const text = (parent, id, x, y, content) => {
@@ -206,6 +206,7 @@
       gl.bufferData(gl.ARRAY_BUFFER, data, gl.STREAM_DRAW);
       gl.drawArrays(gl.TRIANGLES, 0, count);
     }
+    if (canvas.style.visibility !== 'visible') performance.mark('trimbol-first-frame');
     canvas.style.visibility = 'visible';
   };
   fit();
@@ -238,9 +239,13 @@
   };
   button.addEventListener('click', () => setRunning(!running));
 
+  // The main thread's time of the last frames that ticked (tick, texts, draw) [ms], per tick.
+  const workTimes = [];
+  const kWorkTimesKept = 1000;
   // A fixed 16 ms step whatever the display's refresh rate.
   const frame = (now) => {
     if (running) {
+      const begin = performance.now();
       let ticks = 0;
       while (now >= nextTick && ticks < kMaxTicksPerFrame) {
         tick();
@@ -248,7 +253,11 @@
         ++ticks;
       }
       if (now >= nextTick) nextTick = now + design.tickMilliseconds;
-      if (ticks > 0) draw();
+      if (ticks > 0) {
+        draw();
+        if (workTimes.length === kWorkTimesKept) workTimes.shift();
+        workTimes.push((performance.now() - begin) / ticks);
+      }
     }
     requestAnimationFrame(frame);
   };
@@ -273,7 +282,9 @@
   if (Number.isFinite(requested) && requested > 0) runTicks(Math.min(requested, 1e7));
 
   // What tests and users' scripts may call.
-  window.trimbolPage = { runTicks, step: () => api.step(), running: () => running, separator };
+  window.trimbolPage = {
+    runTicks, step: () => api.step(), running: () => running, separator, workTimes: () => [...workTimes],
+  };
   document.documentElement.dataset.ready = 'true';
 
   if ('serviceWorker' in navigator && location.protocol.startsWith('http')) {

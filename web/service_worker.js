@@ -12,12 +12,13 @@ self.addEventListener('activate', (event) => {
     Promise.all(keys.filter((key) => key !== kCache).map((key) => caches.delete(key)))));
 });
 
-// The network first, so that a new version is taken when there is one; the cache offline.
+// The network first, so that a new version is taken when there is one; the cache offline
+// (whatever the address's query, such as ?ticks=N).
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
   event.respondWith(fetch(event.request).then((response) => {
     const copy = response.clone();
     caches.open(kCache).then((cache) => cache.put(event.request, copy));
     return response;
-  }).catch(() => caches.match(event.request)));
+  }).catch(() => caches.match(event.request, { ignoreSearch: true })));
 });

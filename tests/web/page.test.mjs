@@ -281,6 +281,36 @@ describe('the controls', () => {
     await close();
   });
 
+  test('a tab back from the background applies a few ticks, not a burst', async () => {
+    const { page, close } = await open('/index.html');
+    await page.click('#BitBtn2');
+    await page.waitForFunction(() => window.trimbolPage.step() > 3);
+    const applied = await page.evaluate(async () => {
+      const before = window.trimbolPage.step();
+      // A second without frames, as a hidden tab has: 62 ticks fall due.
+      const until = performance.now() + 1000;
+      while (performance.now() < until) { /* the main thread is busy */ }
+      await new Promise((done) => requestAnimationFrame(done));
+      return (window.trimbolPage.step() - before + 360) % 360;
+    });
+    assert.ok(applied >= 1 && applied <= 5, `${applied} ticks in the first frame back`);
+    await close();
+  });
+
+  test('Выход stops the crank and, where the page stays open, says the work has ended', async () => {
+    const { page, close } = await open('/index.html');
+    await page.click('#BitBtn2');
+    await page.waitForFunction(() => window.trimbolPage.step() > 3);
+    await page.click('#N1');
+    assert.equal(await page.evaluate(() => window.trimbolPage.running()), false);
+    assert.equal(await page.isVisible('#Ended'), true);
+    assert.equal(await page.isVisible('#Form1'), false);
+    await Promise.all([page.waitForNavigation(), page.click('#StartAgain')]);
+    await page.waitForSelector('html[data-ready="true"]');
+    assert.equal(await caption(page), 'Запустить');
+    await close();
+  });
+
   test('the separator follows the language: comma for Russian, point for English', async () => {
     for (const [locale, separator] of [['ru-RU', ','], ['en-US', '.']]) {
       const { page, close } = await open('/index.html?ticks=3', { locale });
@@ -313,6 +343,23 @@ describe('anywhere', () => {
     await page.tap('#BitBtn2');
     assert.equal(await caption(page), 'Остановить работу');
     await page.waitForFunction(() => window.trimbolPage.step() > 3);
+    await close();
+  });
+
+  test('once served, the page opens again offline, from its service worker', async () => {
+    const { page, close } = await open('/index.html');
+    const manifest = await page.evaluate(async () =>
+      (await fetch(document.querySelector('link[rel=manifest]').href)).json());
+    assert.equal(manifest.name, 'Тримбол');
+    assert.ok(manifest.icons.length > 0);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.reload();  // now under the worker, which keeps what it fetches
+    await page.waitForSelector('html[data-ready="true"]');
+    await page.context().setOffline(true);
+    await page.goto(`${origin}/index.html?ticks=360`);
+    await page.waitForSelector('html[data-ready="true"]');
+    assert.deepEqual(await labels(page), tableTexts([], 360, '.'));
+    await page.context().setOffline(false);
     await close();
   });
 

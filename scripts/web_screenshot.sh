@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Makes docs/web.png, the README's picture of the page: web_screenshot.sh [output.png]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/web.sh --build-only >/dev/null
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+node scripts/web_screenshot.mjs build-web/site "${1:-docs/web.png}"
+echo "web_screenshot: ${1:-docs/web.png}"
