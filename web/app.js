@@ -72,11 +72,10 @@
   client.style.background = rgb(design.moneyGreen);
   const controlFont = `${design.controlFontPixels}px ${fonts}`;
 
-  // The panel first: it is first in the window's tab order too.
-  const panel = make('div', { id: 'Panel1' }, client);
-  place(panel, ...design.panel);
-  panel.style.background = rgb(design.moneyGreen);
-  const canvas = make('canvas', { tabIndex: 0 }, panel);
+  // The panel first: it is first in the window's tab order too. Until its first frame it is
+  // hidden, and the client area's colour shows, as the window's panel shows its own.
+  const canvas = make('canvas', { id: 'Panel1', tabIndex: 0 }, client);
+  place(canvas, design.panel[0], design.panel[1]);
   canvas.setAttribute('aria-label', design.title);
 
   const box = (id, rect, caption) => {

@@ -122,7 +122,7 @@ describe('the model on the page', () => {
 // Lit pixels of each picture with no pixel of the same colour within 1 px in the other.
 async function unmatchedPixels(page, pictureUrl) {
   return page.evaluate(async (url) => {
-    const canvas = document.querySelector('#Panel1 canvas');
+    const canvas = document.getElementById('Panel1');
     const read = (source, w, h) => {
       const c = Object.assign(document.createElement('canvas'), { width: w, height: h });
       const g = c.getContext('2d');
@@ -178,7 +178,7 @@ describe('the panel', () => {
   test('at devicePixelRatio 2 the canvas has 1474x1298 pixels and lines are 2 pixels wide', async () => {
     const { page, close } = await open('/index.html?ticks=10', { deviceScaleFactor: 2 });
     const result = await page.evaluate(() => {
-      const canvas = document.querySelector('#Panel1 canvas');
+      const canvas = document.getElementById('Panel1');
       const c = Object.assign(document.createElement('canvas'), { width: canvas.width, height: canvas.height });
       const g = c.getContext('2d');
       g.drawImage(canvas, 0, 0);
@@ -241,8 +241,11 @@ describe('the controls', () => {
       assert.equal(await page.$eval(`#${id}`, (e) => getComputedStyle(e).visibility), 'hidden');
     }
     assert.equal(await caption(page), 'Запустить');
+    // Until the first tick the panel shows the window's colour, not a black canvas.
+    assert.equal(await page.$eval('#Panel1', (e) => getComputedStyle(e).visibility), 'hidden');
     await page.click('#BitBtn2');
     assert.equal(await caption(page), 'Остановить работу');
+    await page.waitForFunction(() => getComputedStyle(document.getElementById('Panel1')).visibility === 'visible');
     for (const id of kLabelIds) {
       assert.equal(await page.$eval(`#${id}`, (e) => getComputedStyle(e).visibility), 'visible');
     }
@@ -367,7 +370,7 @@ describe('anywhere', () => {
     const { page, close } = await open('/index.html');
     assert.equal(await page.getAttribute('#SpinEdit18', 'aria-label'), 'L1=');
     assert.equal(await page.getAttribute('#SpinEdit25', 'aria-label'), 'b2=');
-    await page.focus('#Panel1 canvas');
+    await page.focus('#Panel1');
     const order = [];
     for (let i = 0; i < 9; ++i) {
       await page.keyboard.press('Tab');
