@@ -22,7 +22,7 @@ everything=(
 )
 # The web page: emscripten builds it, python serves it, chromium and npm's driver test it.
 # node and npm count where they are found, from whichever package gave them.
-web=(cmake make emscripten python3 chromium)
+web=(cmake make emscripten python3 chromium librsvg2-bin)
 command -v node >/dev/null || web+=(nodejs)
 command -v npm >/dev/null || web+=(npm)
 everything+=("${web[@]}")

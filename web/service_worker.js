@@ -1,7 +1,7 @@
 // Keeps the page's few files, so that an installed page opens offline.
 const kCache = 'trimbol-1';
 const kFiles = ['./', './index.html', './app.js', './trimbol.js', './manifest.webmanifest',
-                './icon.svg', './start_glyph.png'];
+                './icon.svg', './icon-192.png', './icon-512.png', './start_glyph.png'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(kFiles)));

@@ -57,8 +57,9 @@ after(async () => {
 });
 
 // A page in a fresh context; every console error or page error fails the test that opened it.
-async function open(url, options = {}) {
+async function open(url, options = {}, initScript = undefined) {
   const context = await browser.newContext({ locale: 'en-US', ...options });
+  if (initScript) await context.addInitScript(initScript);
   const page = await context.newPage();
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
@@ -262,27 +263,55 @@ describe('the controls', () => {
     await close();
   });
 
-  test('the pace is 62.5 ticks a second', async () => {
-    const { page, close } = await open('/index.html');
-    await page.click('#BitBtn2');
-    await page.waitForTimeout(500);
-    const rate = await page.evaluate(async () => {
-      // Steps wrap at 360: count them tick by tick through the label's Fi.
-      const start = performance.now();
-      const first = window.trimbolPage.step();
-      let ticks = 0;
-      let last = first;
-      while (performance.now() - start < 3000) {
-        await new Promise((done) => requestAnimationFrame(done));
-        const now = window.trimbolPage.step();
-        ticks += (now - last + 360) % 360;
-        last = now;
-      }
-      return ticks / ((performance.now() - start) / 1000);
+  for (const hertz of [60, 120, 144]) {
+    test(`the pace is 62.5 ticks a second with a display of ${hertz} Hz`, async () => {
+      await pace(hertz);
     });
-    assert.ok(Math.abs(rate / 62.5 - 1) < 0.03, `${rate} ticks a second`);
+  }
+
+  test('a text that is not an integer stays as typed and counts as 0', async () => {
+    const { page, close } = await open('/index.html');
+    await page.fill('#SpinEdit22', 'abc');  // as pasted: typing would refuse the letters
+    await page.evaluate(() => window.trimbolPage.runTicks(30));
+    assert.equal(await page.inputValue('#SpinEdit22'), 'abc');
+    assert.deepEqual(await labels(page), tableTexts(['--a1=abc'], 30, '.'));
+    assert.notDeepEqual(tableTexts(['--a1=abc'], 30, '.'), tableTexts([], 30, '.'));
     await close();
   });
+});
+
+// Ticks a second over 3 s of running; headless chromium draws at 60 Hz, other displays' rates
+// are given by frames at that rate in place of the browser's own.
+async function pace(hertz) {
+  const frames = hertz === 60 ? undefined : `(() => {
+    window.requestAnimationFrame = (callback) =>
+      setTimeout(() => callback(performance.now()), 1000 / ${hertz});
+  })()`;
+  const { page, close } = await open('/index.html', {}, frames);
+  await page.click('#BitBtn2');
+  await page.waitForTimeout(500);
+  const rate = await page.evaluate(async () => {
+    // Steps wrap at 360: count them frame by frame.
+    const start = performance.now();
+    let ticks = 0;
+    let frameCount = 0;
+    let last = window.trimbolPage.step();
+    while (performance.now() - start < 3000) {
+      await new Promise((done) => requestAnimationFrame(done));
+      ++frameCount;
+      const now = window.trimbolPage.step();
+      ticks += (now - last + 360) % 360;
+      last = now;
+    }
+    const seconds = (performance.now() - start) / 1000;
+    return { ticks: ticks / seconds, frames: frameCount / seconds };
+  });
+  assert.ok(Math.abs(rate.frames / hertz - 1) < 0.2, `the display ran at ${rate.frames} Hz`);
+  assert.ok(Math.abs(rate.ticks / 62.5 - 1) < 0.03, `${rate.ticks} ticks a second at ${hertz} Hz`);
+  await close();
+}
+
+describe('the controls, continued', () => {
 
   test('a tab back from the background applies a few ticks, not a burst', async () => {
     const { page, close } = await open('/index.html');
@@ -346,6 +375,12 @@ describe('anywhere', () => {
     await page.tap('#BitBtn2');
     assert.equal(await caption(page), 'Остановить работу');
     await page.waitForFunction(() => window.trimbolPage.step() > 3);
+    // The spin arrows and the menu by touch too.
+    await page.tap('#SpinEdit18 + .arrows > button:first-child');
+    assert.equal(await page.inputValue('#SpinEdit18'), '2');
+    assert.equal(await page.isVisible('#N3'), false);
+    await page.tap('#N2');
+    assert.equal(await page.isVisible('#N3'), true);
     await close();
   });
 
@@ -354,7 +389,11 @@ describe('anywhere', () => {
     const manifest = await page.evaluate(async () =>
       (await fetch(document.querySelector('link[rel=manifest]').href)).json());
     assert.equal(manifest.name, 'Тримбол');
-    assert.ok(manifest.icons.length > 0);
+    for (const icon of manifest.icons) {
+      const status = await page.evaluate(async (src) => (await fetch(src)).status, icon.src);
+      assert.equal(status, 200, icon.src);
+    }
+    assert.ok(manifest.icons.some((icon) => icon.sizes === '512x512'));
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.reload();  // now under the worker, which keeps what it fetches
     await page.waitForSelector('html[data-ready="true"]');
