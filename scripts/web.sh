@@ -9,7 +9,8 @@ port=${1:-8737}
 bash scripts/setup.sh web
 # Debian's emscripten finds its JavaScript modules through Debian's node path.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
+# Built for size: the page is sent, and its work per tick is small either way.
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
 cmake --build build-web -j"$(nproc)" --target trimbol_web >/dev/null
 echo "web: the page is in build-web/site/"
 $build_only && exit 0

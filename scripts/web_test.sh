@@ -8,7 +8,7 @@ table=$(realpath "$1")
 render=$(realpath "$2")
 bash scripts/setup.sh web
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DTRIMBOL_BUILD_TESTS=ON >/dev/null
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DTRIMBOL_BUILD_TESTS=ON >/dev/null
 cmake --build build-web -j"$(nproc)" --target trimbol_web trimbol_wasm_model_tests >/dev/null
 # node 20's own fetch breaks emscripten's loader under node.
 node --no-experimental-fetch build-web/tests/wasm/trimbol_wasm_model_tests.js --gtest_brief=1
