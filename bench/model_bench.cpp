@@ -40,6 +40,7 @@ using namespace trimbol;
 
 // The C library's functions, which the model called before it had its own.
 struct LibmMath {
+  static double Sqrt(double x) { return std::sqrt(x); }
   static double Atan(double x) { return std::atan(x); }
   static double Asin(double x) { return std::asin(x); }
   static SineCosine SinCos(double x) { return {std::sin(x), std::cos(x)}; }
@@ -53,6 +54,7 @@ struct ModelArguments {
 ModelArguments* collecting = nullptr;
 
 struct CollectingMath {
+  static double Sqrt(double x) { return std::sqrt(x); }
   static double Atan(double x) {
     if (std::isfinite(x)) collecting->atan.push_back(x);
     return trimbol::Atan(x);

@@ -47,6 +47,9 @@ inline constexpr std::int32_t kDesignViewScale = 10;
 // watched at. A 1 ms timer would spin it 15 times faster, faster than a screen can show.
 inline constexpr int kTickMilliseconds = 16;
 
+// Revolutions a minute to radians a second: 2 pi / this.
+inline constexpr double kSecondsPerMinute = 60.0;
+
 // Significant digits of the value texts.
 inline constexpr int kValueTextPrecision = 15;
 // Value texts are fixed-point for decimal exponents in this range (value = 0.d1d2... * 10^e).

@@ -5,6 +5,8 @@
 // keep their sign.
 #pragma once
 
+#include <cmath>
+
 namespace trimbol {
 
 double Sin(double x);
@@ -21,6 +23,7 @@ SineCosine SinCos(double x);
 
 // The functions above as a type, for the formulas written over a choice of them.
 struct CorrectlyRoundedMath {
+  static double Sqrt(double x) { return std::sqrt(x); }  // IEEE: correctly rounded everywhere
   static double Atan(double x) { return trimbol::Atan(x); }
   static double Asin(double x) { return trimbol::Asin(x); }
   static SineCosine SinCos(double x) { return trimbol::SinCos(x); }

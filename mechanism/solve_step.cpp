@@ -8,11 +8,7 @@
 namespace trimbol {
 
 double SliderDistance(const MechanismState& s, Rotation ksi) {
-  const double dx = s.a1 - s.a2;
-  const double dy = s.b1 - s.b2;
-  const double n = 2.0 * (dx * ksi.cos + dy * ksi.sin);
-  const double m = dx * dx + dy * dy - s.L4 * s.L4;
-  return (std::sqrt(n * n - 4.0 * m) - n) / 2.0;
+  return SliderDistanceOf<CorrectlyRoundedMath>(s, ksi.cos, ksi.sin);
 }
 
 double LinkAngle(const MechanismState& s, double lt, Rotation ksi) {

@@ -1,48 +1,96 @@
-// The closed-form solution written over its elementary functions: the model instantiates it
-// with the correctly rounded ones; the tests also with the C library's and with recorders.
-// Every operation keeps the order and grouping of the kinematic formulas: the value texts
-// show 15 digits, and a regrouped sum can change the last of them.
+// The closed-form solution written over its elementary functions and its number type: the
+// model instantiates it with the correctly rounded functions on doubles; the derivative pass
+// with dual numbers (the same operations, in the same order); the tests also with the C
+// library's functions and with recorders. Every operation keeps the order and grouping of
+// the kinematic formulas: the value texts show 15 digits, and a regrouped sum can change the
+// last of them.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "mechanism/constants.h"
 #include "mechanism/solve_step.h"
 
 namespace trimbol {
 
-// Math provides Atan, Asin and SinCos (returning SineCosine).
-template <class Math>
-double LinkAngleWith(const MechanismState& s, double lt, Rotation ksi) {
-  const double r = (lt * ksi.sin + (s.b1 - s.b2)) / (lt * ksi.cos + (s.a1 - s.a2));
+// The values of one step in a number type T.
+template <class T>
+struct StepValues {
+  T Fi, Psi, Ksi, Lt, Tetta;
+  T Ax, Ay, Bx, By, Cx, Cy;
+};
+
+// The larger root Lt, with the direction ksi given by its cosine and sine.
+template <class Math, class T>
+T SliderDistanceOf(const MechanismState& s, const T& ksiCos, const T& ksiSin) {
+  const double dx = s.a1 - s.a2;
+  const double dy = s.b1 - s.b2;
+  const T n = 2.0 * (dx * ksiCos + dy * ksiSin);
+  const double m = dx * dx + dy * dy - s.L4 * s.L4;
+  return (Math::Sqrt(n * n - 4.0 * m) - n) / 2.0;
+}
+
+template <class Math, class T>
+T LinkAngleOf(const MechanismState& s, const T& lt, const T& ksiCos, const T& ksiSin) {
+  const T r = (lt * ksiSin + (s.b1 - s.b2)) / (lt * ksiCos + (s.a1 - s.a2));
   // A NaN r fails the test and stays NaN after the addition.
   return r > 0.0 ? Math::Atan(r) : Math::Atan(r) + kPi;
 }
 
-template <class Math>
-StepResult SolveStepWith(const MechanismState& s, std::int32_t n, double psiStar) {
-  StepResult r;
-  r.Fi = static_cast<double>(n) * kCrankPi / kDegreesPerHalfTurn;
-  const SineCosine fi = Math::SinCos(r.Fi);
-  r.A = {s.L1 * fi.cos, s.L1 * fi.sin};
+// Math provides Sqrt, Atan, Asin and SinCos for T (SinCos also for double).
+template <class Math, class T>
+StepValues<T> SolveStepValues(const MechanismState& s, std::int32_t n, double psiStar) {
+  StepValues<T> r;
+  const double crank = static_cast<double>(n) * kCrankPi / kDegreesPerHalfTurn;
+  if constexpr (std::is_same_v<T, double>) {
+    r.Fi = crank;
+  } else {
+    r.Fi = T::Variable(crank);
+  }
+  const auto fi = Math::SinCos(r.Fi);
+  r.Ax = s.L1 * fi.cos;
+  r.Ay = s.L1 * fi.sin;
 
-  const SineCosine star = Math::SinCos(kPi - psiStar);
-  const double u = -s.L1 * fi.cos - s.L2 * star.cos;
-  const double v = -s.L1 * fi.sin - s.L2 * star.sin;
-  const double k = (((-(s.L3 * s.L3) + u * u) + v * v) + s.L2 * s.L2) / (2.0 * s.L2);
-  const double t = (v + std::sqrt((v * v - k * k) + u * u)) / (u + k);
+  const auto star = Math::SinCos(kPi - psiStar);
+  const T u = -s.L1 * fi.cos - s.L2 * star.cos;
+  const T v = -s.L1 * fi.sin - s.L2 * star.sin;
+  const T k = (((-(s.L3 * s.L3) + u * u) + v * v) + s.L2 * s.L2) / (2.0 * s.L2);
+  const T t = (v + Math::Sqrt((v * v - k * k) + u * u)) / (u + k);
   r.Psi = 2.0 * Math::Atan(t);
 
-  const SineCosine psi = Math::SinCos(r.Psi);
+  const auto psi = Math::SinCos(r.Psi);
   r.Ksi = Math::Asin((s.L2 * psi.cos - u) / s.L3);
-  r.B = {s.a1 + s.L2 * psi.cos, s.b1 + s.L2 * psi.sin};
+  r.Bx = s.a1 + s.L2 * psi.cos;
+  r.By = s.b1 + s.L2 * psi.sin;
 
-  const Rotation ksi = Rotation::Of(Math::SinCos(r.Ksi));
-  r.Lt = SliderDistance(s, ksi);
-  r.Tetta = LinkAngleWith<Math>(s, r.Lt, ksi);
+  const auto ksi = Math::SinCos(r.Ksi);
+  r.Lt = SliderDistanceOf<Math>(s, ksi.cos, ksi.sin);
+  r.Tetta = LinkAngleOf<Math>(s, r.Lt, ksi.cos, ksi.sin);
   // C lies along Psi although Lt was found along Ksi: the slider point is placed so.
-  r.C = {s.a1 + r.Lt * psi.cos, s.b1 + r.Lt * psi.sin};
+  r.Cx = s.a1 + r.Lt * psi.cos;
+  r.Cy = s.b1 + r.Lt * psi.sin;
+  return r;
+}
+
+template <class Math>
+double LinkAngleWith(const MechanismState& s, double lt, Rotation ksi) {
+  return LinkAngleOf<Math>(s, lt, ksi.cos, ksi.sin);
+}
+
+template <class Math>
+StepResult SolveStepWith(const MechanismState& s, std::int32_t n, double psiStar) {
+  const StepValues<double> v = SolveStepValues<Math, double>(s, n, psiStar);
+  StepResult r;
+  r.Fi = v.Fi;
+  r.Psi = v.Psi;
+  r.Ksi = v.Ksi;
+  r.Lt = v.Lt;
+  r.Tetta = v.Tetta;
+  r.A = {v.Ax, v.Ay};
+  r.B = {v.Bx, v.By};
+  r.C = {v.Cx, v.Cy};
   return r;
 }
 

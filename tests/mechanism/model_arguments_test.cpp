@@ -80,6 +80,7 @@ double Ours(Function f, double x) {
 
 // The model's functions, each call recorded.
 struct RecordingMath {
+  static double Sqrt(double x) { return std::sqrt(x); }
   static double Atan(double x) {
     Record(Function::Atan, x);
     return trimbol::Atan(x);
@@ -97,6 +98,7 @@ struct RecordingMath {
 
 // The C library's functions, as the model called them before, each call recorded.
 struct LibmMath {
+  static double Sqrt(double x) { return std::sqrt(x); }
   static double Atan(double x) {
     Record(Function::Atan, x);
     return std::atan(x);

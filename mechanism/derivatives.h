@@ -1,0 +1,24 @@
+// The values' derivatives with respect to the crank angle Fi (the model's own Fi), by dual
+// numbers through the very operations SolveStep performs: exact to rounding, no step size.
+// Where Psi jumps by 2 pi or Tetta changes branch, these are the smooth motion's derivatives.
+#pragma once
+
+#include <cstdint>
+
+#include "mechanism/dual.h"
+#include "mechanism/mechanism_state.h"
+
+namespace trimbol {
+
+// Each value with dX/dFi [rad/rad or model units/rad] and d2X/dFi2 [per rad^2]; NaN
+// derivatives where the value is not finite. The values are SolveStep's, bit for bit.
+struct StepDerivatives {
+  Dual2 Psi, Ksi, Tetta, Lt;
+};
+StepDerivatives SolveStepDerivatives(const MechanismState& state, std::int32_t n, double psiStar);
+
+// The crank's angular speed [rad/s] at rpm revolutions a minute: a derivative by Fi times it
+// is one by time, a second derivative times its square (the crank turns steadily).
+double CrankSpeed(double rpm);
+
+}  // namespace trimbol
