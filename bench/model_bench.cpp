@@ -12,6 +12,7 @@
 #include "mechanism/animation_tick.h"
 #include "mechanism/animation_tick_with.h"
 #include "mechanism/constants.h"
+#include "mechanism/derivatives.h"
 #include "mechanism/elementary.h"
 #include "mechanism/solve_step.h"
 #include "mechanism/solve_step_with.h"
@@ -165,6 +166,19 @@ void BM_SolveStep(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_SolveStep);
+
+// The derivative pass of the same steps: dual numbers through the same operations.
+void BM_SolveStepDerivatives(benchmark::State& st) {
+  const MechanismState s = DesignParameters();
+  std::int32_t n = 0;
+  double psiStar = kPsiStar;
+  for (auto _ : st) {
+    n = n == kStepsPerRevolution ? 1 : n + 1;
+    benchmark::DoNotOptimize(psiStar);
+    benchmark::DoNotOptimize(SolveStepDerivatives(s, n, psiStar));
+  }
+}
+BENCHMARK(BM_SolveStepDerivatives);
 
 // The same solution with the C library's functions, as it was before the model had its own.
 void BM_SolveStepLibm(benchmark::State& st) {

@@ -26,5 +26,6 @@ bash scripts/build.sh "$build" >/dev/null
       printf "%-6s / the C library, model arguments:  %.2f (aim 2.0)\n", f[i], ns["BM_" f[i]] / ns["BM_" f[i] "Libm"]
     }
     printf "SolveStep / with the C library:          %.2f\n", ns["BM_SolveStep"] / ns["BM_SolveStepLibm"]
+    printf "Derivative pass / SolveStep:             %.2f; / AnimationTick: %.2f\n", ns["BM_SolveStepDerivatives"] / ns["BM_SolveStep"], ns["BM_SolveStepDerivatives"] / ns["BM_AnimationTick"]
     printf "AnimationTick / with the C library:      %.2f (aim 1.5)\n", ns["BM_AnimationTick"] / ns["BM_AnimationTickLibm"]
   }'

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "mechanism/constants.h"
@@ -130,6 +131,18 @@ Reading<PictureSize> ReadSize(std::string_view flag, std::string_view text, int 
   return {PictureSize{static_cast<int>(*width), static_cast<int>(*height)}, {}};
 }
 
+Reading<double> ReadPositiveNumber(std::string_view flag, std::string_view text) {
+  double value = 0.0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
+      !std::isfinite(value) || !(value > 0.0)) {
+    std::string wrong(flag);
+    wrong.append(" needs a positive number, not '").append(text).append("'");
+    return Reading<double>::Wrong(wrong);
+  }
+  return {value, {}};
+}
+
 Reading<std::vector<ValueLabel>> ReadValueList(std::string_view text) {
   using Result = Reading<std::vector<ValueLabel>>;
   std::vector<ValueLabel> labels;
@@ -189,6 +202,15 @@ ProgramOption SizeOption(std::string_view flag, int maxSide, PictureSize* out) {
             const Reading<PictureSize> size = ReadSize(flag, value, maxSide);
             if (!size) return Reading<Accepted>::Wrong(size.wrong);
             *out = *size;
+            return {Accepted{}, {}};
+          }};
+}
+
+ProgramOption PositiveNumberOption(std::string_view flag, double* out) {
+  return {flag, true, [flag, out](std::string_view value) -> Reading<Accepted> {
+            const Reading<double> number = ReadPositiveNumber(flag, value);
+            if (!number) return Reading<Accepted>::Wrong(number.wrong);
+            *out = *number;
             return {Accepted{}, {}};
           }};
 }

@@ -85,10 +85,15 @@ Reading<PictureSize> ReadSize(std::string_view flag, std::string_view text, int 
 // or repeated name or an empty list is wrong.
 Reading<std::vector<ValueLabel>> ReadValueList(std::string_view text);
 
-// Options whose reading is only keeping the value: a text, a switch, a "WxH" size.
+// A positive finite number in decimal ("1500", "2.5", "1e3"), as --rpm takes it.
+Reading<double> ReadPositiveNumber(std::string_view flag, std::string_view text);
+
+// Options whose reading is only keeping the value: a text, a switch, a "WxH" size, a
+// positive number.
 ProgramOption TextOption(std::string_view flag, std::string* out);
 ProgramOption SwitchOption(std::string_view flag, bool* out);
 ProgramOption SizeOption(std::string_view flag, int maxSide, PictureSize* out);
+ProgramOption PositiveNumberOption(std::string_view flag, double* out);
 
 // The file name's extension after the last '.', lower case; empty when it has none.
 std::string Extension(std::string_view path);

@@ -10,6 +10,8 @@
 #include "manual/program_doc.h"
 #include "mechanism/animation_tick.h"
 #include "mechanism/constants.h"
+#include "mechanism/derivatives.h"
+#include "mechanism/parameters.h"
 
 namespace {
 
@@ -31,19 +33,58 @@ int WriteFailure() {
       std::string("cannot write the table to standard output: ") + std::strerror(errno)));
 }
 
+// The values that have derivatives, in the columns' order.
+constexpr trimbol::ValueLabel kDerivedValues[] = {
+    trimbol::ValueLabel::Psi, trimbol::ValueLabel::Ksi, trimbol::ValueLabel::Tetta,
+    trimbol::ValueLabel::Lt};
+
+trimbol::Dual2 DerivativeOf(const trimbol::StepDerivatives& d, trimbol::ValueLabel label) {
+  switch (label) {
+    case trimbol::ValueLabel::Psi:
+      return d.Psi;
+    case trimbol::ValueLabel::Ksi:
+      return d.Ksi;
+    case trimbol::ValueLabel::Tetta:
+      return d.Tetta;
+    default:
+      return d.Lt;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   trimbol::CommandLine line;
+  bool derivatives = false;
+  double rpm = 0.0;
+  const trimbol::ProgramOption options[] = {
+      trimbol::SwitchOption("--derivatives", &derivatives),
+      trimbol::PositiveNumberOption("--rpm", &rpm),
+  };
   if (const auto exit = trimbol::ReadCommandLine(argc, argv, trimbol::TableProgramDoc(),
-                                                 trimbol::kTableTicks, {}, line)) {
+                                                 trimbol::kTableTicks, options, line)) {
     return trimbol::Finish(*exit);
   }
+  // A crank speed asks for the derivatives, in time units.
+  derivatives = derivatives || rpm > 0.0;
+  // By Fi, or by time for a crank at rpm: first derivatives times omega, second times omega^2.
+  const double omega = rpm > 0.0 ? trimbol::CrankSpeed(rpm) : 1.0;
 
   std::string row = "step";
   for (const trimbol::ValueInfo& value : trimbol::kValues) row.append(",").append(value.name);
   for (const char* point : {"A", "B", "C", "S1", "S2", "S3", "S4"}) {
     row.append(",").append(point).append("x,").append(point).append("y");
+  }
+  if (derivatives) {
+    const char* by = rpm > 0.0 ? "/dt" : "/dFi";
+    for (const char* order : {"d", "d2"}) {
+      for (const trimbol::ValueLabel label : kDerivedValues) {
+        row.append(",")
+            .append(order)
+            .append(trimbol::Value(label).name)
+            .append(order[1] ? std::string(by) + "2" : by);
+      }
+    }
   }
   row += '\n';
   if (std::fputs(row.c_str(), stdout) == EOF) return WriteFailure();
@@ -60,6 +101,18 @@ int main(int argc, char** argv) {
       AppendNumber(row, p.x);
       row += ',';
       AppendNumber(row, p.y);
+    }
+    if (derivatives) {
+      const trimbol::StepDerivatives d = trimbol::SolveStepDerivatives(
+          ticker.State(), ticker.State().StepCounter, trimbol::kPsiStar);
+      for (const trimbol::ValueLabel label : kDerivedValues) {
+        row += ',';
+        AppendNumber(row, DerivativeOf(d, label).d * omega);
+      }
+      for (const trimbol::ValueLabel label : kDerivedValues) {
+        row += ',';
+        AppendNumber(row, DerivativeOf(d, label).dd * (omega * omega));
+      }
     }
     row += '\n';
     if (std::fputs(row.c_str(), stdout) == EOF) return WriteFailure();

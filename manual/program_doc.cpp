@@ -80,6 +80,20 @@ std::vector<OptionDoc> TableOptions() {
   options.push_back(
       {"--ticks", "N",
        Kept("Ticks to run from a fresh start, " + std::string(TicksRange(kTableTicks)) + ".")});
+  options.push_back(
+      {"--derivatives", "",
+       "After the other columns, the derivatives of Psi, Ksi, Tetta and Lt by the crank angle "
+       "Fi: dPsi/dFi, dKsi/dFi, dTetta/dFi [rad/rad], dLt/dFi [model units/rad], then "
+       "d2Psi/dFi2 .. d2Lt/dFi2 [per rad^2], exact to rounding (carried through the solution's "
+       "own operations, no step size); NAN where the value is not finite. Across a jump of Psi "
+       "by 2 pi or of Tetta by pi they are the smooth motion's."});
+  options.push_back(
+      {"--rpm", "N",
+       "The derivatives' columns for the crank turning steadily at N revolutions a minute (a "
+       "positive number; implies --derivatives). They become dPsi/dt .. dTetta/dt [rad/s], dLt/dt "
+       "[model units/s] and "
+       "d2Psi/dt2 .. d2Lt/dt2 [rad/s^2, model units/s^2]: the links' angular velocities and "
+       "accelerations and the slider's along its guide."});
   AddInfoOptions(options);
   return options;
 }
@@ -141,12 +155,16 @@ std::vector<OptionDoc> PlotOptions() {
 constexpr ExitDoc kTableExits[] = {
     {0, "The table was written."},
     {1, "Standard output could not be written."},
-    {2, "An option was unknown, had no value, or --ticks was not a whole number in range."},
+    {2,
+     "An option was unknown, had no value, --ticks was not a whole number in range, or --rpm "
+     "was not a positive number."},
 };
 
 constexpr ExampleDoc kTableExamples[] = {
     {"trimbol-table --ticks 360", "One revolution with the window's start values."},
     {"trimbol-table --L1 2 --a1=-5 --ticks 720", "Two revolutions with L1 = 2 and a1 = -5."},
+    {"trimbol-table --rpm 60",
+     "One revolution with the angular velocities and accelerations at 60 revolutions a minute."},
 };
 
 const ProgramDoc& TableDoc() {

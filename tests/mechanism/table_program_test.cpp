@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,6 +103,75 @@ TEST(TableProgramTest, AnOutputThatCannotBeWrittenIsSaidAndExitsWithOne) {
     EXPECT_EQ(run.out, std::string("trimbol-table: cannot write the table to standard output: ") +
                            reason + "\n")
         << redirection;
+  }
+}
+
+TEST(TableProgramTest, WithoutTheNewSwitchesTheBytesAreAsRecorded) {
+  std::ifstream recorded(TRIMBOL_SOURCE_DIR "/tests/mechanism/data/design_table.csv");
+  ASSERT_TRUE(recorded);
+  std::ostringstream want;
+  want << recorded.rdbuf();
+  EXPECT_EQ(RunTable("").out, want.str());
+}
+
+constexpr const char* kDerivativeNames[] = {"dPsi",  "dKsi",  "dTetta",  "dLt",
+                                            "d2Psi", "d2Ksi", "d2Tetta", "d2Lt"};
+
+TEST(TableProgramTest, DerivativesFollowTodaysColumnsWhichStayAsTheyAre) {
+  const auto plain = Lines(RunTable("--ticks 400 --L1 2 --a1 4").out);
+  const TableRun run = RunTable("--ticks 400 --L1 2 --a1 4 --derivatives");
+  ASSERT_EQ(run.exitCode, 0);
+  const auto rows = Lines(run.out);
+  ASSERT_EQ(rows.size(), plain.size());
+  const auto header = Cells(rows[0]);
+  ASSERT_EQ(header.size(), 28u);
+  for (std::size_t i = 0; i < 8; ++i) {
+    EXPECT_EQ(header[20 + i], std::string(kDerivativeNames[i]) + (i < 4 ? "/dFi" : "/dFi2"));
+  }
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    EXPECT_EQ(rows[r].substr(0, plain[r].size() + 1), plain[r] + ",") << r;
+    EXPECT_EQ(Cells(rows[r]).size(), 28u) << r;
+  }
+}
+
+TEST(TableProgramTest, RpmGivesTimeDerivatives) {
+  const auto byFi = Lines(RunTable("--ticks 30 --derivatives").out);
+  const auto byTime = Lines(RunTable("--ticks 30 --rpm 90").out);
+  ASSERT_EQ(byFi.size(), byTime.size());
+  EXPECT_EQ(Cells(byTime[0])[20], "dPsi/dt");
+  EXPECT_EQ(Cells(byTime[0])[27], "d2Lt/dt2");
+  const double omega = 2.0 * 3.141592653589793 * 90.0 / 60.0;
+  for (std::size_t r = 1; r < byFi.size(); ++r) {
+    const auto a = Cells(byFi[r]);
+    const auto b = Cells(byTime[r]);
+    for (std::size_t i = 20; i < 28; ++i) {
+      const double scale = i < 24 ? omega : omega * omega;
+      EXPECT_NEAR(std::stod(b[i]), std::stod(a[i]) * scale,
+                  1e-13 * std::fabs(std::stod(a[i]) * scale))
+          << r << " " << i;
+    }
+  }
+}
+
+TEST(TableProgramTest, DerivativesOfValuesThatAreNotFiniteAreNan) {
+  const auto rows = Lines(RunTable("--ticks 2 --L4 0 --derivatives").out);
+  const auto second = Cells(rows.at(2));
+  ASSERT_EQ(second.size(), 28u);
+  EXPECT_NE(second[5].find("NAN"), std::string::npos);  // Lt, as its label shows it
+  EXPECT_EQ(second[23], "NAN");                         // dLt
+  EXPECT_EQ(second[27], "NAN");                         // d2Lt
+  EXPECT_NE(second[20], "NAN");                         // Psi is finite, and so is dPsi
+}
+
+TEST(TableProgramTest, BadRpmExitsWithTwo) {
+  for (const char* args :
+       {"--derivatives --rpm 0", "--derivatives --rpm -5", "--derivatives --rpm abc",
+        "--derivatives --rpm nan", "--derivatives --rpm inf", "--derivatives --rpm 1e400",
+        "--derivatives --rpm", "--derivatives --rpm=", "--rpm -1e-300"}) {
+    const TableRun run = RunTable(args, true);
+    EXPECT_EQ(run.exitCode, 2) << args;
+    EXPECT_NE(run.out.find("trimbol-table: "), std::string::npos) << args;
+    EXPECT_EQ(run.out.find("step,"), std::string::npos) << args;
   }
 }
 
