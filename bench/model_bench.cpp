@@ -102,8 +102,10 @@ const ModelArguments& Arguments() {
   return args;
 }
 
+// One function over one kind of the model's arguments, each call on the next argument.
 template <class F>
-void OverArguments(benchmark::State& st, const std::vector<double>& xs, F f) {
+void BM_Elementary(benchmark::State& st, std::vector<double> ModelArguments::*kind, F f) {
+  const std::vector<double>& xs = Arguments().*kind;
   std::size_t i = 0;
   for (auto _ : st) {
     benchmark::DoNotOptimize(f(xs[i]));
@@ -112,46 +114,29 @@ void OverArguments(benchmark::State& st, const std::vector<double>& xs, F f) {
   st.counters["arguments"] = static_cast<double>(xs.size());
 }
 
-void BM_Sin(benchmark::State& st) {
-  OverArguments(st, Arguments().sinCos, [](double x) { return trimbol::Sin(x); });
+// Each of the model's functions, then the C library's on the same arguments.
+double LibmSin(double x) {
+  return std::sin(x);
 }
-void BM_SinLibm(benchmark::State& st) {
-  OverArguments(st, Arguments().sinCos, [](double x) { return std::sin(x); });
+double LibmCos(double x) {
+  return std::cos(x);
 }
-void BM_Cos(benchmark::State& st) {
-  OverArguments(st, Arguments().sinCos, [](double x) { return trimbol::Cos(x); });
+double LibmAtan(double x) {
+  return std::atan(x);
 }
-void BM_CosLibm(benchmark::State& st) {
-  OverArguments(st, Arguments().sinCos, [](double x) { return std::cos(x); });
+double LibmAsin(double x) {
+  return std::asin(x);
 }
-void BM_SinCos(benchmark::State& st) {
-  OverArguments(st, Arguments().sinCos, [](double x) { return trimbol::SinCos(x); });
-}
-void BM_SinCosLibm(benchmark::State& st) {
-  OverArguments(st, Arguments().sinCos, [](double x) { return LibmMath::SinCos(x); });
-}
-void BM_Atan(benchmark::State& st) {
-  OverArguments(st, Arguments().atan, [](double x) { return trimbol::Atan(x); });
-}
-void BM_AtanLibm(benchmark::State& st) {
-  OverArguments(st, Arguments().atan, [](double x) { return std::atan(x); });
-}
-void BM_Asin(benchmark::State& st) {
-  OverArguments(st, Arguments().asin, [](double x) { return trimbol::Asin(x); });
-}
-void BM_AsinLibm(benchmark::State& st) {
-  OverArguments(st, Arguments().asin, [](double x) { return std::asin(x); });
-}
-BENCHMARK(BM_Sin);
-BENCHMARK(BM_SinLibm);
-BENCHMARK(BM_Cos);
-BENCHMARK(BM_CosLibm);
-BENCHMARK(BM_SinCos);
-BENCHMARK(BM_SinCosLibm);
-BENCHMARK(BM_Atan);
-BENCHMARK(BM_AtanLibm);
-BENCHMARK(BM_Asin);
-BENCHMARK(BM_AsinLibm);
+BENCHMARK_CAPTURE(BM_Elementary, Sin, &ModelArguments::sinCos, trimbol::Sin);
+BENCHMARK_CAPTURE(BM_Elementary, SinLibm, &ModelArguments::sinCos, LibmSin);
+BENCHMARK_CAPTURE(BM_Elementary, Cos, &ModelArguments::sinCos, trimbol::Cos);
+BENCHMARK_CAPTURE(BM_Elementary, CosLibm, &ModelArguments::sinCos, LibmCos);
+BENCHMARK_CAPTURE(BM_Elementary, SinCos, &ModelArguments::sinCos, trimbol::SinCos);
+BENCHMARK_CAPTURE(BM_Elementary, SinCosLibm, &ModelArguments::sinCos, LibmMath::SinCos);
+BENCHMARK_CAPTURE(BM_Elementary, Atan, &ModelArguments::atan, trimbol::Atan);
+BENCHMARK_CAPTURE(BM_Elementary, AtanLibm, &ModelArguments::atan, LibmAtan);
+BENCHMARK_CAPTURE(BM_Elementary, Asin, &ModelArguments::asin, trimbol::Asin);
+BENCHMARK_CAPTURE(BM_Elementary, AsinLibm, &ModelArguments::asin, LibmAsin);
 
 // ---- The solution and the tick ------------------------------------------------------------
 

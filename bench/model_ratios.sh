@@ -23,7 +23,7 @@ bash scripts/build.sh "$build" >/dev/null
     # The correctly rounded functions against those of the C library, on the model arguments.
     split("Sin Cos SinCos Atan Asin", f, " ")
     for (i = 1; i <= 5; ++i) {
-      printf "%-6s / the C library, model arguments:  %.2f (aim 2.0)\n", f[i], ns["BM_" f[i]] / ns["BM_" f[i] "Libm"]
+      printf "%-6s / the C library, model arguments:  %.2f (aim 2.0)\n", f[i], ns["BM_Elementary/" f[i]] / ns["BM_Elementary/" f[i] "Libm"]
     }
     printf "SolveStep / with the C library:          %.2f\n", ns["BM_SolveStep"] / ns["BM_SolveStepLibm"]
     printf "Derivative pass / SolveStep:             %.2f; / AnimationTick: %.2f\n", ns["BM_SolveStepDerivatives"] / ns["BM_SolveStep"], ns["BM_SolveStepDerivatives"] / ns["BM_AnimationTick"]

@@ -12,20 +12,7 @@
 namespace {
 
 using trimbol::testing_mpfr::Function;
-
-double Ours(Function f, double x) {
-  switch (f) {
-    case Function::Sin:
-      return trimbol::Sin(x);
-    case Function::Cos:
-      return trimbol::Cos(x);
-    case Function::Atan:
-      return trimbol::Atan(x);
-    case Function::Asin:
-      return trimbol::Asin(x);
-  }
-  return 0.0;
-}
+using trimbol::testing_mpfr::Ours;
 
 void Check(Function f, double x) {
   const double got = Ours(f, x);

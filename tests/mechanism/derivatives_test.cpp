@@ -15,6 +15,7 @@
 #include "mechanism/constants.h"
 #include "mechanism/mechanism_state.h"
 #include "mechanism/solve_step.h"
+#include "tests/mechanism/parameters_fixture.h"
 
 namespace {
 
@@ -84,19 +85,7 @@ Estimate CentralDifferences(const MechanismState& s, double fi, Pick pick, Q per
   return {static_cast<double>(first), static_cast<double>(second), true};
 }
 
-MechanismState Parameters(double L1, double L2, double L3, double L4, double a1, double b1,
-                          double a2, double b2) {
-  MechanismState s;
-  s.L1 = L1;
-  s.L2 = L2;
-  s.L3 = L3;
-  s.L4 = L4;
-  s.a1 = a1;
-  s.b1 = b1;
-  s.a2 = a2;
-  s.b2 = b2;
-  return s;
-}
+constexpr auto Parameters = trimbol::testing_state::WithParameters;
 
 struct DerivativeCase {
   const char* name;

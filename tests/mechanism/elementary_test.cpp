@@ -30,6 +30,7 @@ namespace {
 using trimbol::testing_mpfr::CorrectlyRounded;
 using trimbol::testing_mpfr::Function;
 using trimbol::testing_mpfr::NameOf;
+using trimbol::testing_mpfr::Ours;
 using trimbol::testing_mpfr::SameDouble;
 namespace el = trimbol::elementary;
 
@@ -40,20 +41,6 @@ constexpr double kMinSubnormal = std::numeric_limits<double>::denorm_min();
 constexpr double kMax = std::numeric_limits<double>::max();
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr long kArgumentsPerFunction = 1'000'000;
-
-double Ours(Function f, double x) {
-  switch (f) {
-    case Function::Sin:
-      return trimbol::Sin(x);
-    case Function::Cos:
-      return trimbol::Cos(x);
-    case Function::Atan:
-      return trimbol::Atan(x);
-    case Function::Asin:
-      return trimbol::Asin(x);
-  }
-  return kNan;
-}
 
 // ---- Special values ---------------------------------------------------------------------
 

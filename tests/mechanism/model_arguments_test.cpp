@@ -33,6 +33,7 @@ using trimbol::StepResult;
 using trimbol::testing_mpfr::CorrectlyRounded;
 using trimbol::testing_mpfr::Function;
 using trimbol::testing_mpfr::NameOf;
+using trimbol::testing_mpfr::Ours;
 using trimbol::testing_mpfr::SameDouble;
 
 struct Call {
@@ -60,20 +61,6 @@ double Libm(Function f, double x) {
       return std::atan(x);
     case Function::Asin:
       return std::asin(x);
-  }
-  return 0.0;
-}
-
-double Ours(Function f, double x) {
-  switch (f) {
-    case Function::Sin:
-      return trimbol::Sin(x);
-    case Function::Cos:
-      return trimbol::Cos(x);
-    case Function::Atan:
-      return trimbol::Atan(x);
-    case Function::Asin:
-      return trimbol::Asin(x);
   }
   return 0.0;
 }

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "mechanism/elementary.h"
+
 namespace trimbol::testing_mpfr {
 
 enum class Function { Sin, Cos, Atan, Asin };
@@ -25,6 +27,21 @@ inline const char* NameOf(Function f) {
       return "asin";
   }
   return "?";
+}
+
+// The model's own f(x).
+inline double Ours(Function f, double x) {
+  switch (f) {
+    case Function::Sin:
+      return trimbol::Sin(x);
+    case Function::Cos:
+      return trimbol::Cos(x);
+    case Function::Atan:
+      return trimbol::Atan(x);
+    case Function::Asin:
+      return trimbol::Asin(x);
+  }
+  return x;
 }
 
 // f(x) in MPFR at the given precision, rounded to nearest; returns MPFR's ternary value.

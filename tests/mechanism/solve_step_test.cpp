@@ -8,23 +8,12 @@
 
 #include "mechanism/constants.h"
 #include "mechanism/value_text.h"
+#include "tests/mechanism/parameters_fixture.h"
 
 namespace trimbol {
 namespace {
 
-MechanismState Make(double L1, double L2, double L3, double L4, double a1, double b1, double a2,
-                    double b2) {
-  MechanismState s;
-  s.L1 = L1;
-  s.L2 = L2;
-  s.L3 = L3;
-  s.L4 = L4;
-  s.a1 = a1;
-  s.b1 = b1;
-  s.a2 = a2;
-  s.b2 = b2;
-  return s;
-}
+constexpr auto Make = testing_state::WithParameters;
 
 std::string Text(double v) {
   return std::string(FormatValue(v, "."));
