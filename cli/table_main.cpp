@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "manual/program_doc.h"
@@ -12,6 +14,7 @@
 #include "mechanism/constants.h"
 #include "mechanism/derivatives.h"
 #include "mechanism/parameters.h"
+#include "mechanism/summary.h"
 
 namespace {
 
@@ -51,19 +54,99 @@ trimbol::Dual2 DerivativeOf(const trimbol::StepDerivatives& d, trimbol::ValueLab
   }
 }
 
+// "name = value unit" lines of a revolution's summary.
+class SummaryLines {
+ public:
+  void Figure(const std::string& name, double value, const std::string& unit) {
+    text_.append(name).append(" = ");
+    AppendNumber(text_, value);
+    if (!unit.empty()) text_.append(" ").append(unit);
+    text_ += '\n';
+  }
+  void Words(const std::string& name, const std::string& words) {
+    text_.append(name).append(" = ").append(words).append("\n");
+  }
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+std::string Summary(const trimbol::MechanismState& state, double rpm) {
+  const double omega = rpm > 0.0 ? trimbol::CrankSpeed(rpm) : 1.0;
+  const std::vector<trimbol::RangeSummary> ranges = trimbol::SummarizeRevolution(state, omega);
+  SummaryLines out;
+  if (ranges.empty()) {
+    out.Words("assembled", "nowhere: the mechanism cannot be assembled at any crank angle");
+    return out.Text();
+  }
+  const std::string by = rpm > 0.0 ? "/dt" : "/dFi";
+  const std::string per = rpm > 0.0 ? "s" : "rad";
+  for (std::size_t i = 0; i < ranges.size(); ++i) {
+    const trimbol::RangeSummary& r = ranges[i];
+    // Several ranges: each figure names its range.
+    const std::string prefix = r.wholeRevolution ? "" : "range " + std::to_string(i + 1) + " ";
+    if (r.wholeRevolution) {
+      out.Words("assembled", "the whole revolution");
+    } else {
+      out.Figure(prefix + "from Fi", r.fiFirst, "rad");
+      out.Figure(prefix + "to Fi", r.fiLast, "rad");
+    }
+    const std::pair<const char*, const trimbol::AtCrankAngle*> extremes[] = {
+        {"Psi min", &r.psiMin}, {"Psi max", &r.psiMax}, {"Lt min", &r.ltMin}, {"Lt max", &r.ltMax}};
+    for (const auto& [name, at] : extremes) {
+      const bool angle = name[0] == 'P';
+      out.Figure(prefix + name, at->value, angle ? "rad" : "model units");
+      out.Figure(prefix + name + " at Fi", at->fi, "rad");
+    }
+    out.Figure(prefix + "Psi swing", r.psiMax.value - r.psiMin.value, "rad");
+    out.Figure(prefix + "Lt stroke", r.ltMax.value - r.ltMin.value, "model units");
+    for (const double fi : r.psiDeadCentres)
+      out.Figure(prefix + "Psi dead centre at Fi", fi, "rad");
+    for (const double fi : r.ltDeadCentres) out.Figure(prefix + "Lt dead centre at Fi", fi, "rad");
+    if (r.travelSpeedCoefficient) {
+      out.Figure(prefix + "travel-speed coefficient", *r.travelSpeedCoefficient, "");
+    }
+    for (int j = 0; j < trimbol::kSummedDerivatives; ++j) {
+      const bool second = j >= 4;
+      const trimbol::ValueLabel label = kDerivedValues[j % 4];
+      const std::string name = std::string(second ? "d2" : "d")
+                                   .append(trimbol::Value(label).name)
+                                   .append(by)
+                                   .append(second ? "2" : "");
+      const std::string unit =
+          std::string(label == trimbol::ValueLabel::Lt ? "model units" : "rad") + "/" + per +
+          (second ? "^2" : "");
+      out.Figure(prefix + "largest |" + name + "|", r.largest[j].value, unit);
+      out.Figure(prefix + "largest |" + name + "| at Fi", r.largest[j].fi, "rad");
+    }
+  }
+  return out.Text();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   trimbol::CommandLine line;
   bool derivatives = false;
+  bool summary = false;
   double rpm = 0.0;
   const trimbol::ProgramOption options[] = {
       trimbol::SwitchOption("--derivatives", &derivatives),
       trimbol::PositiveNumberOption("--rpm", &rpm),
+      trimbol::SwitchOption("--summary", &summary),
   };
   if (const auto exit = trimbol::ReadCommandLine(argc, argv, trimbol::TableProgramDoc(),
                                                  trimbol::kTableTicks, options, line)) {
     return trimbol::Finish(*exit);
+  }
+  if (summary) {
+    // The parameters as the first tick reads them.
+    trimbol::FreshStart ticker(line.parameters);
+    ticker.Tick();
+    const std::string text = Summary(ticker.State(), rpm);
+    if (std::fputs(text.c_str(), stdout) == EOF) return WriteFailure();
+    return std::fflush(stdout) == 0 ? trimbol::kExitOk : WriteFailure();
   }
   // A crank speed asks for the derivatives, in time units.
   derivatives = derivatives || rpm > 0.0;

@@ -94,6 +94,16 @@ std::vector<OptionDoc> TableOptions() {
        "[model units/s] and "
        "d2Psi/dt2 .. d2Lt/dt2 [rad/s^2, model units/s^2]: the links' angular velocities and "
        "accelerations and the slider's along its guide."});
+  options.push_back(
+      {"--summary", "",
+       "In place of the rows, a summary of one revolution, one line per figure as 'name = value "
+       "unit': the range of Psi (unwrapped) and of Lt with the crank angles of their minimum and "
+       "maximum, the rocker's swing and the slider's stroke, the dead centres (crank angles where "
+       "dPsi/dFi or dLt/dFi is 0, found between the steps on the exact derivative to 1e-12 rad), "
+       "the slider's coefficient of travel-speed change (the longer stroke's crank angle over the "
+       "shorter's), and the largest magnitude of each derivative and where (with --rpm in time "
+       "units). Where the mechanism can be assembled over part of the revolution only, the same "
+       "for each range of crank angle where it can ('range 1 ...'); where nowhere, it says so."});
   AddInfoOptions(options);
   return options;
 }
@@ -163,6 +173,8 @@ constexpr ExitDoc kTableExits[] = {
 constexpr ExampleDoc kTableExamples[] = {
     {"trimbol-table --ticks 360", "One revolution with the window's start values."},
     {"trimbol-table --L1 2 --a1=-5 --ticks 720", "Two revolutions with L1 = 2 and a1 = -5."},
+    {"trimbol-table --summary --L1 2",
+     "The swing, stroke, dead centres and largest velocities of a revolution with L1 = 2."},
     {"trimbol-table --rpm 60",
      "One revolution with the angular velocities and accelerations at 60 revolutions a minute."},
 };

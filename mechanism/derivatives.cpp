@@ -5,9 +5,13 @@
 
 namespace trimbol {
 
-StepDerivatives SolveStepDerivatives(const MechanismState& s, std::int32_t n, double psiStar) {
-  const StepValues<Dual2> v = SolveStepValues<DualMath, Dual2>(s, n, psiStar);
+StepDerivatives DerivativesAtCrankAngle(const MechanismState& s, double fi, double psiStar) {
+  const StepValues<Dual2> v = SolveAtCrankAngle<DualMath, Dual2>(s, fi, psiStar);
   return {FiniteOrNan(v.Psi), FiniteOrNan(v.Ksi), FiniteOrNan(v.Tetta), FiniteOrNan(v.Lt)};
+}
+
+StepDerivatives SolveStepDerivatives(const MechanismState& s, std::int32_t n, double psiStar) {
+  return DerivativesAtCrankAngle(s, CrankAngleOfStep(n), psiStar);
 }
 
 double CrankSpeed(double rpm) {

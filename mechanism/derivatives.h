@@ -16,6 +16,8 @@ struct StepDerivatives {
   Dual2 Psi, Ksi, Tetta, Lt;
 };
 StepDerivatives SolveStepDerivatives(const MechanismState& state, std::int32_t n, double psiStar);
+// The same at any crank angle [rad], between steps too.
+StepDerivatives DerivativesAtCrankAngle(const MechanismState& state, double fi, double psiStar);
 
 // The crank's angular speed [rad/s] at rpm revolutions a minute: a derivative by Fi times it
 // is one by time, a second derivative times its square (the crank turns steadily).

@@ -39,11 +39,16 @@ T LinkAngleOf(const MechanismState& s, const T& lt, const T& ksiCos, const T& ks
   return r > 0.0 ? Math::Atan(r) : Math::Atan(r) + kPi;
 }
 
-// Math provides Sqrt, Atan, Asin and SinCos for T (SinCos also for double).
+// The model's crank angle at step n [rad].
+inline double CrankAngleOfStep(std::int32_t n) {
+  return static_cast<double>(n) * kCrankPi / kDegreesPerHalfTurn;
+}
+
+// Math provides Sqrt, Atan, Asin and SinCos for T (SinCos also for double). The crank angle
+// may lie between steps.
 template <class Math, class T>
-StepValues<T> SolveStepValues(const MechanismState& s, std::int32_t n, double psiStar) {
+StepValues<T> SolveAtCrankAngle(const MechanismState& s, double crank, double psiStar) {
   StepValues<T> r;
-  const double crank = static_cast<double>(n) * kCrankPi / kDegreesPerHalfTurn;
   if constexpr (std::is_same_v<T, double>) {
     r.Fi = crank;
   } else {
@@ -72,6 +77,11 @@ StepValues<T> SolveStepValues(const MechanismState& s, std::int32_t n, double ps
   r.Cx = s.a1 + r.Lt * psi.cos;
   r.Cy = s.b1 + r.Lt * psi.sin;
   return r;
+}
+
+template <class Math, class T>
+StepValues<T> SolveStepValues(const MechanismState& s, std::int32_t n, double psiStar) {
+  return SolveAtCrankAngle<Math, T>(s, CrankAngleOfStep(n), psiStar);
 }
 
 template <class Math>

@@ -175,6 +175,30 @@ TEST(TableProgramTest, BadRpmExitsWithTwo) {
   }
 }
 
+TEST(TableProgramTest, SummaryIsOneFigureALine) {
+  const TableRun run = RunTable("--summary");
+  ASSERT_EQ(run.exitCode, 0);
+  const auto lines = Lines(run.out);
+  ASSERT_GT(lines.size(), 20u);
+  EXPECT_EQ(lines[0], "assembled = the whole revolution");
+  for (const std::string& line : lines) {
+    EXPECT_NE(line.find(" = "), std::string::npos) << line;
+  }
+  EXPECT_NE(run.out.find("\nPsi swing = "), std::string::npos);
+  EXPECT_NE(run.out.find("\ntravel-speed coefficient = "), std::string::npos);
+  EXPECT_NE(run.out.find("largest |dPsi/dFi| = "), std::string::npos);
+  EXPECT_EQ(run.out.find("step,"), std::string::npos);
+
+  const TableRun timed = RunTable("--summary --rpm 30");
+  EXPECT_NE(timed.out.find("largest |dPsi/dt| = "), std::string::npos);
+  EXPECT_NE(timed.out.find(" rad/s^2\n"), std::string::npos);
+  EXPECT_EQ(RunTable("--summary --L3 100").out,
+            "assembled = nowhere: the mechanism cannot be assembled at any crank angle\n");
+  EXPECT_NE(RunTable("--summary --L1 1 --L2 2 --L3 4").out.find("range 1 from Fi = "),
+            std::string::npos);
+  EXPECT_EQ(RunTable("--summary --rpm 0", true).exitCode, 2);
+}
+
 TEST(TableProgramTest, HelpExitsWithZero) {
   const TableRun run = RunTable("--help");
   EXPECT_EQ(run.exitCode, 0);

@@ -1,0 +1,133 @@
+// A revolution's summary: the rocker's extremes where crank and coupler lie in line (closed
+// form), the start values against their steps, ranges where the mechanism can be assembled
+// over part of the revolution or nowhere, and the time units.
+#include "mechanism/summary.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "mechanism/constants.h"
+#include "mechanism/derivatives.h"
+#include "mechanism/solve_step.h"
+#include "tests/mechanism/parameters_fixture.h"
+
+namespace {
+
+using trimbol::RangeSummary;
+using trimbol::testing_state::WithParameters;
+
+// The closure is a four-bar: crank O-A (L1), coupler A-B' (L3), rocker G-B' (L2) on the ground
+// pivot G = (L2, 0), with B' = G - L2 (cos Psi, sin Psi). The rocker stands still where crank
+// and coupler lie in line, |O B'| = L3 + L1 or L3 - L1: an isosceles triangle O G B' gives
+// the angle at G, which is |Psi|.
+double RockerAngleInLine(double L1, double L2, double L3, double sign) {
+  const double d = L3 + sign * L1;
+  return std::acos((2.0 * L2 * L2 - d * d) / (2.0 * L2 * L2));
+}
+
+double DistanceOfRockerEnd(const trimbol::MechanismState& s, double fi) {
+  const double psi = trimbol::DerivativesAtCrankAngle(s, fi, trimbol::kPsiStar).Psi.v;
+  return std::hypot(s.L2 - s.L2 * std::cos(psi), -s.L2 * std::sin(psi));
+}
+
+TEST(SummaryTest, RockerExtremesAreWhereCrankAndCouplerLieInLine) {
+  for (const double L1 : {1.0, 1.5, 2.0}) {
+    const trimbol::MechanismState s = WithParameters(L1, 4, 4, 2, 3, 0, 2, 0);
+    const auto ranges = trimbol::SummarizeRevolution(s, 1.0);
+    ASSERT_EQ(ranges.size(), 1u) << L1;
+    const RangeSummary& r = ranges[0];
+    ASSERT_TRUE(r.wholeRevolution);
+    EXPECT_NEAR(r.psiMin.value, RockerAngleInLine(L1, 4, 4, -1.0), 1e-9) << L1;
+    EXPECT_NEAR(r.psiMax.value, RockerAngleInLine(L1, 4, 4, +1.0), 1e-9) << L1;
+    EXPECT_NEAR(r.psiMax.value - r.psiMin.value,
+                RockerAngleInLine(L1, 4, 4, 1.0) - RockerAngleInLine(L1, 4, 4, -1.0), 1e-9);
+    ASSERT_EQ(r.psiDeadCentres.size(), 2u) << L1;
+    // At each dead centre the links are in line: B' lies at L3 +- L1 from O.
+    const double folded = std::fabs(DistanceOfRockerEnd(s, r.psiDeadCentres[0]) - (4 - L1));
+    const double extended = std::fabs(DistanceOfRockerEnd(s, r.psiDeadCentres[1]) - (4 + L1));
+    const double swapped = std::fabs(DistanceOfRockerEnd(s, r.psiDeadCentres[0]) - (4 + L1));
+    EXPECT_LT(
+        std::fmin(folded + extended,
+                  swapped + std::fabs(DistanceOfRockerEnd(s, r.psiDeadCentres[1]) - (4 - L1))),
+        1e-9)
+        << L1;
+  }
+}
+
+TEST(SummaryTest, StartValuesAgreeWithTheirSteps) {
+  const trimbol::MechanismState s = trimbol::DesignParameters();
+  const auto ranges = trimbol::SummarizeRevolution(s, 1.0);
+  ASSERT_EQ(ranges.size(), 1u);
+  const RangeSummary& r = ranges[0];
+  double psiLow = INFINITY, psiHigh = -INFINITY, ltLow = INFINITY, ltHigh = -INFINITY;
+  for (int n = 1; n <= trimbol::kStepsPerRevolution; ++n) {
+    const trimbol::StepResult v = trimbol::SolveStep(s, n, trimbol::kPsiStar);
+    psiLow = std::fmin(psiLow, v.Psi);
+    psiHigh = std::fmax(psiHigh, v.Psi);
+    ltLow = std::fmin(ltLow, v.Lt);
+    ltHigh = std::fmax(ltHigh, v.Lt);
+  }
+  // The extremes lie just beyond the steps' own, between two of them.
+  EXPECT_LE(r.psiMin.value, psiLow);
+  EXPECT_GT(r.psiMin.value, psiLow - 1e-3);
+  EXPECT_GE(r.psiMax.value, psiHigh);
+  EXPECT_LT(r.psiMax.value, psiHigh + 1e-3);
+  EXPECT_LE(r.ltMin.value, ltLow);
+  EXPECT_GE(r.ltMax.value, ltHigh);
+  for (const auto* centres : {&r.psiDeadCentres, &r.ltDeadCentres}) {
+    ASSERT_EQ(centres->size(), 2u);
+    for (const double fi : *centres) {
+      // Between the two steps around it, where the derivative changes sign.
+      const int n = static_cast<int>(std::floor(fi / (trimbol::kCrankPi / 180.0)));
+      const auto a = trimbol::SolveStepDerivatives(s, n, trimbol::kPsiStar);
+      const auto b = trimbol::SolveStepDerivatives(s, n + 1, trimbol::kPsiStar);
+      const auto at = trimbol::DerivativesAtCrankAngle(s, fi, trimbol::kPsiStar);
+      const bool psi = centres == &r.psiDeadCentres;
+      const double da = psi ? a.Psi.d : a.Lt.d;
+      const double db = psi ? b.Psi.d : b.Lt.d;
+      EXPECT_LT(da * db, 0.0) << fi;
+      EXPECT_LT(std::fabs(psi ? at.Psi.d : at.Lt.d), 1e-11) << fi;
+    }
+  }
+  // Lt's two dead centres split the turn into a longer and a shorter stroke.
+  ASSERT_TRUE(r.travelSpeedCoefficient.has_value());
+  const double a = r.ltDeadCentres[1] - r.ltDeadCentres[0];
+  EXPECT_NEAR(*r.travelSpeedCoefficient,
+              std::fmax(a, 2 * trimbol::kPi - a) / std::fmin(a, 2 * trimbol::kPi - a), 1e-12);
+  EXPECT_GT(*r.travelSpeedCoefficient, 1.0);
+}
+
+TEST(SummaryTest, PartlyAssembledGivesEachRangeAndNowhereGivesNone) {
+  const auto part = trimbol::SummarizeRevolution(WithParameters(1, 2, 4, 2, 3, 0, 2, 0), 1.0);
+  ASSERT_FALSE(part.empty());
+  for (const RangeSummary& r : part) {
+    EXPECT_FALSE(r.wholeRevolution);
+    EXPECT_FALSE(r.travelSpeedCoefficient.has_value());
+    // The range's ends can be assembled, the steps just outside cannot.
+    const int first = static_cast<int>(std::lround(r.fiFirst / (trimbol::kCrankPi / 180.0)));
+    const auto s = WithParameters(1, 2, 4, 2, 3, 0, 2, 0);
+    EXPECT_FALSE(std::isnan(trimbol::SolveStep(s, first, trimbol::kPsiStar).Lt));
+    EXPECT_TRUE(
+        std::isnan(trimbol::SolveStep(s, first == 1 ? 360 : first - 1, trimbol::kPsiStar).Lt));
+    EXPECT_LE(r.psiMin.value, r.psiMax.value);
+  }
+  EXPECT_TRUE(trimbol::SummarizeRevolution(WithParameters(1, 4, 100, 2, 3, 0, 2, 0), 1.0).empty());
+}
+
+TEST(SummaryTest, TimeUnitsScaleTheLargestDerivativesByOmegaAndItsSquare) {
+  const trimbol::MechanismState s = trimbol::DesignParameters();
+  const double omega = trimbol::CrankSpeed(120.0);
+  const RangeSummary byFi = trimbol::SummarizeRevolution(s, 1.0)[0];
+  const RangeSummary byTime = trimbol::SummarizeRevolution(s, omega)[0];
+  for (int j = 0; j < trimbol::kSummedDerivatives; ++j) {
+    const double scale = j < 4 ? omega : omega * omega;
+    EXPECT_NEAR(byTime.largest[j].value, byFi.largest[j].value * scale,
+                1e-13 * byFi.largest[j].value * scale)
+        << j;
+  }
+  EXPECT_EQ(byTime.psiMin.value, byFi.psiMin.value);
+}
+
+}  // namespace
