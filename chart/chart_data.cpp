@@ -1,9 +1,12 @@
 #include "chart/chart_data.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 
+#include "mechanism/constants.h"
+#include "mechanism/derivatives.h"
 #include "mechanism/text_tick_io.h"
 
 namespace trimbol {
@@ -17,20 +20,62 @@ double LabelNumber(std::string_view text) {
   return value;
 }
 
+bool HasDerivatives(ValueLabel label) {
+  return label != ValueLabel::Fi;
+}
+
+std::string QuantityName(ChartQuantity q) {
+  std::string name = q.order == 0 ? "" : (q.order == 1 ? "d" : "d2");
+  return name.append(Value(q.label).name);
+}
+
+std::string QuantityUnit(ChartQuantity q) {
+  std::string unit(Value(q.label).unit);
+  if (q.order == 1) unit.append("/rad");
+  if (q.order == 2) unit.append("/rad^2");
+  return unit;
+}
+
 ChartData BuildChartData(const ParameterTexts& parameters, long long ticks,
                          const std::vector<ValueLabel>& labels) {
+  std::vector<ChartQuantity> quantities;
+  for (const ValueLabel label : labels) quantities.push_back({label, 0});
+  return BuildChartData(parameters, ticks, quantities);
+}
+
+namespace {
+
+double DerivativeOf(const StepDerivatives& d, ChartQuantity q) {
+  const Dual2 v = q.label == ValueLabel::Psi     ? d.Psi
+                  : q.label == ValueLabel::Ksi   ? d.Ksi
+                  : q.label == ValueLabel::Tetta ? d.Tetta
+                                                 : d.Lt;
+  return q.order == 1 ? v.d : v.dd;
+}
+
+}  // namespace
+
+ChartData BuildChartData(const ParameterTexts& parameters, long long ticks,
+                         const std::vector<ChartQuantity>& quantities) {
   ChartData data;
   data.ticks = ticks;
-  for (const ValueLabel label : labels) {
-    data.curves.push_back({label, {}});
+  const bool anyDerivative = std::any_of(quantities.begin(), quantities.end(),
+                                         [](const ChartQuantity& q) { return q.order > 0; });
+  for (const ChartQuantity q : quantities) {
+    data.curves.push_back({q.label, q.order, {}});
     data.curves.back().values.reserve(static_cast<std::size_t>(ticks));
   }
   FreshStart ticker(parameters);
   for (long long tick = 1; tick <= ticks; ++tick) {
     ticker.Tick();
+    StepDerivatives derivatives;
+    if (anyDerivative) {
+      derivatives = SolveStepDerivatives(ticker.State(), ticker.State().StepCounter, kPsiStar);
+    }
     bool missing = false;
     for (ChartCurve& curve : data.curves) {
-      const double value = LabelNumber(ticker.Io().Label(curve.label));
+      const double value = curve.order == 0 ? LabelNumber(ticker.Io().Label(curve.label))
+                                            : DerivativeOf(derivatives, {curve.label, curve.order});
       curve.values.push_back(value);
       missing = missing || !std::isfinite(value);
     }

@@ -12,8 +12,22 @@
 
 namespace trimbol {
 
+// What a curve shows: a value, or its first or second derivative by the crank angle Fi.
+struct ChartQuantity {
+  ValueLabel label;
+  int order = 0;  // 0 the value, 1 d/dFi, 2 d2/dFi2
+  friend bool operator==(const ChartQuantity&, const ChartQuantity&) = default;
+};
+// The values that have derivatives on a chart: Fi's would be 1 and 0.
+bool HasDerivatives(ValueLabel label);
+// "Psi", "dPsi", "d2Lt".
+std::string QuantityName(ChartQuantity quantity);
+// The unit: "rad", "rad/rad", "model units/rad^2".
+std::string QuantityUnit(ChartQuantity quantity);
+
 struct ChartCurve {
   ValueLabel label;
+  int order = 0;               // as in ChartQuantity
   std::vector<double> values;  // one per tick; NaN or an infinity where there is none
 };
 
@@ -33,6 +47,10 @@ struct ChartData {
 
 // Runs the ticks from a fresh start as the window does and reads each chosen label's text
 // back as a number, so a chart shows exactly what the labels and the table show.
+ChartData BuildChartData(const ParameterTexts& parameters, long long ticks,
+                         const std::vector<ChartQuantity>& quantities);
+// Derivatives are those of the step each tick solves, exact (dual numbers), NaN where the
+// value is not finite.
 ChartData BuildChartData(const ParameterTexts& parameters, long long ticks,
                          const std::vector<ValueLabel>& labels);
 

@@ -61,6 +61,14 @@ QString Text(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// What an axis of angles or of Lt shows: "angle", "dLt/dFi", "d2angle/dFi2".
+std::string AxisQuantity(int order, bool angle) {
+  std::string what = order == 0 ? "" : (order == 1 ? "d" : "d2");
+  what.append(angle ? "angle" : Value(ValueLabel::Lt).name);
+  if (order > 0) what.append(order == 1 ? "/dFi" : "/dFi2");
+  return what;
+}
+
 // "angle, rad": what an axis shows and its unit.
 QString AxisTitle(std::string_view what, std::string_view unit) {
   return Text(what) + QStringLiteral(", ") + Text(unit);
@@ -249,12 +257,26 @@ void RunChart::AddPlotTexts(const ChartData& data) {
 }
 
 void RunChart::AddCurves(const ChartData& data) {
-  Range angles;
-  Range lengths;
-  bool anyAngle = false;
+  // One axis for each unit: the angles share theirs, Lt has its own, and each order of
+  // derivative its own again.
+  struct Group {
+    int order;
+    bool angle;
+    Range range;
+    QValueAxis* axis = nullptr;
+  };
+  std::vector<Group> groups;
+  auto groupOf = [&](const ChartCurve& c) -> Group& {
+    const bool angle = Value(c.label).angle;
+    for (Group& g : groups) {
+      if (g.order == c.order && g.angle == angle) return g;
+    }
+    groups.push_back({c.order, angle, {}});
+    return groups.back();
+  };
   for (const ChartCurve& curve : data.curves) {
-    anyAngle = anyAngle || Value(curve.label).angle;
-    for (const double v : curve.values) (Value(curve.label).angle ? angles : lengths).Take(v);
+    Group& g = groupOf(curve);
+    for (const double v : curve.values) g.range.Take(v);
   }
   auto* steps = new QValueAxis;
   steps->setTitleText(QStringLiteral("crank step, degrees"));
@@ -266,35 +288,31 @@ void RunChart::AddCurves(const ChartData& data) {
   chart_->addAxis(steps, Qt::AlignBottom);
   StyleAxis(steps, Font(kTextPixels), kAxisWidth * scale_);
 
-  QValueAxis* angleAxis = nullptr;
-  QValueAxis* ltAxis = nullptr;
-  if (anyAngle) {
-    // The angles share one unit.
-    angleAxis = ValueAxis(AxisTitle("angle", Value(ValueLabel::Psi).unit), angles);
-    chart_->addAxis(angleAxis, Qt::AlignLeft);
-    StyleAxis(angleAxis, Font(kTextPixels), kAxisWidth * scale_);
-  }
-  const bool anyLt = std::any_of(data.curves.begin(), data.curves.end(),
-                                 [](const ChartCurve& c) { return !Value(c.label).angle; });
-  if (anyLt) {
-    ltAxis = ValueAxis(AxisTitle(Value(ValueLabel::Lt).name, Value(ValueLabel::Lt).unit), lengths);
-    chart_->addAxis(ltAxis, anyAngle ? Qt::AlignRight : Qt::AlignLeft);
-    StyleAxis(ltAxis, Font(kTextPixels), kAxisWidth * scale_);
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    Group& g = groups[i];
+    const ChartQuantity named{g.angle ? ValueLabel::Psi : ValueLabel::Lt, g.order};
+    g.axis = ValueAxis(AxisTitle(AxisQuantity(g.order, g.angle), QuantityUnit(named)), g.range);
+    // The first on the left, the others on the right.
+    chart_->addAxis(g.axis, i == 0 ? Qt::AlignLeft : Qt::AlignRight);
+    StyleAxis(g.axis, Font(kTextPixels), kAxisWidth * scale_);
   }
   // Series draw in the order they are added: the bands go under the curves.
-  AddGaps(data, steps, anyAngle ? angleAxis : ltAxis);
+  AddGaps(data, steps, groups.front().axis);
 
   for (const ChartCurve& curve : data.curves) {
-    QValueAxis* axis = Value(curve.label).angle ? angleAxis : ltAxis;
+    QValueAxis* axis = groupOf(curve).axis;
     QPen pen(CurveColour(curve.label));
     pen.setWidthF(kCurveWidth * scale_);
+    // A value's derivatives in its colour, dashed and dotted.
+    if (curve.order == 1) pen.setStyle(Qt::DashLine);
+    if (curve.order == 2) pen.setStyle(Qt::DotLine);
     // One series per run of finite values: a gap is a gap, never a line to a wild value.
     bool first = true;
     std::size_t i = 0;
     do {
       while (i < curve.values.size() && !std::isfinite(curve.values[i])) ++i;
       auto* series = new QLineSeries;
-      series->setName(Text(Value(curve.label).name));
+      series->setName(Text(QuantityName({curve.label, curve.order})));
       series->setPen(pen);
       for (; i < curve.values.size() && std::isfinite(curve.values[i]); ++i) {
         series->append(static_cast<double>(i + 1), curve.values[i]);

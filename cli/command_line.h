@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "chart/chart_data.h"
 #include "manual/program_doc.h"
 #include "manual/program_limits.h"
 #include "mechanism/animation_tick.h"
@@ -81,9 +82,9 @@ struct PictureSize {
 };
 Reading<PictureSize> ReadSize(std::string_view flag, std::string_view text, int maxSide);
 
-// "Psi,Ksi" (any case, spaces around the names) to the labels in the order given; an unknown
-// or repeated name or an empty list is wrong.
-Reading<std::vector<ValueLabel>> ReadValueList(std::string_view text);
+// "Psi,dKsi,d2Lt" (any case, spaces around the names) to the values and derivatives in the
+// order given; an unknown or repeated name or an empty list is wrong.
+Reading<std::vector<ChartQuantity>> ReadValueList(std::string_view text);
 
 // A positive finite number in decimal ("1500", "2.5", "1e3"), as --rpm takes it.
 Reading<double> ReadPositiveNumber(std::string_view flag, std::string_view text);

@@ -32,8 +32,10 @@ constexpr std::string_view kExtensions[] = {"svg", "png", "pdf"};  // in the ord
 
 struct Request {
   trimbol::CommandLine line;
-  std::vector<trimbol::ValueLabel> values = {trimbol::ValueLabel::Psi, trimbol::ValueLabel::Ksi,
-                                             trimbol::ValueLabel::Tetta, trimbol::ValueLabel::Lt};
+  std::vector<trimbol::ChartQuantity> values = {{trimbol::ValueLabel::Psi, 0},
+                                                {trimbol::ValueLabel::Ksi, 0},
+                                                {trimbol::ValueLabel::Tetta, 0},
+                                                {trimbol::ValueLabel::Lt, 0}};
   trimbol::PictureSize size = kDefaultSize;
   std::optional<std::string> title;
   std::string output;

@@ -145,7 +145,10 @@ std::vector<OptionDoc> PlotOptions() {
   for (const ValueInfo& value : kValues) names.append(names.empty() ? "" : ", ").append(value.name);
   options.push_back({"--values", "LIST",
                      Kept("Values to chart, comma-separated, of " + names +
-                          " in any case (default Psi,Ksi,Tetta,Lt).")});
+                          " in any case (default Psi,Ksi,Tetta,Lt); dPsi, dKsi, dTetta, dLt and "
+                          "d2Psi .. d2Lt are their derivatives by the crank angle Fi (exact, "
+                          "as trimbol-table --derivatives prints them), each order on an axis of "
+                          "its own with its unit, dashed and dotted in the value's colour.")});
   options.push_back({"--size", "WxH",
                      Kept("Chart size, 1 to " + Number(kPictureMaxSide) +
                           " each: pixels for PNG, points for SVG and PDF (default " +

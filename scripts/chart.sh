@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Makes the README's chart: Psi, Ksi, Tetta and Lt over a revolution with the start values.
+# Makes the README's charts: Psi, Ksi, Tetta and Lt over a revolution with the start values,
+# a linkage with gaps, and Psi and Lt with their derivatives.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -7,4 +8,5 @@ bash scripts/build.sh build >/dev/null
 mkdir -p docs
 build/cli/trimbol-plot --output docs/chart.svg
 build/cli/trimbol-plot --L1 3 --a1=-2 --output docs/chart-gaps.png
-ls -l docs/chart.svg docs/chart-gaps.png
+build/cli/trimbol-plot --values Psi,dPsi,d2Psi,Lt,dLt --output docs/derivatives.png
+ls -l docs/chart.svg docs/chart-gaps.png docs/derivatives.png

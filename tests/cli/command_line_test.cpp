@@ -101,20 +101,25 @@ TEST(ReadersTest, SizesValueListsAndOutputKindsSayWhatIsWrong) {
   }
   EXPECT_EQ(*ReadSize("--size", "100x1", 100), (PictureSize{100, 1}));
 
-  const std::pair<const char*, std::vector<ValueLabel>> good[] = {
-      {"Lt,Fi", {ValueLabel::Lt, ValueLabel::Fi}},
-      {"psi", {ValueLabel::Psi}},
-      {"Psi, Lt", {ValueLabel::Psi, ValueLabel::Lt}},
-      {" TETTA ,ksi", {ValueLabel::Tetta, ValueLabel::Ksi}},
+  const std::pair<const char*, std::vector<ChartQuantity>> good[] = {
+      {"Lt,Fi", {{ValueLabel::Lt, 0}, {ValueLabel::Fi, 0}}},
+      {"psi", {{ValueLabel::Psi, 0}}},
+      {"Psi, Lt", {{ValueLabel::Psi, 0}, {ValueLabel::Lt, 0}}},
+      {" TETTA ,ksi", {{ValueLabel::Tetta, 0}, {ValueLabel::Ksi, 0}}},
+      {"dPsi,d2lt,Psi", {{ValueLabel::Psi, 1}, {ValueLabel::Lt, 2}, {ValueLabel::Psi, 0}}},
   };
   for (const auto& [text, labels] : good) EXPECT_EQ(*ReadValueList(text), labels) << text;
-  const std::pair<const char*, const char*> bad[] = {
-      {"", "'' is not one of Fi, Psi, Ksi, Tetta, Lt"},
-      {"Psi,", "'' is not one of Fi, Psi, Ksi, Tetta, Lt"},
-      {"Psi Ksi", "'Psi Ksi' is not one of Fi, Psi, Ksi, Tetta, Lt"},
-      {"Phi", "'Phi' is not one of Fi, Psi, Ksi, Tetta, Lt"},
+  const std::string known =
+      "Fi, Psi, Ksi, Tetta, Lt, dPsi, dKsi, dTetta, dLt, d2Psi, d2Ksi, d2Tetta, d2Lt";
+  const std::pair<const char*, std::string> bad[] = {
+      {"", "'' is not one of " + known},
+      {"Psi,", "'' is not one of " + known},
+      {"Psi Ksi", "'Psi Ksi' is not one of " + known},
+      {"Phi", "'Phi' is not one of " + known},
+      {"dFi", "'dFi' is not one of " + known},
       {"Psi,Psi", "'Psi' is listed twice"},
       {"psi,PSI", "'PSI' is listed twice"},
+      {"dLt,DLT", "'DLT' is listed twice"},
   };
   for (const auto& [text, wrong] : bad) EXPECT_EQ(ReadValueList(text).wrong, wrong) << text;
 

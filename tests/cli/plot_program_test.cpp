@@ -114,6 +114,69 @@ TEST(PlotChartTest, CurvesArePointForPointTheTablesValues) {
   }
 }
 
+// The table's derivative columns by their chart names: dPsi/dFi -> dPsi, d2Lt/dFi2 -> d2Lt.
+TableValues ReadTableDerivatives(const std::string& args) {
+  const ProgramRun run =
+      testing_program::RunCommand(Quoted(TRIMBOL_TABLE_PROGRAM) + " --derivatives " + args);
+  EXPECT_EQ(run.exitCode, 0);
+  std::istringstream lines(run.out);
+  std::string line;
+  std::getline(lines, line);
+  std::vector<std::string> header;
+  {
+    std::istringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, ',');)
+      header.push_back(cell.substr(0, cell.find('/')));
+  }
+  TableValues table;
+  long long tick = 0;
+  while (std::getline(lines, line)) {
+    ++tick;
+    std::istringstream cells(line);
+    std::size_t column = 0;
+    for (std::string cell; std::getline(cells, cell, ','); ++column) {
+      if (column >= 20) table[tick][header[column]] = std::strtod(cell.c_str(), nullptr);
+    }
+  }
+  return table;
+}
+
+TEST(PlotChartTest, DerivativesArePointForPointTheTablesAndHaveAxesOfTheirOwn) {
+  for (const ChartCase& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    const TableValues table = ReadTableDerivatives(c.tableArgs);
+    const std::vector<ChartQuantity> quantities = {{ValueLabel::Psi, 0},   {ValueLabel::Psi, 1},
+                                                   {ValueLabel::Tetta, 1}, {ValueLabel::Lt, 1},
+                                                   {ValueLabel::Ksi, 2},   {ValueLabel::Lt, 2}};
+    RunChart chart(BuildChartData(c.parameters, c.ticks, quantities), "t", QSizeF(1000, 600));
+    std::map<std::string, std::map<long long, double>> charted;
+    for (QAbstractSeries* series : chart.Chart()->series()) {
+      auto* line = qobject_cast<QLineSeries*>(series);
+      if (line == nullptr) continue;
+      for (const QPointF& p : line->points())
+        charted[line->name().toStdString()][std::llround(p.x())] = p.y();
+    }
+    for (const char* name : {"dPsi", "dTetta", "dLt", "d2Ksi", "d2Lt"}) {
+      ASSERT_TRUE(charted.count(name)) << name;
+      for (const auto& [tick, row] : table) {
+        const double value = row.at(name);
+        const auto found = charted[name].find(tick);
+        if (std::isfinite(value)) {
+          ASSERT_NE(found, charted[name].end()) << name << " at step " << tick;
+          EXPECT_EQ(found->second, value) << name << " at step " << tick;
+        } else {
+          EXPECT_EQ(found, charted[name].end()) << name << " at step " << tick;
+        }
+      }
+    }
+    // Angles, then each order of derivative of angles and of Lt: five axes, each with its unit.
+    QStringList titles;
+    for (QAbstractAxis* axis : chart.Chart()->axes(Qt::Vertical)) titles << axis->titleText();
+    EXPECT_EQ(titles, (QStringList{"angle, rad", "dangle/dFi, rad/rad", "dLt/dFi, model units/rad",
+                                   "d2angle/dFi2, rad/rad^2", "d2Lt/dFi2, model units/rad^2"}));
+  }
+}
+
 TEST(PlotChartTest, ShadesExactlyTheStepsWithNoValue) {
   const ChartCase c = Cases()[1];
   const TableValues table = ReadTable(c.tableArgs);
