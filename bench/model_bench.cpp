@@ -140,41 +140,33 @@ BENCHMARK_CAPTURE(BM_Elementary, AsinLibm, &ModelArguments::asin, LibmAsin);
 
 // ---- The solution and the tick ------------------------------------------------------------
 
-void BM_SolveStep(benchmark::State& st) {
+// Steps of a design revolution, one after the other, solved by solve.
+template <class Solve>
+void SolveSteps(benchmark::State& st, Solve solve) {
   const MechanismState s = DesignParameters();
   std::int32_t n = 0;
   double psiStar = kPsiStar;
   for (auto _ : st) {
     n = n == kStepsPerRevolution ? 1 : n + 1;
     benchmark::DoNotOptimize(psiStar);
-    benchmark::DoNotOptimize(SolveStep(s, n, psiStar));
+    benchmark::DoNotOptimize(solve(s, n, psiStar));
   }
+}
+
+void BM_SolveStep(benchmark::State& st) {
+  SolveSteps(st, SolveStep);
 }
 BENCHMARK(BM_SolveStep);
 
 // The derivative pass of the same steps: dual numbers through the same operations.
 void BM_SolveStepDerivatives(benchmark::State& st) {
-  const MechanismState s = DesignParameters();
-  std::int32_t n = 0;
-  double psiStar = kPsiStar;
-  for (auto _ : st) {
-    n = n == kStepsPerRevolution ? 1 : n + 1;
-    benchmark::DoNotOptimize(psiStar);
-    benchmark::DoNotOptimize(SolveStepDerivatives(s, n, psiStar));
-  }
+  SolveSteps(st, SolveStepDerivatives);
 }
 BENCHMARK(BM_SolveStepDerivatives);
 
 // The same solution with the C library's functions, as it was before the model had its own.
 void BM_SolveStepLibm(benchmark::State& st) {
-  const MechanismState s = DesignParameters();
-  std::int32_t n = 0;
-  double psiStar = kPsiStar;
-  for (auto _ : st) {
-    n = n == kStepsPerRevolution ? 1 : n + 1;
-    benchmark::DoNotOptimize(psiStar);
-    benchmark::DoNotOptimize(SolveStepWith<LibmMath>(s, n, psiStar));
-  }
+  SolveSteps(st, SolveStepWith<LibmMath>);
 }
 BENCHMARK(BM_SolveStepLibm);
 

@@ -21,7 +21,8 @@ double LabelNumber(std::string_view text) {
 }
 
 bool HasDerivatives(ValueLabel label) {
-  return label != ValueLabel::Fi;
+  return std::find(std::begin(kDerivedValues), std::end(kDerivedValues), label) !=
+         std::end(kDerivedValues);
 }
 
 std::string QuantityName(ChartQuantity q) {
@@ -46,10 +47,7 @@ ChartData BuildChartData(const ParameterTexts& parameters, long long ticks,
 namespace {
 
 double DerivativeOf(const StepDerivatives& d, ChartQuantity q) {
-  const Dual2 v = q.label == ValueLabel::Psi     ? d.Psi
-                  : q.label == ValueLabel::Ksi   ? d.Ksi
-                  : q.label == ValueLabel::Tetta ? d.Tetta
-                                                 : d.Lt;
+  const Dual2 v = DerivativesOf(d, q.label);
   return q.order == 1 ? v.d : v.dd;
 }
 

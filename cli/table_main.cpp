@@ -36,24 +36,6 @@ int WriteFailure() {
       std::string("cannot write the table to standard output: ") + std::strerror(errno)));
 }
 
-// The values that have derivatives, in the columns' order.
-constexpr trimbol::ValueLabel kDerivedValues[] = {
-    trimbol::ValueLabel::Psi, trimbol::ValueLabel::Ksi, trimbol::ValueLabel::Tetta,
-    trimbol::ValueLabel::Lt};
-
-trimbol::Dual2 DerivativeOf(const trimbol::StepDerivatives& d, trimbol::ValueLabel label) {
-  switch (label) {
-    case trimbol::ValueLabel::Psi:
-      return d.Psi;
-    case trimbol::ValueLabel::Ksi:
-      return d.Ksi;
-    case trimbol::ValueLabel::Tetta:
-      return d.Tetta;
-    default:
-      return d.Lt;
-  }
-}
-
 // "name = value unit" lines of a revolution's summary.
 class SummaryLines {
  public:
@@ -109,7 +91,7 @@ std::string Summary(const trimbol::MechanismState& state, double rpm) {
     }
     for (int j = 0; j < trimbol::kSummedDerivatives; ++j) {
       const bool second = j >= 4;
-      const trimbol::ValueLabel label = kDerivedValues[j % 4];
+      const trimbol::ValueLabel label = trimbol::kDerivedValues[j % 4];
       const std::string name = std::string(second ? "d2" : "d")
                                    .append(trimbol::Value(label).name)
                                    .append(by)
@@ -161,7 +143,7 @@ int main(int argc, char** argv) {
   if (derivatives) {
     const char* by = rpm > 0.0 ? "/dt" : "/dFi";
     for (const char* order : {"d", "d2"}) {
-      for (const trimbol::ValueLabel label : kDerivedValues) {
+      for (const trimbol::ValueLabel label : trimbol::kDerivedValues) {
         row.append(",")
             .append(order)
             .append(trimbol::Value(label).name)
@@ -188,13 +170,13 @@ int main(int argc, char** argv) {
     if (derivatives) {
       const trimbol::StepDerivatives d = trimbol::SolveStepDerivatives(
           ticker.State(), ticker.State().StepCounter, trimbol::kPsiStar);
-      for (const trimbol::ValueLabel label : kDerivedValues) {
+      for (const trimbol::ValueLabel label : trimbol::kDerivedValues) {
         row += ',';
-        AppendNumber(row, DerivativeOf(d, label).d * omega);
+        AppendNumber(row, trimbol::DerivativesOf(d, label).d * omega);
       }
-      for (const trimbol::ValueLabel label : kDerivedValues) {
+      for (const trimbol::ValueLabel label : trimbol::kDerivedValues) {
         row += ',';
-        AppendNumber(row, DerivativeOf(d, label).dd * (omega * omega));
+        AppendNumber(row, trimbol::DerivativesOf(d, label).dd * (omega * omega));
       }
     }
     row += '\n';

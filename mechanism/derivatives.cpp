@@ -14,6 +14,22 @@ StepDerivatives SolveStepDerivatives(const MechanismState& s, std::int32_t n, do
   return DerivativesAtCrankAngle(s, CrankAngleOfStep(n), psiStar);
 }
 
+Dual2 DerivativesOf(const StepDerivatives& d, ValueLabel label) {
+  switch (label) {
+    case ValueLabel::Psi:
+      return d.Psi;
+    case ValueLabel::Ksi:
+      return d.Ksi;
+    case ValueLabel::Tetta:
+      return d.Tetta;
+    case ValueLabel::Lt:
+      return d.Lt;
+    case ValueLabel::Fi:
+      break;
+  }
+  return {0.0, 1.0, 0.0};
+}
+
 double CrankSpeed(double rpm) {
   return 2.0 * kPi * rpm / kSecondsPerMinute;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "mechanism/animation_tick.h"
 #include "mechanism/dual.h"
 #include "mechanism/mechanism_state.h"
 
@@ -18,6 +19,12 @@ struct StepDerivatives {
 StepDerivatives SolveStepDerivatives(const MechanismState& state, std::int32_t n, double psiStar);
 // The same at any crank angle [rad], between steps too.
 StepDerivatives DerivativesAtCrankAngle(const MechanismState& state, double fi, double psiStar);
+
+// The values that have derivatives (Fi's would be 1 and 0), in the order they are given.
+inline constexpr ValueLabel kDerivedValues[] = {ValueLabel::Psi, ValueLabel::Ksi, ValueLabel::Tetta,
+                                                ValueLabel::Lt};
+// One value's derivatives (for Fi: 1 and 0).
+Dual2 DerivativesOf(const StepDerivatives& d, ValueLabel label);
 
 // The crank's angular speed [rad/s] at rpm revolutions a minute: a derivative by Fi times it
 // is one by time, a second derivative times its square (the crank turns steadily).

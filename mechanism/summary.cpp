@@ -109,10 +109,10 @@ std::vector<RangeSummary> SummarizeRevolution(const MechanismState& s, double om
     for (std::size_t k = 0; k < run.size(); ++k) {
       const Sample& p = run[k];
       take(p.psi, p.d.Lt.v, p.fi);
-      const Dual2 values[] = {p.d.Psi, p.d.Ksi, p.d.Tetta, p.d.Lt};
       for (int j = 0; j < 4; ++j) {
-        const double slope = std::fabs(values[j].d * omega);
-        const double curvature = std::fabs(values[j].dd * omega * omega);
+        const Dual2 value = DerivativesOf(p.d, kDerivedValues[j]);
+        const double slope = std::fabs(value.d * omega);
+        const double curvature = std::fabs(value.dd * omega * omega);
         if (k == 0 || slope > r.largest[j].value) r.largest[j] = {slope, Normalized(p.fi)};
         if (k == 0 || curvature > r.largest[4 + j].value) {
           r.largest[4 + j] = {curvature, Normalized(p.fi)};
