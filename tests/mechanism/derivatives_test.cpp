@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -92,6 +93,11 @@ struct DerivativeCase {
   MechanismState state;
   bool hasGaps, psiWraps, tettaChangesBranch;
 };
+
+// By name: printed as bytes, the case's padding would be read uninitialised.
+void PrintTo(const DerivativeCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class DerivativesTest : public ::testing::TestWithParam<DerivativeCase> {};
 
