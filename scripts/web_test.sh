@@ -14,4 +14,4 @@ cmake --build build-web -j"$(nproc)" --target trimbol_web trimbol_wasm_model_tes
 node --no-experimental-fetch build-web/tests/wasm/trimbol_wasm_model_tests.js --gtest_brief=1
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 TRIMBOL_SITE=$PWD/build-web/site TRIMBOL_TABLE=$table TRIMBOL_RENDER=$render \
-  node --test --test-reporter=spec tests/web/
+  node --test tests/web/
