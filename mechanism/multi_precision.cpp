@@ -278,11 +278,6 @@ Fixed ErrorFromDouble(double bound, int fractionWords) {
   return Add(FromDouble(bound, fractionWords), FromUnits(1, fractionWords));
 }
 
-// Magnitude of a fixed-point number as a double (for the Newton steps' corrections).
-double ToDouble(const Fixed& a) {
-  return NearestDouble(a);
-}
-
 double Unit(int fractionWords) {
   return Compose(1, -kWordBits * fractionWords);
 }
@@ -301,7 +296,7 @@ FixedResult SolveSinCosEquation(double a, double b, double guess, int fw, bool s
     // F(t) and F'(t): sin t - a with F' = cos t, or A sin t - B cos t with F' = A cos t + B sin t.
     Fixed f;
     double slope, curvature;
-    const double s = ToDouble(sc.sin), c = ToDouble(sc.cos);
+    const double s = NearestDouble(sc.sin), c = NearestDouble(sc.cos);
     Wide noiseUnits;
     if (sineMinusConstant) {
       f = Subtract(sc.sin, fa);
@@ -314,7 +309,7 @@ FixedResult SolveSinCosEquation(double a, double b, double guess, int fw, bool s
       curvature = a + b;
       noiseUnits = 3 * sc.errorUnits + 4;
     }
-    const double delta = ToDouble(f) / slope;
+    const double delta = NearestDouble(f) / slope;
     t = Subtract(t, FromDouble(delta, fw));
     const double convergence =
         2.0 * (curvature / slope) * delta * delta + std::fabs(delta) * 0x1p-48;

@@ -11,7 +11,8 @@
     setField: module.cwrap('trimbol_set_field', null, ['number', 'string']),
     accepts: module.cwrap('trimbol_accepts_typed', 'number', ['string']),
     stepped: module.cwrap('trimbol_stepped_value', 'number', ['string', 'number']),
-    tick: module.cwrap('trimbol_tick', 'number', []),
+    tick: module.cwrap('trimbol_tick', null, []),
+    frame: module.cwrap('trimbol_frame', 'number', []),
     step: module.cwrap('trimbol_step', 'number', []),
     lineVertices: module.cwrap('trimbol_line_vertices', 'number', []),
     wideVertices: module.cwrap('trimbol_wide_vertices', 'number', ['number', 'number', 'number']),
@@ -187,11 +188,11 @@
     canvas.width = Math.round(design.panel[2] * pixelsPerCssPixel);
     canvas.height = Math.round(design.panel[3] * pixelsPerCssPixel);
   };
-  let vertexCount = 0;
   const draw = () => {
     gl.viewport(0, 0, canvas.width, canvas.height);
     gl.clearColor(0, 0, 0, 1);
     gl.clear(gl.COLOR_BUFFER_BIT);
+    const vertexCount = api.frame();
     if (vertexCount === 0) return;
     const width = pixelsPerCssPixel;
     if (Math.abs(width - 1) < 1e-6) {
@@ -214,9 +215,9 @@
     if (canvas.style.visibility === 'visible') draw();
   });
 
-  // One tick of the window's timer: the model, the labels that changed, the frame's lines.
+  // One tick of the window's timer: the model and the labels that changed.
   const tick = () => {
-    vertexCount = api.tick();
+    api.tick();
     for (let i = 0; i < labels.length; ++i) {
       const changed = api.takeLabel(i);
       if (changed !== 0) labels[i].textContent = module.UTF8ToString(changed);

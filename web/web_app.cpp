@@ -46,6 +46,8 @@ class Page final : public trimbol::TickIo {
 
 Page page;
 trimbol::MechanismState state;
+trimbol::DrawnPose pose;
+bool ticked = false;
 trimbol::LineVertices vertices;
 std::string design;
 
@@ -158,6 +160,7 @@ EMSCRIPTEN_KEEPALIVE void trimbol_open(const char* separator) {
         std::to_string(trimbol::Parameter(field).designValue);
   }
   state = trimbol::MechanismState{};
+  ticked = false;
   state.StepCounter = 0;
   state.Reference.A0.x = 0.0;
   state.ViewScale = trimbol::kDesignViewScale;
@@ -183,9 +186,16 @@ EMSCRIPTEN_KEEPALIVE int trimbol_stepped_value(const char* text, int steps) {
   return trimbol::SteppedFieldValue(text, steps);
 }
 
-// One tick: the labels' texts and the frame's lines; returns the number of line vertices.
-EMSCRIPTEN_KEEPALIVE int trimbol_tick() {
-  const trimbol::DrawnPose pose = trimbol::AnimationTick(state, page, page.separator);
+// One tick: the labels' texts and the pose its frame draws.
+EMSCRIPTEN_KEEPALIVE void trimbol_tick() {
+  pose = trimbol::AnimationTick(state, page, page.separator);
+  ticked = true;
+}
+
+// The frame of the last tick as lines, built only for a frame that is drawn (several ticks
+// may fall in one); returns the number of line vertices, 0 before the first tick.
+EMSCRIPTEN_KEEPALIVE int trimbol_frame() {
+  if (!ticked) return 0;
   const trimbol::Scene scene = trimbol::BuildScene(state, pose);
   trimbol::EmitLineVertices(scene.Commands(), vertices);
   return static_cast<int>(vertices.LineVertexCount());
