@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <numbers>
 
+#include "mechanism/exact_arithmetic.h"
+
 namespace trimbol {
 
 // Full-precision pi, used everywhere except the crank angle.

@@ -2,6 +2,8 @@
 // no fused multiply-add, so that every platform computes the same bits.
 #pragma once
 
+#include "mechanism/exact_arithmetic.h"
+
 namespace trimbol::elementary {
 
 // hi + lo, |lo| <= half an ulp of hi.

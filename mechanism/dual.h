@@ -93,10 +93,12 @@ struct DualMath {
 };
 
 // Derivatives are those of a finite value; a value that is not finite has none.
+// Every NaN derivative is the same quiet NaN, so that their bits are the same on every
+// processor (the hardware picks a NaN's sign).
 inline Dual2 FiniteOrNan(Dual2 a) {
-  if (std::isfinite(a.v)) return a;
   constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
-  return {a.v, kNan, kNan};
+  if (!std::isfinite(a.v)) return {a.v, kNan, kNan};
+  return {a.v, std::isnan(a.d) ? kNan : a.d, std::isnan(a.dd) ? kNan : a.dd};
 }
 
 }  // namespace trimbol

@@ -34,6 +34,7 @@
 #include "mechanism/elementary_detail.h"
 #include "mechanism/elementary_tables.h"
 #include "mechanism/multi_precision.h"
+#include "mechanism/x86_nan.h"
 
 namespace trimbol {
 namespace elementary {
@@ -275,9 +276,16 @@ Approximation AsinApproximation(double x) {
 
 using elementary::Approximation;
 
+namespace {
+// sin and cos of a NaN or an infinity: the NaN itself, or x86's NaN for an infinity.
+double Invalid(double x) {
+  return std::isnan(x) ? x : X86DefaultNan();
+}
+}  // namespace
+
 double Sin(double x) {
   const double ax = std::fabs(x);
-  if (elementary::IsTinyOrSpecial(ax)) return ax < elementary::kTiny ? x : x - x;
+  if (elementary::IsTinyOrSpecial(ax)) return ax < elementary::kTiny ? x : Invalid(x);
   double r;
   if (elementary::RoundsOneWay(elementary::SinApproximation(x), r)) return r;
   return elementary::SinAccurate(x);
@@ -285,7 +293,7 @@ double Sin(double x) {
 
 double Cos(double x) {
   const double ax = std::fabs(x);
-  if (elementary::IsTinyOrSpecial(ax)) return ax < elementary::kTiny ? 1.0 : x - x;
+  if (elementary::IsTinyOrSpecial(ax)) return ax < elementary::kTiny ? 1.0 : Invalid(x);
   double r;
   if (elementary::RoundsOneWay(elementary::CosApproximation(x), r)) return r;
   return elementary::CosAccurate(x);
@@ -294,7 +302,7 @@ double Cos(double x) {
 SineCosine SinCos(double x) {
   const double ax = std::fabs(x);
   if (elementary::IsTinyOrSpecial(ax)) {
-    return ax < elementary::kTiny ? SineCosine{x, 1.0} : SineCosine{x - x, x - x};
+    return ax < elementary::kTiny ? SineCosine{x, 1.0} : SineCosine{Invalid(x), Invalid(x)};
   }
   const elementary::SinCosApproximation a = elementary::SinCosReduced(elementary::Reduce(x));
   SineCosine r;
@@ -305,7 +313,7 @@ SineCosine SinCos(double x) {
 
 double Atan(double x) {
   const double ax = std::fabs(x);
-  if (std::isnan(x)) return x + x;
+  if (std::isnan(x)) return x;
   if (ax < elementary::kTiny) return x;
   if (ax > elementary::kAtanFlat) return std::copysign(elementary::kHalfPi.hi, x);
   const Approximation a = elementary::AtanApproximation(x);
@@ -316,11 +324,11 @@ double Atan(double x) {
 
 double Asin(double x) {
   const double ax = std::fabs(x);
-  if (std::isnan(x)) return x + x;
+  if (std::isnan(x)) return x;
   if (ax < elementary::kTiny) return x;
   if (ax >= 1.0) {
     if (ax == 1.0) return std::copysign(elementary::kHalfPi.hi, x);
-    return std::numeric_limits<double>::quiet_NaN();
+    return X86DefaultNan();
   }
   const Approximation a = elementary::AsinApproximation(x);
   double r;

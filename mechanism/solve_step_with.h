@@ -8,10 +8,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <type_traits>
+#include <initializer_list>
 
 #include "mechanism/constants.h"
 #include "mechanism/solve_step.h"
+#include "mechanism/x86_nan.h"
 
 namespace trimbol {
 
@@ -49,10 +50,10 @@ inline double CrankAngleOfStep(std::int32_t n) {
 template <class Math, class T>
 StepValues<T> SolveAtCrankAngle(const MechanismState& s, double crank, double psiStar) {
   StepValues<T> r;
-  if constexpr (std::is_same_v<T, double>) {
-    r.Fi = crank;
-  } else {
+  if constexpr (requires { T::Variable(crank); }) {
     r.Fi = T::Variable(crank);
+  } else {
+    r.Fi = crank;
   }
   const auto fi = Math::SinCos(r.Fi);
   r.Ax = s.L1 * fi.cos;
@@ -89,9 +90,24 @@ double LinkAngleWith(const MechanismState& s, double lt, Rotation ksi) {
   return LinkAngleOf<Math>(s, lt, ksi.cos, ksi.sin);
 }
 
+template <class T>
+bool HoldsNan(const StepValues<T>& v) {
+  bool nan = false;
+  for (const T& x : {v.Fi, v.Psi, v.Ksi, v.Lt, v.Tetta, v.Ax, v.Ay, v.Bx, v.By, v.Cx, v.Cy}) {
+    nan = nan || std::isnan(x);
+  }
+  return nan;
+}
+
 template <class Math>
 StepResult SolveStepWith(const MechanismState& s, std::int32_t n, double psiStar) {
-  const StepValues<double> v = SolveStepValues<Math, double>(s, n, psiStar);
+  StepValues<double> v = SolveStepValues<Math, double>(s, n, psiStar);
+  // The NaNs' signs as x86 makes them, whatever the processor; ordinary steps never pay.
+  if (HoldsNan(v)) {
+    const StepValues<X86Double> x = SolveStepValues<X86NanMath<Math>, X86Double>(s, n, psiStar);
+    v = {x.Fi.v, x.Psi.v, x.Ksi.v, x.Lt.v, x.Tetta.v, x.Ax.v,
+         x.Ay.v, x.Bx.v,  x.By.v,  x.Cx.v, x.Cy.v};
+  }
   StepResult r;
   r.Fi = v.Fi;
   r.Psi = v.Psi;

@@ -131,8 +131,8 @@ TEST(SolveStepTest, UnreachableClosureMakesPsiAndEverythingFromItNan) {
   for (const double v : {r.Psi, r.Ksi, r.Lt, r.Tetta, r.B.x, r.B.y, r.C.x, r.C.y}) {
     EXPECT_TRUE(std::isnan(v));
   }
-  // The hardware's default NaN has its sign bit set on x86, so either text may show.
-  EXPECT_TRUE(Text(r.Psi) == "NAN" || Text(r.Psi) == "-NAN") << Text(r.Psi);
+  // x86's NaN, on every processor.
+  EXPECT_EQ(Text(r.Psi), "-NAN");
 }
 
 TEST(SolveStepTest, SliderOutOfReachMakesOnlyLtTettaAndCNan) {
