@@ -2,7 +2,8 @@
 # Installs the Debian packages that are missing:
 #   setup.sh          what the build, the tests and the benchmarks need;
 #   setup.sh window   only what building and running the window and the programs needs;
-#   setup.sh web      only what building, serving and testing the web page needs.
+#   setup.sh web      only what building, serving and testing the web page needs;
+#   setup.sh cross    only what the builds for other processors and their check need.
 set -euo pipefail
 
 window=(
@@ -26,11 +27,15 @@ web=(cmake make emscripten python3 chromium librsvg2-bin)
 command -v node >/dev/null || web+=(nodejs)
 command -v npm >/dev/null || web+=(npm)
 everything+=("${web[@]}")
+# The builds for other processors and their emulators, beside the web page's WebAssembly.
+cross=(g++-i686-linux-gnu g++-aarch64-linux-gnu qemu-user "${web[@]}")
+everything+=("${cross[@]}")
 case "${1:-all}" in
   window) packages=("${window[@]}") ;;
   web) packages=("${web[@]}") ;;
+  cross) packages=("${cross[@]}") ;;
   all) packages=("${everything[@]}") ;;
-  *) echo "setup: usage: setup.sh [window|web]" >&2; exit 2 ;;
+  *) echo "setup: usage: setup.sh [window|web|cross]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -23,6 +23,7 @@
 #include "mechanism/elementary.h"
 #include "mechanism/elementary_detail.h"
 #include "mechanism/multi_precision.h"
+#include "tests/cross/portable_arguments.h"
 #include "tests/mechanism/mpfr_oracle.h"
 
 namespace {
@@ -529,3 +530,43 @@ TEST(ElementaryTest, HugeArgumentReductionIsExact) {
 }
 
 }  // namespace
+
+// ---- The arguments every processor is compared on -----------------------------------------
+
+// The cross check compares the other processors' bits for these arguments with this
+// machine's; here this machine's are the correctly rounded ones, so theirs are too.
+TEST(ElementaryTest, ThePortableArgumentsRoundCorrectly) {
+  namespace portable = trimbol::portable;
+  static_assert(static_cast<int>(portable::Elementary::Asin) == static_cast<int>(Function::Asin));
+  const auto& ranges = portable::ArgumentRanges();
+  std::vector<long> wrong(ranges.size());
+  std::vector<std::string> example(ranges.size());
+  std::vector<std::thread> threads;
+  for (std::size_t r = 0; r < ranges.size(); ++r) {
+    threads.emplace_back([&, r] {
+      const Function f = static_cast<Function>(ranges[r].f);
+      for (const double x : portable::Arguments(r, portable::kArgumentsPerRange)) {
+        const double want = CorrectlyRounded(f, x);
+        bool right = SameDouble(Ours(f, x), want);
+        if (f == Function::Sin || f == Function::Cos) {
+          const trimbol::SineCosine sc = trimbol::SinCos(x);
+          right =
+              right && SameDouble(f == Function::Sin ? sc.sin : sc.cos, want) &&
+              SameDouble(f == Function::Sin ? sc.cos : sc.sin,
+                         CorrectlyRounded(f == Function::Sin ? Function::Cos : Function::Sin, x));
+        }
+        if (!right && wrong[r]++ == 0) {
+          char text[120];
+          std::snprintf(text, sizeof text, "%s(%a)", NameOf(f), x);
+          example[r] = text;
+        }
+      }
+      mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE);
+    });
+  }
+  for (auto& t : threads) t.join();
+  for (std::size_t r = 0; r < ranges.size(); ++r) {
+    EXPECT_EQ(wrong[r], 0) << NameOf(static_cast<Function>(ranges[r].f)) << ", " << ranges[r].name
+                           << ": e.g. " << example[r];
+  }
+}
