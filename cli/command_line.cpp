@@ -131,13 +131,18 @@ Reading<PictureSize> ReadSize(std::string_view flag, std::string_view text, int 
   return {PictureSize{static_cast<int>(*width), static_cast<int>(*height)}, {}};
 }
 
-Reading<double> ReadPositiveNumber(std::string_view flag, std::string_view text) {
+Reading<double> ReadNumberIn(std::string_view flag, NumberRange range, std::string_view text) {
   double value = 0.0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  // NaN fails both comparisons.
   if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
-      !std::isfinite(value) || !(value > 0.0)) {
+      !(value >= range.min && value <= range.max)) {
     std::string wrong(flag);
-    wrong.append(" needs a positive number, not '").append(text).append("'");
+    wrong.append(" needs a number from ")
+        .append(range.text)
+        .append(", not '")
+        .append(text)
+        .append("'");
     return Reading<double>::Wrong(wrong);
   }
   return {value, {}};
@@ -213,9 +218,9 @@ ProgramOption SizeOption(std::string_view flag, int maxSide, PictureSize* out) {
           }};
 }
 
-ProgramOption PositiveNumberOption(std::string_view flag, double* out) {
-  return {flag, true, [flag, out](std::string_view value) -> Reading<Accepted> {
-            const Reading<double> number = ReadPositiveNumber(flag, value);
+ProgramOption NumberOption(std::string_view flag, NumberRange range, double* out) {
+  return {flag, true, [flag, range, out](std::string_view value) -> Reading<Accepted> {
+            const Reading<double> number = ReadNumberIn(flag, range, value);
             if (!number) return Reading<Accepted>::Wrong(number.wrong);
             *out = *number;
             return {Accepted{}, {}};

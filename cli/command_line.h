@@ -86,15 +86,15 @@ Reading<PictureSize> ReadSize(std::string_view flag, std::string_view text, int 
 // order given; an unknown or repeated name or an empty list is wrong.
 Reading<std::vector<ChartQuantity>> ReadValueList(std::string_view text);
 
-// A positive finite number in decimal ("1500", "2.5", "1e3"), as --rpm takes it.
-Reading<double> ReadPositiveNumber(std::string_view flag, std::string_view text);
+// A number in decimal ("1500", "2.5", "1e3") within the range, as --rpm takes it.
+Reading<double> ReadNumberIn(std::string_view flag, NumberRange range, std::string_view text);
 
 // Options whose reading is only keeping the value: a text, a switch, a "WxH" size, a
-// positive number.
+// number within a range.
 ProgramOption TextOption(std::string_view flag, std::string* out);
 ProgramOption SwitchOption(std::string_view flag, bool* out);
 ProgramOption SizeOption(std::string_view flag, int maxSide, PictureSize* out);
-ProgramOption PositiveNumberOption(std::string_view flag, double* out);
+ProgramOption NumberOption(std::string_view flag, NumberRange range, double* out);
 
 // The file name's extension after the last '.', lower case; empty when it has none.
 std::string Extension(std::string_view path);

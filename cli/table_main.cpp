@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
   double rpm = 0.0;
   const trimbol::ProgramOption options[] = {
       trimbol::SwitchOption("--derivatives", &derivatives),
-      trimbol::PositiveNumberOption("--rpm", &rpm),
+      trimbol::NumberOption("--rpm", trimbol::kCrankSpeeds, &rpm),
       trimbol::SwitchOption("--summary", &summary),
   };
   if (const auto exit = trimbol::ReadCommandLine(argc, argv, trimbol::TableProgramDoc(),

@@ -89,11 +89,12 @@ std::vector<OptionDoc> TableOptions() {
        "by 2 pi or of Tetta by pi they are the smooth motion's."});
   options.push_back(
       {"--rpm", "N",
-       "The derivatives' columns for the crank turning steadily at N revolutions a minute (a "
-       "positive number; implies --derivatives). They become dPsi/dt .. dTetta/dt [rad/s], dLt/dt "
-       "[model units/s] and "
-       "d2Psi/dt2 .. d2Lt/dt2 [rad/s^2, model units/s^2]: the links' angular velocities and "
-       "accelerations and the slider's along its guide."});
+       Kept("The derivatives' columns for the crank turning steadily at N revolutions a minute, " +
+            std::string(kCrankSpeeds.text) +
+            " (implies --derivatives; slower or faster, the squared crank speed would leave the "
+            "range of the numbers). They become dPsi/dt .. dTetta/dt [rad/s], dLt/dt "
+            "[model units/s] and d2Psi/dt2 .. d2Lt/dt2 [rad/s^2, model units/s^2]: the links' "
+            "angular velocities and accelerations and the slider's along its guide.")});
   options.push_back(
       {"--summary", "",
        "In place of the rows, a summary of one revolution, one line per figure as 'name = value "
@@ -170,7 +171,7 @@ constexpr ExitDoc kTableExits[] = {
     {1, "Standard output could not be written."},
     {2,
      "An option was unknown, had no value, --ticks was not a whole number in range, or --rpm "
-     "was not a positive number."},
+     "was not a number in range."},
 };
 
 constexpr ExampleDoc kTableExamples[] = {

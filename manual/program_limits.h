@@ -18,6 +18,17 @@ inline constexpr TickRange kTableTicks{0, 1'000'000'000, kStepsPerRevolution};
 // for hours, as they hold every tick at once where the table streams its rows.
 inline constexpr TickRange kPictureTicks{1, 100'000, kStepsPerRevolution};
 
+// The crank speeds --rpm takes [revolutions a minute]. The time derivatives are those by Fi
+// times omega or omega^2 (omega = 2 pi rpm / 60); between these bounds omega^2 stays within
+// 1e-198 .. 1e202, so a derivative neither overflows nor loses its digits to underflow
+// unless its own size is beyond 1e100 or below 1e-100.
+struct NumberRange {
+  double min;
+  double max;
+  const char* text;  // as --help and the messages write it
+};
+inline constexpr NumberRange kCrankSpeeds{1e-100, 1e100, "1e-100 to 1e100"};
+
 // A chart's size when none is asked for: pixels for a PNG, points for SVG and PDF.
 inline constexpr int kChartWidth = 1000;
 inline constexpr int kChartHeight = 600;

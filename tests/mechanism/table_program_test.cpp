@@ -153,6 +153,21 @@ TEST(TableProgramTest, RpmGivesTimeDerivatives) {
   }
 }
 
+TEST(TableProgramTest, RpmAtTheEndsOfItsRangeGivesFiniteNonZeroDerivatives) {
+  for (const char* rpm : {"1e-100", "1e100"}) {
+    const auto rows = Lines(RunTable(std::string("--ticks 3 --rpm ") + rpm).out);
+    ASSERT_EQ(rows.size(), 4u) << rpm;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+      const auto cells = Cells(rows[r]);
+      for (std::size_t i = 20; i < 28; ++i) {
+        const double d = std::stod(cells.at(i));
+        EXPECT_TRUE(std::isfinite(d) && d != 0.0) << rpm << " row " << r << ": " << cells[i];
+      }
+    }
+  }
+  EXPECT_NE(RunTable("--help").out.find("1e-100 to 1e100"), std::string::npos);
+}
+
 TEST(TableProgramTest, DerivativesOfValuesThatAreNotFiniteAreNan) {
   const auto rows = Lines(RunTable("--ticks 2 --L4 0 --derivatives").out);
   const auto second = Cells(rows.at(2));
@@ -167,7 +182,9 @@ TEST(TableProgramTest, BadRpmExitsWithTwo) {
   for (const char* args :
        {"--derivatives --rpm 0", "--derivatives --rpm -5", "--derivatives --rpm abc",
         "--derivatives --rpm nan", "--derivatives --rpm inf", "--derivatives --rpm 1e400",
-        "--derivatives --rpm", "--derivatives --rpm=", "--rpm -1e-300"}) {
+        "--derivatives --rpm", "--derivatives --rpm=", "--rpm -1e-300",
+        // Where omega^2 would overflow or every derivative underflow to zero.
+        "--rpm 1e308", "--rpm 4.9e-324", "--rpm 1.000001e100", "--rpm 9.99999e-101"}) {
     const TableRun run = RunTable(args, true);
     EXPECT_EQ(run.exitCode, 2) << args;
     EXPECT_NE(run.out.find("trimbol-table: "), std::string::npos) << args;
