@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,14 @@ class SummaryLines {
     if (!unit.empty()) text_.append(" ").append(unit);
     text_ += '\n';
   }
+  // "name from Fi = a to b rad": a stretch of crank angle.
+  void Stretch(const std::string& name, const trimbol::Rest& rest) {
+    text_.append(name).append(" from Fi = ");
+    AppendNumber(text_, rest.fiFrom);
+    text_.append(" to ");
+    AppendNumber(text_, rest.fiTo);
+    text_.append(" rad\n");
+  }
   void Words(const std::string& name, const std::string& words) {
     text_.append(name).append(" = ").append(words).append("\n");
   }
@@ -83,9 +92,15 @@ std::string Summary(const trimbol::MechanismState& state, double rpm) {
     }
     out.Figure(prefix + "Psi swing", r.psiMax.value - r.psiMin.value, "rad");
     out.Figure(prefix + "Lt stroke", r.ltMax.value - r.ltMin.value, "model units");
-    for (const double fi : r.psiDeadCentres)
-      out.Figure(prefix + "Psi dead centre at Fi", fi, "rad");
-    for (const double fi : r.ltDeadCentres) out.Figure(prefix + "Lt dead centre at Fi", fi, "rad");
+    for (const auto& [name, turns, rests] :
+         {std::tuple{"Psi", &r.psiTurns, &r.psiRests}, std::tuple{"Lt", &r.ltTurns, &r.ltRests}}) {
+      for (const trimbol::Turn& turn : *turns) {
+        const bool limit = turn.kind == trimbol::TurnKind::LimitPosition;
+        out.Figure(prefix + name + (limit ? " limit position at Fi" : " dead centre at Fi"),
+                   turn.fi, "rad");
+      }
+      for (const trimbol::Rest& rest : *rests) out.Stretch(prefix + name + " at rest", rest);
+    }
     if (r.travelSpeedCoefficient) {
       out.Figure(prefix + "travel-speed coefficient", *r.travelSpeedCoefficient, "");
     }

@@ -12,13 +12,18 @@
 namespace trimbol {
 
 // Each value with dX/dFi [rad/rad or model units/rad] and d2X/dFi2 [per rad^2]; NaN
-// derivatives where the value is not finite. The values are SolveStep's, bit for bit.
+// derivatives where the value is not finite. The values are SolveStep's, bit for bit; the
+// derivatives are the exact ones (to about 8 digits where the doubles are within rounding of
+// a limit, and double-double takes over), infinite or NaN where those are.
 struct StepDerivatives {
   Dual2 Psi, Ksi, Tetta, Lt;
 };
 StepDerivatives SolveStepDerivatives(const MechanismState& state, std::int32_t n, double psiStar);
 // The same at any crank angle [rad], between steps too.
 StepDerivatives DerivativesAtCrankAngle(const MechanismState& state, double fi, double psiStar);
+// The values as well as the derivatives those of the exact solution at the crank angle,
+// rounded to double: from double-double throughout (slower; for the summary's figures).
+StepDerivatives PreciseAtCrankAngle(const MechanismState& state, double fi, double psiStar);
 
 // The values that have derivatives (Fi's would be 1 and 0), in the order they are given.
 inline constexpr ValueLabel kDerivedValues[] = {ValueLabel::Psi, ValueLabel::Ksi, ValueLabel::Tetta,

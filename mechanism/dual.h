@@ -1,104 +1,165 @@
 // Second-order forward-mode dual numbers: a value with its first and second derivatives with
-// respect to one variable, carried through the same operations as the value. The elementary
-// functions take the model's correctly rounded ones for their values and derivatives.
+// respect to one variable, carried through the same operations as the value. The parts are
+// doubles, or double-doubles where the doubles are within rounding of a limit of the
+// solution (see nearLimit).
 #pragma once
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
+#include "mechanism/double_double_real.h"
 #include "mechanism/elementary.h"
 
 namespace trimbol {
 
-struct Dual2 {
-  double v = 0.0;   // the value
-  double d = 0.0;   // its first derivative
-  double dd = 0.0;  // its second derivative
+template <class R>
+struct Dual2Of {
+  R v = 0.0;   // the value
+  R d = 0.0;   // its first derivative
+  R dd = 0.0;  // its second derivative
+  // Computed from a radicand within rounding of zero or an arcsine's argument within
+  // rounding of +-1: in doubles the derivatives may have lost every digit there.
+  bool nearLimit = false;
 
   // The variable itself: derivative 1, second derivative 0.
-  static constexpr Dual2 Variable(double x) { return {x, 1.0, 0.0}; }
+  static constexpr Dual2Of Variable(double x) { return {x, 1.0, 0.0}; }
 };
+using Dual2 = Dual2Of<double>;
 
-constexpr Dual2 operator-(Dual2 a) {
-  return {-a.v, -a.d, -a.dd};
+// A constant of the parts' type (a double converts to it), deduced from the dual alone.
+template <class R>
+using Part = std::type_identity_t<R>;
+
+template <class R>
+constexpr Dual2Of<R> operator-(Dual2Of<R> a) {
+  return {-a.v, -a.d, -a.dd, a.nearLimit};
 }
-constexpr Dual2 operator+(Dual2 a, Dual2 b) {
-  return {a.v + b.v, a.d + b.d, a.dd + b.dd};
+template <class R>
+constexpr Dual2Of<R> operator+(Dual2Of<R> a, Dual2Of<R> b) {
+  return {a.v + b.v, a.d + b.d, a.dd + b.dd, a.nearLimit || b.nearLimit};
 }
-constexpr Dual2 operator-(Dual2 a, Dual2 b) {
-  return {a.v - b.v, a.d - b.d, a.dd - b.dd};
+template <class R>
+constexpr Dual2Of<R> operator-(Dual2Of<R> a, Dual2Of<R> b) {
+  return {a.v - b.v, a.d - b.d, a.dd - b.dd, a.nearLimit || b.nearLimit};
 }
-constexpr Dual2 operator+(Dual2 a, double b) {
-  return {a.v + b, a.d, a.dd};
+template <class R>
+constexpr Dual2Of<R> operator+(Dual2Of<R> a, Part<R> b) {
+  return {a.v + b, a.d, a.dd, a.nearLimit};
 }
-constexpr Dual2 operator+(double a, Dual2 b) {
-  return {a + b.v, b.d, b.dd};
+template <class R>
+constexpr Dual2Of<R> operator+(Part<R> a, Dual2Of<R> b) {
+  return {a + b.v, b.d, b.dd, b.nearLimit};
 }
-constexpr Dual2 operator-(Dual2 a, double b) {
-  return {a.v - b, a.d, a.dd};
+template <class R>
+constexpr Dual2Of<R> operator-(Dual2Of<R> a, Part<R> b) {
+  return {a.v - b, a.d, a.dd, a.nearLimit};
 }
-constexpr Dual2 operator-(double a, Dual2 b) {
-  return {a - b.v, -b.d, -b.dd};
+template <class R>
+constexpr Dual2Of<R> operator-(Part<R> a, Dual2Of<R> b) {
+  return {a - b.v, -b.d, -b.dd, b.nearLimit};
 }
-constexpr Dual2 operator*(Dual2 a, Dual2 b) {
-  return {a.v * b.v, a.d * b.v + a.v * b.d, a.dd * b.v + 2.0 * a.d * b.d + a.v * b.dd};
+template <class R>
+constexpr Dual2Of<R> operator*(Dual2Of<R> a, Dual2Of<R> b) {
+  return {a.v * b.v, a.d * b.v + a.v * b.d, a.dd * b.v + 2.0 * a.d * b.d + a.v * b.dd,
+          a.nearLimit || b.nearLimit};
 }
-constexpr Dual2 operator*(double a, Dual2 b) {
-  return {a * b.v, a * b.d, a * b.dd};
+template <class R>
+constexpr Dual2Of<R> operator*(Part<R> a, Dual2Of<R> b) {
+  return {a * b.v, a * b.d, a * b.dd, b.nearLimit};
 }
-constexpr Dual2 operator*(Dual2 a, double b) {
-  return {a.v * b, a.d * b, a.dd * b};
+template <class R>
+constexpr Dual2Of<R> operator*(Dual2Of<R> a, Part<R> b) {
+  return {a.v * b, a.d * b, a.dd * b, a.nearLimit};
 }
-constexpr Dual2 operator/(Dual2 a, Dual2 b) {
-  const double q = a.v / b.v;
-  const double dq = (a.d - q * b.d) / b.v;
-  return {q, dq, (a.dd - 2.0 * dq * b.d - q * b.dd) / b.v};
+template <class R>
+constexpr Dual2Of<R> operator/(Dual2Of<R> a, Dual2Of<R> b) {
+  const R q = a.v / b.v;
+  const R dq = (a.d - q * b.d) / b.v;
+  return {q, dq, (a.dd - 2.0 * dq * b.d - q * b.dd) / b.v, a.nearLimit || b.nearLimit};
 }
-constexpr Dual2 operator/(Dual2 a, double b) {
-  return {a.v / b, a.d / b, a.dd / b};
+template <class R>
+constexpr Dual2Of<R> operator/(Dual2Of<R> a, Part<R> b) {
+  return {a.v / b, a.d / b, a.dd / b, a.nearLimit};
 }
-constexpr bool operator>(Dual2 a, double b) {
+template <class R>
+constexpr bool operator>(Dual2Of<R> a, double b) {
   return a.v > b;
 }
 
-struct DualSineCosine {
-  Dual2 sin;
-  Dual2 cos;
+template <class R>
+struct DualSineCosineOf {
+  Dual2Of<R> sin;
+  Dual2Of<R> cos;
 };
+
+// How near a limit the doubles may come before their derivatives are taken again in
+// double-double: a radicand within 2^-20 of its terms' size is known to a few digits less
+// than its own, and the derivative of its root loses as many; likewise an arcsine's
+// argument within 2^-20 of +-1, or an arc tangent's beyond 2^26 (a quotient's divisor near 0).
+inline constexpr double kNearLimit = 0x1p-20;
+inline constexpr double kNearPole = 0x1p26;
 
 // The elementary functions of duals, by the chain rule: f(u)' = f'(u) u',
-// f(u)'' = f'(u) u'' + f''(u) u'^2.
-struct DualMath {
-  // What does not depend on the variable stays a double.
-  static SineCosine SinCos(double x) { return trimbol::SinCos(x); }
-  static Dual2 Sqrt(Dual2 u) {
-    const double s = std::sqrt(u.v);
-    const double d = u.d / (2.0 * s);
-    return {s, d, (u.dd - 2.0 * d * d) / (2.0 * s)};
+// f(u)'' = f'(u) u'' + f''(u) u'^2. Math gives the functions of the parts.
+template <class R, class Math>
+struct DualMathOf {
+  using Dual = Dual2Of<R>;
+  // What does not depend on the variable stays a part.
+  static auto SinCos(double x) { return Math::SinCos(R(x)); }
+  static Dual Sqrt(Dual u) {
+    const R s = Math::Sqrt(u.v);
+    const R d = u.d / (2.0 * s);
+    return {s, d, (u.dd - 2.0 * d * d) / (2.0 * s), u.nearLimit};
   }
-  static Dual2 Atan(Dual2 u) {
-    const double w = 1.0 + u.v * u.v;
-    const double d = u.d / w;
-    return {trimbol::Atan(u.v), d, (u.dd - 2.0 * u.v * u.d * d) / w};
+  static Dual Atan(Dual u) {
+    const R w = 1.0 + u.v * u.v;
+    const R d = u.d / w;
+    const bool pole = !(std::fabs(Lead(u.v)) < kNearPole);
+    return {Math::Atan(u.v), d, (u.dd - 2.0 * u.v * u.d * d) / w, u.nearLimit || pole};
   }
-  static Dual2 Asin(Dual2 u) {
-    const double q = 1.0 / std::sqrt(1.0 - u.v * u.v);
-    return {trimbol::Asin(u.v), u.d * q, u.dd * q + u.v * u.d * u.d * q * q * q};
+  // cosine: the cosine of the result up to its sign, computed without 1 - u^2, which near
+  // u = +-1 has lost its digits to cancellation (and may even be negative).
+  static Dual Asin(Dual u, Dual cosine) {
+    const bool edge = !(1.0 - std::fabs(Lead(u.v)) > kNearLimit);
+    const R c = Abs(cosine.v);
+    const R q = edge ? 1.0 / c : 1.0 / Math::Sqrt(1.0 - u.v * u.v);
+    // The doubles' value is the solution's own; the wider one, near +-1, from the half angle,
+    // whose tangent u/(1 + c) keeps its digits.
+    R value = Math::Asin(u.v);
+    if constexpr (!std::is_same_v<R, double>) {
+      if (edge) value = 2.0 * Math::Atan(u.v / (1.0 + c));
+    }
+    return {value, u.d * q, u.dd * q + u.v * u.d * u.d * q * q * q,
+            u.nearLimit || cosine.nearLimit || edge};
   }
-  static DualSineCosine SinCos(Dual2 u) {
-    const SineCosine sc = trimbol::SinCos(u.v);
-    return {{sc.sin, sc.cos * u.d, sc.cos * u.dd - sc.sin * u.d * u.d},
-            {sc.cos, -sc.sin * u.d, -sc.sin * u.dd - sc.cos * u.d * u.d}};
+  static DualSineCosineOf<R> SinCos(Dual u) {
+    const auto sc = Math::SinCos(u.v);
+    return {{sc.sin, sc.cos * u.d, sc.cos * u.dd - sc.sin * u.d * u.d, u.nearLimit},
+            {sc.cos, -sc.sin * u.d, -sc.sin * u.dd - sc.cos * u.d * u.d, u.nearLimit}};
   }
+  // A difference of terms of the size `terms`: cancelled to near zero, it marks what follows.
+  static void NoteCancellation(Dual& difference, const Dual& terms) {
+    difference.nearLimit =
+        difference.nearLimit || !(std::fabs(Lead(difference.v)) > kNearLimit * Lead(terms.v));
+  }
+
+ private:
+  static double Lead(double x) { return x; }
+  static double Lead(DoubleDoubleReal x) { return x.hi; }
+  static R Abs(R x) { return Lead(x) < 0.0 ? -x : x; }
 };
 
-// Derivatives are those of a finite value; a value that is not finite has none.
-// Every NaN derivative is the same quiet NaN, so that their bits are the same on every
-// processor (the hardware picks a NaN's sign).
+using DualMath = DualMathOf<double, CorrectlyRoundedMath>;
+using DoubleDoubleDualMath = DualMathOf<DoubleDoubleReal, DoubleDoubleMath>;
+
+// Derivatives are those of a finite value; a value that is not finite has none. Every NaN
+// derivative is the same quiet NaN, so that their bits are the same on every processor (the
+// hardware picks a NaN's sign).
 inline Dual2 FiniteOrNan(Dual2 a) {
   constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
-  if (!std::isfinite(a.v)) return {a.v, kNan, kNan};
-  return {a.v, std::isnan(a.d) ? kNan : a.d, std::isnan(a.dd) ? kNan : a.dd};
+  if (!std::isfinite(a.v)) return {a.v, kNan, kNan, a.nearLimit};
+  return {a.v, std::isnan(a.d) ? kNan : a.d, std::isnan(a.dd) ? kNan : a.dd, a.nearLimit};
 }
 
 }  // namespace trimbol

@@ -348,6 +348,11 @@ double NearestDouble(const Fixed& a) {
   return IsNegative(a) ? -magnitude : magnitude;
 }
 
+DoubleDouble NearestDoubleDouble(const Fixed& a) {
+  const double hi = NearestDouble(a);
+  return {hi, NearestDouble(Subtract(a, FromDouble(hi, a.fractionWords)))};
+}
+
 Reduction ReduceHuge(double x) {
   constexpr int kFractionWords = 4;
   constexpr int kStepsPerQuarter = 8;  // 2^8 steps of pi/512 in a quarter turn

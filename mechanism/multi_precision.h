@@ -50,5 +50,8 @@ FixedResult AsinFixed(double x, double guess, int fractionWords);
 
 // The nearest double to a fixed-point number (ties to even).
 double NearestDouble(const Fixed& a);
+// hi, the nearest double, and lo, the nearest double to the rest: the fixed-point number to
+// about 2^-106 of its size, or to its last fraction bit.
+DoubleDouble NearestDoubleDouble(const Fixed& a);
 
 }  // namespace trimbol::elementary

@@ -23,6 +23,34 @@ struct StepValues {
   T Ax, Ay, Bx, By, Cx, Cy;
 };
 
+// Lets a number type that watches for limits (the duals) mark a difference that cancels to
+// near zero; terms() gives the size of the terms it is the difference of. Nothing for plain
+// numbers.
+template <class Math, class T, class Terms>
+T Noted(T difference, Terms terms) {
+  if constexpr (requires { Math::NoteCancellation(difference, terms()); }) {
+    Math::NoteCancellation(difference, terms());
+  }
+  return difference;
+}
+
+template <class T>
+T Abs(const T& x) {
+  return x > 0.0 ? x : -x;
+}
+
+// asin x, where cosine() gives the cosine of the result up to its sign: the coupler's other
+// component over its length. A number type that carries derivatives takes it near x = +-1,
+// where the slope 1/sqrt(1 - x^2) would lose every digit to cancellation.
+template <class Math, class T, class Cosine>
+T AsinOf(const T& x, Cosine cosine) {
+  if constexpr (requires { Math::Asin(x, cosine()); }) {
+    return Math::Asin(x, cosine());
+  } else {
+    return Math::Asin(x);
+  }
+}
+
 // The larger root Lt, with the direction ksi given by its cosine and sine.
 template <class Math, class T>
 T SliderDistanceOf(const MechanismState& s, const T& ksiCos, const T& ksiSin) {
@@ -30,7 +58,9 @@ T SliderDistanceOf(const MechanismState& s, const T& ksiCos, const T& ksiSin) {
   const double dy = s.b1 - s.b2;
   const T n = 2.0 * (dx * ksiCos + dy * ksiSin);
   const double m = dx * dx + dy * dy - s.L4 * s.L4;
-  return (Math::Sqrt(n * n - 4.0 * m) - n) / 2.0;
+  const T root =
+      Math::Sqrt(Noted<Math>(n * n - 4.0 * m, [&] { return n * n + 4.0 * std::fabs(m); }));
+  return Noted<Math>(root - n, [&] { return root + Abs(n); }) / 2.0;
 }
 
 template <class Math, class T>
@@ -63,11 +93,13 @@ StepValues<T> SolveAtCrankAngle(const MechanismState& s, double crank, double ps
   const T u = -s.L1 * fi.cos - s.L2 * star.cos;
   const T v = -s.L1 * fi.sin - s.L2 * star.sin;
   const T k = (((-(s.L3 * s.L3) + u * u) + v * v) + s.L2 * s.L2) / (2.0 * s.L2);
-  const T t = (v + Math::Sqrt((v * v - k * k) + u * u)) / (u + k);
+  const T root =
+      Math::Sqrt(Noted<Math>((v * v - k * k) + u * u, [&] { return (v * v + k * k) + u * u; }));
+  const T t = Noted<Math>(v + root, [&] { return Abs(v) + root; }) / (u + k);
   r.Psi = 2.0 * Math::Atan(t);
 
   const auto psi = Math::SinCos(r.Psi);
-  r.Ksi = Math::Asin((s.L2 * psi.cos - u) / s.L3);
+  r.Ksi = AsinOf<Math>((s.L2 * psi.cos - u) / s.L3, [&] { return (s.L2 * psi.sin - v) / s.L3; });
   r.Bx = s.a1 + s.L2 * psi.cos;
   r.By = s.b1 + s.L2 * psi.sin;
 

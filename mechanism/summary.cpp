@@ -6,59 +6,229 @@
 
 #include "mechanism/constants.h"
 #include "mechanism/derivatives.h"
+#include "mechanism/solve_step.h"
 #include "mechanism/solve_step_with.h"
 
 namespace trimbol {
 namespace {
 
 constexpr double kTurn = 2.0 * kPi;
-constexpr int kBisections = 64;
-
-bool Assembled(const StepDerivatives& d) {
-  for (const Dual2& x : {d.Psi, d.Ksi, d.Tetta, d.Lt}) {
-    if (!std::isfinite(x.v) || !std::isfinite(x.d) || !std::isfinite(x.dd)) return false;
-  }
-  return true;
-}
+// Enough halvings to bring a step's bracket down to two neighbouring doubles.
+constexpr int kBisections = 80;
+// A limit position whose Ksi is this near +-pi/2 is the coupler folding over [rad]; beside
+// it, Ksi moves away as the square root of the crank angle's distance.
+constexpr double kFoldAngle = 1e-6;
 
 double Normalized(double fi) {
   return fi - kTurn * std::floor(fi / kTurn);
 }
 
-// The crank angle in [a, b] where the first derivative picked vanishes, by bisection on its
-// sign, to kDeadCentreTolerance.
-template <class Pick>
-double DeadCentre(const MechanismState& s, double a, double b, Pick pick) {
-  double fa = pick(DerivativesAtCrankAngle(s, a, kPsiStar)).d;
-  for (int i = 0; i < kBisections && b - a > kDeadCentreTolerance; ++i) {
-    const double m = 0.5 * (a + b);
-    const double fm = pick(DerivativesAtCrankAngle(s, m, kPsiStar)).d;
-    if ((fm < 0.0) == (fa < 0.0) && fm != 0.0) {
-      a = m;
-      fa = fm;
-    } else {
-      b = m;
-    }
-  }
-  return 0.5 * (a + b);
+bool ValuesFinite(const StepResult& r) {
+  return std::isfinite(r.Psi) && std::isfinite(r.Ksi) && std::isfinite(r.Tetta) &&
+         std::isfinite(r.Lt);
 }
 
 struct Sample {
   double fi;
-  StepDerivatives d;
-  double psi;  // unwrapped
+  StepDerivatives d;  // the exact solution's values and derivatives at fi
+  double psi;         // unwrapped
+};
+
+// Psi or Lt of a sample's derivatives.
+using Pick = Dual2 (*)(const StepDerivatives&);
+Dual2 PsiOf(const StepDerivatives& d) {
+  return d.Psi;
+}
+Dual2 LtOf(const StepDerivatives& d) {
+  return d.Lt;
+}
+
+bool AtRest(const Dual2& x) {
+  return std::fabs(x.d) <= kRestSlope;
+}
+
+// The derivatives at a crank angle between steps: the fast ones, or where the doubles' value
+// fails within rounding of a limit, the exact solution's.
+StepDerivatives Between(const MechanismState& s, double fi, Pick pick) {
+  const StepDerivatives d = DerivativesAtCrankAngle(s, fi, kPsiStar);
+  return std::isfinite(pick(d).d) ? d : PreciseAtCrankAngle(s, fi, kPsiStar);
+}
+
+// Where pred starts to hold between a, where it does not, and b, where it does (either may
+// be the larger): to two neighbouring doubles; gives the one where it holds.
+template <class Predicate>
+double Boundary(double a, double b, Predicate pred) {
+  for (int i = 0; i < kBisections; ++i) {
+    const double m = 0.5 * (a + b);
+    if (m == a || m == b) break;
+    (pred(m) ? b : a) = m;
+  }
+  return b;
+}
+
+// Where the derivative picked changes sign in [a, b], and which kind of turn it is.
+Turn TurnBetween(const MechanismState& s, double a, double b, Pick pick, double scale) {
+  const auto slope = [&](double fi) { return pick(Between(s, fi, pick)).d; };
+  const bool negativeAtA = slope(a) < 0.0;
+  double lo = a, hi = b;
+  for (int i = 0; i < kBisections; ++i) {
+    const double m = 0.5 * (lo + hi);
+    if (!(m > lo && m < hi)) break;
+    const double f = slope(m);
+    if (f == 0.0) {
+      lo = hi = m;
+      break;
+    }
+    ((f < 0.0) == negativeAtA ? lo : hi) = m;
+  }
+  // A smooth zero has shrunk with the bracket; a jump keeps its size on both sides.
+  const double jump = kJumpFraction * scale;
+  const bool limit = std::fabs(slope(lo)) > jump && std::fabs(slope(hi)) > jump;
+  const double fi = std::fabs(slope(lo)) <= std::fabs(slope(hi)) ? lo : hi;
+  return {fi, limit ? TurnKind::LimitPosition : TurnKind::DeadCentre};
+}
+
+class RangeSummer {
+ public:
+  RangeSummer(const MechanismState& s, const std::vector<Sample>& run, bool whole, double omega)
+      : s_(s), run_(run), whole_(whole), omega_(omega) {}
+
+  RangeSummary Sum() {
+    r_.wholeRevolution = whole_;
+    r_.fiFirst = Normalized(run_.front().fi);
+    r_.fiLast = Normalized(whole_ ? run_[run_.size() - 2].fi : run_.back().fi);
+    r_.psiMin = r_.psiMax = {run_.front().psi, r_.fiFirst};
+    r_.ltMin = r_.ltMax = {run_.front().d.Lt.v, r_.fiFirst};
+    for (const Sample& p : run_) Take(p.psi, p.d.Lt.v, p.fi);
+    Largest();
+    Motion(PsiOf, r_.psiTurns, r_.psiRests);
+    Motion(LtOf, r_.ltTurns, r_.ltRests);
+    if (whole_ && r_.ltTurns.size() == 2 && r_.ltRests.empty()) {
+      const double a = Normalized(r_.ltTurns[1].fi - r_.ltTurns[0].fi);
+      const double b = kTurn - a;
+      r_.travelSpeedCoefficient = std::fmax(a, b) / std::fmin(a, b);
+    }
+    return r_;
+  }
+
+ private:
+  void Take(double psi, double lt, double fi) {
+    if (psi < r_.psiMin.value) r_.psiMin = {psi, Normalized(fi)};
+    if (psi > r_.psiMax.value) r_.psiMax = {psi, Normalized(fi)};
+    if (lt < r_.ltMin.value) r_.ltMin = {lt, Normalized(fi)};
+    if (lt > r_.ltMax.value) r_.ltMax = {lt, Normalized(fi)};
+  }
+
+  // The exact values at a crank angle between samples, Psi unwrapped near the sample's.
+  void TakeAt(double fi, const Sample& near, TurnKind kind = TurnKind::DeadCentre) {
+    const StepDerivatives at = PreciseAtCrankAngle(s_, fi, kPsiStar);
+    double lt = at.Lt.v;
+    // Where the coupler folds over, Ksi is +-pi/2 exactly; Lt can have a cusp there (its
+    // radicand touching zero too), so that even the nearest double crank angle is far off
+    // in Lt: take it at the fold itself.
+    if (kind == TurnKind::LimitPosition &&
+        std::fabs(kPi / 2.0 - std::fabs(at.Ksi.v)) < kFoldAngle) {
+      lt = SliderDistance(s_, {0.0, at.Ksi.v < 0.0 ? -1.0 : 1.0});
+    }
+    if (!std::isfinite(at.Psi.v) || !std::isfinite(lt)) return;
+    Take(at.Psi.v + kTurn * std::round((near.psi - at.Psi.v) / kTurn), lt, fi);
+  }
+
+  void Largest() {
+    bool first[kSummedDerivatives];
+    for (bool& f : first) f = true;
+    for (const Sample& p : run_) {
+      for (int j = 0; j < 4; ++j) {
+        const Dual2 value = DerivativesOf(p.d, kDerivedValues[j]);
+        const double sizes[2] = {std::fabs(value.d * omega_),
+                                 std::fabs(value.dd * (omega_ * omega_))};
+        for (int order = 0; order < 2; ++order) {
+          AtCrankAngle& best = r_.largest[4 * order + j];
+          if (std::isnan(sizes[order])) continue;
+          if (first[4 * order + j] || sizes[order] > best.value) {
+            best = {sizes[order], Normalized(p.fi)};
+            first[4 * order + j] = false;
+          }
+        }
+      }
+    }
+  }
+
+  // The turns and rests of one value over the run.
+  void Motion(Pick pick, std::vector<Turn>& turns, std::vector<Rest>& rests) {
+    const std::size_t n = run_.size();
+    double scale = 0.0;
+    for (const Sample& p : run_) {
+      const double d = std::fabs(pick(p.d).d);
+      if (std::isfinite(d)) scale = std::fmax(scale, d);
+    }
+    // A step at rest is one of two or more running at rest.
+    std::vector<bool> rest(n);
+    for (std::size_t k = 0; k + 1 < n; ++k) {
+      if (AtRest(pick(run_[k].d)) && AtRest(pick(run_[k + 1].d))) rest[k] = rest[k + 1] = true;
+    }
+    // In a whole revolution the last sample is the first again.
+    if (whole_ && rest[0] && AtRest(pick(run_[n - 2].d))) rest[n - 2] = rest[n - 1] = true;
+    const auto restsAt = [&](double fi) { return AtRest(pick(Between(s_, fi, pick))); };
+
+    for (std::size_t k = 0; k < n;) {
+      if (rest[k]) {
+        std::size_t end = k;
+        while (end + 1 < n && rest[end + 1]) ++end;
+        if (k == 0 && end + 1 == n) {
+          rests.push_back({r_.fiFirst, r_.fiLast});
+          TakeAt(run_[0].fi, run_[0]);
+          break;
+        }
+        // A rest across the revolution's start is the last stretch's: it ends at the first.
+        if (whole_ && k == 0 && end + 1 < n && rest[n - 1]) {
+          k = end + 1;
+          continue;
+        }
+        double to = run_[end].fi;
+        if (whole_ && end + 1 == n) {
+          std::size_t e = 0;
+          while (e + 1 < n && rest[e + 1]) ++e;
+          to = run_[e].fi + kTurn;
+          if (e + 1 < n) to = Boundary(run_[e + 1].fi + kTurn, to, restsAt);
+        } else if (end + 1 < n) {
+          to = Boundary(run_[end + 1].fi, to, restsAt);
+        }
+        const double from = k > 0 ? Boundary(run_[k - 1].fi, run_[k].fi, restsAt) : run_[k].fi;
+        rests.push_back({Normalized(from), Normalized(to)});
+        TakeAt(run_[k].fi, run_[k]);
+        k = end + 1;
+        continue;
+      }
+      if (k + 1 < n && !rest[k + 1]) {
+        const double a = pick(run_[k].d).d, b = pick(run_[k + 1].d).d;
+        // A sign change of the first derivative between two steps holds a turn.
+        if (std::isfinite(a) && std::isfinite(b) && (a < 0.0) != (b < 0.0)) {
+          const Turn t = TurnBetween(s_, run_[k].fi, run_[k + 1].fi, pick, scale);
+          turns.push_back({Normalized(t.fi), t.kind});
+          TakeAt(t.fi, run_[k], t.kind);
+        }
+      }
+      ++k;
+    }
+  }
+
+  const MechanismState& s_;
+  const std::vector<Sample>& run_;
+  const bool whole_;
+  const double omega_;
+  RangeSummary r_;
 };
 
 }  // namespace
 
 std::vector<RangeSummary> SummarizeRevolution(const MechanismState& s, double omega) {
   constexpr int kSteps = kStepsPerRevolution;
-  std::array<StepDerivatives, kSteps> steps;
+  // A step can be assembled where its values are finite, as the table shows them.
   std::array<bool, kSteps> assembled{};
   int count = 0;
   for (int n = 1; n <= kSteps; ++n) {
-    steps[n - 1] = SolveStepDerivatives(s, n, kPsiStar);
-    assembled[n - 1] = Assembled(steps[n - 1]);
+    assembled[n - 1] = ValuesFinite(SolveStep(s, n, kPsiStar));
     count += assembled[n - 1];
   }
   std::vector<RangeSummary> out;
@@ -81,10 +251,15 @@ std::vector<RangeSummary> SummarizeRevolution(const MechanismState& s, double om
     // Crank angles go on past 2 pi through the revolution's start, so that they increase.
     for (; offset < kSteps && assembled[(start + offset) % kSteps]; ++offset) {
       const int i = (start + offset) % kSteps;
-      const double fi = CrankAngleOfStep(i + 1) + (i < first ? kTurn : 0.0);
-      double psi = steps[i].Psi.v;
+      const double step = CrankAngleOfStep(i + 1);
+      StepDerivatives d = PreciseAtCrankAngle(s, step, kPsiStar);
+      // Where the exact solution just fails to assemble, the doubles' values stand.
+      if (!std::isfinite(d.Psi.v) || !std::isfinite(d.Lt.v))
+        d = DerivativesAtCrankAngle(s, step, kPsiStar);
+      const double fi = step + (i < first ? kTurn : 0.0);
+      double psi = d.Psi.v;
       if (!run.empty()) psi += kTurn * std::round((run.back().psi - psi) / kTurn);
-      run.push_back({fi, steps[i], psi});
+      run.push_back({fi, d, psi});
     }
     if (whole) {
       // The step after the last is the first again, a turn on.
@@ -93,55 +268,7 @@ std::vector<RangeSummary> SummarizeRevolution(const MechanismState& s, double om
       psi += kTurn * std::round((last.psi - psi) / kTurn);
       run.push_back({run.front().fi + kTurn, run.front().d, psi});
     }
-
-    RangeSummary r;
-    r.wholeRevolution = whole;
-    r.fiFirst = Normalized(run.front().fi);
-    r.fiLast = Normalized(whole ? run[run.size() - 2].fi : run.back().fi);
-    r.psiMin = r.psiMax = {run.front().psi, r.fiFirst};
-    r.ltMin = r.ltMax = {run.front().d.Lt.v, r.fiFirst};
-    auto take = [&](double psi, double lt, double fi) {
-      if (psi < r.psiMin.value) r.psiMin = {psi, Normalized(fi)};
-      if (psi > r.psiMax.value) r.psiMax = {psi, Normalized(fi)};
-      if (lt < r.ltMin.value) r.ltMin = {lt, Normalized(fi)};
-      if (lt > r.ltMax.value) r.ltMax = {lt, Normalized(fi)};
-    };
-    for (std::size_t k = 0; k < run.size(); ++k) {
-      const Sample& p = run[k];
-      take(p.psi, p.d.Lt.v, p.fi);
-      for (int j = 0; j < 4; ++j) {
-        const Dual2 value = DerivativesOf(p.d, kDerivedValues[j]);
-        const double slope = std::fabs(value.d * omega);
-        const double curvature = std::fabs(value.dd * omega * omega);
-        if (k == 0 || slope > r.largest[j].value) r.largest[j] = {slope, Normalized(p.fi)};
-        if (k == 0 || curvature > r.largest[4 + j].value) {
-          r.largest[4 + j] = {curvature, Normalized(p.fi)};
-        }
-      }
-      if (k + 1 == run.size()) break;
-      // A sign change of a first derivative between two steps holds a dead centre.
-      const Sample& q = run[k + 1];
-      const auto psiOf = [](const StepDerivatives& d) { return d.Psi; };
-      const auto ltOf = [](const StepDerivatives& d) { return d.Lt; };
-      if ((p.d.Psi.d < 0.0) != (q.d.Psi.d < 0.0)) {
-        const double fi = DeadCentre(s, p.fi, q.fi, psiOf);
-        r.psiDeadCentres.push_back(Normalized(fi));
-        const StepDerivatives at = DerivativesAtCrankAngle(s, fi, kPsiStar);
-        take(at.Psi.v + kTurn * std::round((p.psi - at.Psi.v) / kTurn), at.Lt.v, fi);
-      }
-      if ((p.d.Lt.d < 0.0) != (q.d.Lt.d < 0.0)) {
-        const double fi = DeadCentre(s, p.fi, q.fi, ltOf);
-        r.ltDeadCentres.push_back(Normalized(fi));
-        const StepDerivatives at = DerivativesAtCrankAngle(s, fi, kPsiStar);
-        take(at.Psi.v + kTurn * std::round((p.psi - at.Psi.v) / kTurn), at.Lt.v, fi);
-      }
-    }
-    if (whole && r.ltDeadCentres.size() == 2) {
-      const double a = Normalized(r.ltDeadCentres[1] - r.ltDeadCentres[0]);
-      const double b = kTurn - a;
-      r.travelSpeedCoefficient = std::fmax(a, b) / std::fmin(a, b);
-    }
-    out.push_back(std::move(r));
+    out.push_back(RangeSummer(s, run, whole, omega).Sum());
   }
   return out;
 }

@@ -1,7 +1,10 @@
-// A revolution summed up: the ranges of Psi (unwrapped) and Lt, the dead centres where their
-// derivatives by Fi vanish (found between steps on the exact derivative), the slider's
+// A revolution summed up: the ranges of Psi (unwrapped) and Lt, where their motion turns (a
+// dead centre, where the derivative by Fi passes through zero, or a limit position, where it
+// jumps from one sign to the other as a link folds over), where they rest, the slider's
 // coefficient of travel-speed change, and the largest magnitude of each derivative, for each
-// range of crank angle over which the mechanism can be assembled.
+// range of crank angle over which the mechanism can be assembled. The values at the steps,
+// the turns and the rests are those of the exact solution at those crank angles (taken in
+// double-double), so that they hold where the doubles lose digits near a limit.
 #pragma once
 
 #include <optional>
@@ -11,8 +14,24 @@
 
 namespace trimbol {
 
-// Dead centres are located to this in crank angle [rad].
-inline constexpr double kDeadCentreTolerance = 1e-12;
+// A derivative by Fi below this [rad/rad, model units/rad] at two steps running is a rest.
+inline constexpr double kRestSlope = 1e-9;
+// A sign change whose derivative keeps this part of its largest size on both sides, however
+// near the two sides come, is a jump: a limit position, not a dead centre.
+inline constexpr double kJumpFraction = 1e-6;
+
+// Where a value's motion turns: a smooth dead centre or a limit position.
+enum class TurnKind { DeadCentre, LimitPosition };
+struct Turn {
+  double fi = 0.0;  // [rad], in [0, 2 pi); to the nearest double
+  TurnKind kind = TurnKind::DeadCentre;
+};
+
+// A stretch of crank angle over which a value stands still [rad].
+struct Rest {
+  double fiFrom = 0.0;
+  double fiTo = 0.0;
+};
 
 // A value and the crank angle where it is taken [rad].
 struct AtCrankAngle {
@@ -30,12 +49,15 @@ struct RangeSummary {
   double fiLast = 0.0;
   bool wholeRevolution = false;
   AtCrankAngle psiMin, psiMax, ltMin, ltMax;  // Psi unwrapped from the range's first step
-  std::vector<double> psiDeadCentres;         // crank angles in [0, 2 pi) [rad]
-  std::vector<double> ltDeadCentres;
-  // The longer stroke's crank angle over the shorter's: with exactly two dead centres of Lt
-  // in a whole revolution.
+  std::vector<Turn> psiTurns;                 // in order of crank angle
+  std::vector<Turn> ltTurns;
+  std::vector<Rest> psiRests;
+  std::vector<Rest> ltRests;
+  // The longer stroke's crank angle over the shorter's: with exactly two turns of Lt and no
+  // rest in a whole revolution.
   std::optional<double> travelSpeedCoefficient;
-  // Largest |derivative| over the range's steps, times omega (first) or omega^2 (second).
+  // Largest |derivative| over the range's steps, times omega (first) or omega^2 (second);
+  // infinite where a step falls on a fold.
   AtCrankAngle largest[kSummedDerivatives];
 };
 

@@ -43,15 +43,14 @@ TEST(SummaryTest, RockerExtremesAreWhereCrankAndCouplerLieInLine) {
     EXPECT_NEAR(r.psiMax.value, RockerAngleInLine(L1, 4, 4, +1.0), 1e-9) << L1;
     EXPECT_NEAR(r.psiMax.value - r.psiMin.value,
                 RockerAngleInLine(L1, 4, 4, 1.0) - RockerAngleInLine(L1, 4, 4, -1.0), 1e-9);
-    ASSERT_EQ(r.psiDeadCentres.size(), 2u) << L1;
+    ASSERT_EQ(r.psiTurns.size(), 2u) << L1;
     // At each dead centre the links are in line: B' lies at L3 +- L1 from O.
-    const double folded = std::fabs(DistanceOfRockerEnd(s, r.psiDeadCentres[0]) - (4 - L1));
-    const double extended = std::fabs(DistanceOfRockerEnd(s, r.psiDeadCentres[1]) - (4 + L1));
-    const double swapped = std::fabs(DistanceOfRockerEnd(s, r.psiDeadCentres[0]) - (4 + L1));
-    EXPECT_LT(
-        std::fmin(folded + extended,
-                  swapped + std::fabs(DistanceOfRockerEnd(s, r.psiDeadCentres[1]) - (4 - L1))),
-        1e-9)
+    const double folded = std::fabs(DistanceOfRockerEnd(s, r.psiTurns[0].fi) - (4 - L1));
+    const double extended = std::fabs(DistanceOfRockerEnd(s, r.psiTurns[1].fi) - (4 + L1));
+    const double swapped = std::fabs(DistanceOfRockerEnd(s, r.psiTurns[0].fi) - (4 + L1));
+    EXPECT_LT(std::fmin(folded + extended,
+                        swapped + std::fabs(DistanceOfRockerEnd(s, r.psiTurns[1].fi) - (4 - L1))),
+              1e-9)
         << L1;
   }
 }
@@ -76,15 +75,17 @@ TEST(SummaryTest, StartValuesAgreeWithTheirSteps) {
   EXPECT_LT(r.psiMax.value, psiHigh + 1e-3);
   EXPECT_LE(r.ltMin.value, ltLow);
   EXPECT_GE(r.ltMax.value, ltHigh);
-  for (const auto* centres : {&r.psiDeadCentres, &r.ltDeadCentres}) {
+  for (const auto* centres : {&r.psiTurns, &r.ltTurns}) {
     ASSERT_EQ(centres->size(), 2u);
-    for (const double fi : *centres) {
+    for (const trimbol::Turn& turn : *centres) {
+      EXPECT_EQ(turn.kind, trimbol::TurnKind::DeadCentre);
+      const double fi = turn.fi;
       // Between the two steps around it, where the derivative changes sign.
       const int n = static_cast<int>(std::floor(fi / (trimbol::kCrankPi / 180.0)));
       const auto a = trimbol::SolveStepDerivatives(s, n, trimbol::kPsiStar);
       const auto b = trimbol::SolveStepDerivatives(s, n + 1, trimbol::kPsiStar);
       const auto at = trimbol::DerivativesAtCrankAngle(s, fi, trimbol::kPsiStar);
-      const bool psi = centres == &r.psiDeadCentres;
+      const bool psi = centres == &r.psiTurns;
       const double da = psi ? a.Psi.d : a.Lt.d;
       const double db = psi ? b.Psi.d : b.Lt.d;
       EXPECT_LT(da * db, 0.0) << fi;
@@ -93,7 +94,7 @@ TEST(SummaryTest, StartValuesAgreeWithTheirSteps) {
   }
   // Lt's two dead centres split the turn into a longer and a shorter stroke.
   ASSERT_TRUE(r.travelSpeedCoefficient.has_value());
-  const double a = r.ltDeadCentres[1] - r.ltDeadCentres[0];
+  const double a = r.ltTurns[1].fi - r.ltTurns[0].fi;
   EXPECT_NEAR(*r.travelSpeedCoefficient,
               std::fmax(a, 2 * trimbol::kPi - a) / std::fmin(a, 2 * trimbol::kPi - a), 1e-12);
   EXPECT_GT(*r.travelSpeedCoefficient, 1.0);
