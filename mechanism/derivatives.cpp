@@ -1,7 +1,6 @@
 #include "mechanism/derivatives.h"
 
 #include <cmath>
-#include <initializer_list>
 
 #include "mechanism/constants.h"
 #include "mechanism/solve_step_with.h"
@@ -12,40 +11,29 @@ namespace {
 
 using WideDual = Dual2Of<DoubleDoubleReal>;
 
-// The derivatives of the wider evaluation, with the value of the double one.
-void TakeDerivatives(Dual2& to, const WideDual& from) {
-  to.d = from.d.ToDouble();
-  to.dd = from.dd.ToDouble();
+Dual2 Rounded(const WideDual& x, double value) {
+  return FiniteOrNan({value, x.d.ToDouble(), x.dd.ToDouble(), x.nearLimit});
 }
 
 }  // namespace
 
 StepDerivatives DerivativesAtCrankAngle(const MechanismState& s, double fi, double psiStar) {
-  StepValues<Dual2> v = SolveAtCrankAngle<DualMath, Dual2>(s, fi, psiStar);
-  bool wider = false;
-  for (const Dual2* x : {&v.Psi, &v.Ksi, &v.Tetta, &v.Lt}) {
-    wider = wider || x->nearLimit ||
-            (std::isfinite(x->v) && !(std::isfinite(x->d) && std::isfinite(x->dd)));
+  // The values are the doubles' own; the derivatives are carried in double-double, as the
+  // chain rule's sums can cancel more digits than doubles keep.
+  const StepValues<double> v = SolveAtCrankAngle<CorrectlyRoundedMath, double>(s, fi, psiStar);
+  StepValues<WideDual> w = SolveAtCrankAngle<FastDoubleDoubleDualMath, WideDual>(s, fi, psiStar);
+  // Within rounding of a limit, the fast functions' 2^-66 is not enough either: the full ones.
+  if (w.Psi.nearLimit || w.Ksi.nearLimit || w.Tetta.nearLimit || w.Lt.nearLimit) {
+    w = SolveAtCrankAngle<DoubleDoubleDualMath, WideDual>(s, fi, psiStar);
   }
-  // Within rounding of a limit, the doubles' derivatives may have no right digit left: those
-  // of the exact crank angle's solution, from double-double, take their place.
-  if (wider) {
-    const StepValues<WideDual> w =
-        SolveAtCrankAngle<DoubleDoubleDualMath, WideDual>(s, fi, psiStar);
-    TakeDerivatives(v.Psi, w.Psi);
-    TakeDerivatives(v.Ksi, w.Ksi);
-    TakeDerivatives(v.Tetta, w.Tetta);
-    TakeDerivatives(v.Lt, w.Lt);
-  }
-  return {FiniteOrNan(v.Psi), FiniteOrNan(v.Ksi), FiniteOrNan(v.Tetta), FiniteOrNan(v.Lt)};
+  return {Rounded(w.Psi, v.Psi), Rounded(w.Ksi, v.Ksi), Rounded(w.Tetta, v.Tetta),
+          Rounded(w.Lt, v.Lt)};
 }
 
 StepDerivatives PreciseAtCrankAngle(const MechanismState& s, double fi, double psiStar) {
   const StepValues<WideDual> w = SolveAtCrankAngle<DoubleDoubleDualMath, WideDual>(s, fi, psiStar);
-  const auto round = [](const WideDual& x) {
-    return FiniteOrNan({x.v.ToDouble(), x.d.ToDouble(), x.dd.ToDouble(), x.nearLimit});
-  };
-  return {round(w.Psi), round(w.Ksi), round(w.Tetta), round(w.Lt)};
+  return {Rounded(w.Psi, w.Psi.v.ToDouble()), Rounded(w.Ksi, w.Ksi.v.ToDouble()),
+          Rounded(w.Tetta, w.Tetta.v.ToDouble()), Rounded(w.Lt, w.Lt.v.ToDouble())};
 }
 
 StepDerivatives SolveStepDerivatives(const MechanismState& s, std::int32_t n, double psiStar) {

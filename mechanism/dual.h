@@ -94,11 +94,10 @@ struct DualSineCosineOf {
 };
 
 // How near a limit the doubles may come before their derivatives are taken again in
-// double-double: a radicand within 2^-20 of its terms' size is known to a few digits less
-// than its own, and the derivative of its root loses as many; likewise an arcsine's
-// argument within 2^-20 of +-1, or an arc tangent's beyond 2^26 (a quotient's divisor near 0).
-inline constexpr double kNearLimit = 0x1p-20;
-inline constexpr double kNearPole = 0x1p26;
+// double-double. A difference cancelled to a part c of its terms' size leaves the first
+// derivative about 2^-53/c of its digits and the second 2^-53/c^2: at c = 2^-10, still 8
+// digits and more. An arcsine's argument within 2^-10 of +-1 is such a difference (1 - u^2).
+inline constexpr double kNearLimit = 0x1p-10;
 
 // The elementary functions of duals, by the chain rule: f(u)' = f'(u) u',
 // f(u)'' = f'(u) u'' + f''(u) u'^2. Math gives the functions of the parts.
@@ -115,11 +114,32 @@ struct DualMathOf {
   static Dual Atan(Dual u) {
     const R w = 1.0 + u.v * u.v;
     const R d = u.d / w;
-    const bool pole = !(std::fabs(Lead(u.v)) < kNearPole);
-    return {Math::Atan(u.v), d, (u.dd - 2.0 * u.v * u.d * d) / w, u.nearLimit || pole};
+    return {Math::Atan(u.v), d, (u.dd - 2.0 * u.v * u.d * d) / w, u.nearLimit};
+  }
+  // atan of Psi's half-angle tangent, from the form of it that does not cancel.
+  static Dual HalfAngle(Dual u, Dual v, Dual k, Dual root) {
+    Dual n, d;
+    if (Lead(v.v) >= 0.0) {
+      n = v + root;
+      d = u + k;
+      NoteCancellation(d, Abs(u) + Abs(k));
+    } else {
+      n = u - k;
+      d = root - v;
+      NoteCancellation(n, Abs(u) + Abs(k));
+    }
+    return AtanOfQuotient(n, d);
   }
   // cosine: the cosine of the result up to its sign, computed without 1 - u^2, which near
   // u = +-1 has lost its digits to cancellation (and may even be negative).
+  // atan(n / d) by (n' d - n d') / (n^2 + d^2): no quotient, so no overflow where d is 0.
+  static Dual AtanOfQuotient(Dual n, Dual d) {
+    const R a = n.d * d.v - n.v * d.d;  // its derivative is n'' d - n d''
+    const R b = n.v * n.v + d.v * d.v;  // and 2 (n n' + d d')
+    const R first = a / b;
+    const R second = ((n.dd * d.v - n.v * d.dd) - first * (2.0 * (n.v * n.d + d.v * d.d))) / b;
+    return {Math::Atan(n.v / d.v), first, second, n.nearLimit || d.nearLimit};
+  }
   static Dual Asin(Dual u, Dual cosine) {
     const bool edge = !(1.0 - std::fabs(Lead(u.v)) > kNearLimit);
     const R c = Abs(cosine.v);
@@ -148,9 +168,11 @@ struct DualMathOf {
   static double Lead(double x) { return x; }
   static double Lead(DoubleDoubleReal x) { return x.hi; }
   static R Abs(R x) { return Lead(x) < 0.0 ? -x : x; }
+  static Dual Abs(Dual x) { return Lead(x.v) < 0.0 ? -x : x; }
 };
 
 using DualMath = DualMathOf<double, CorrectlyRoundedMath>;
+using FastDoubleDoubleDualMath = DualMathOf<DoubleDoubleReal, FastDoubleDoubleMath>;
 using DoubleDoubleDualMath = DualMathOf<DoubleDoubleReal, DoubleDoubleMath>;
 
 // Derivatives are those of a finite value; a value that is not finite has none. Every NaN

@@ -63,11 +63,37 @@ T SliderDistanceOf(const MechanismState& s, const T& ksiCos, const T& ksiSin) {
   return Noted<Math>(root - n, [&] { return root + Abs(n); }) / 2.0;
 }
 
+// atan(num / den). A number type that carries derivatives takes them from num and den, so
+// that they hold where den is near zero (even zero) and the quotient's own would overflow.
+template <class Math, class T>
+T AtanOfQuotient(const T& num, const T& den) {
+  if constexpr (requires { Math::AtanOfQuotient(num, den); }) {
+    return Math::AtanOfQuotient(num, den);
+  } else {
+    return Math::Atan(num / den);
+  }
+}
+
+// atan T with T = (V + root) / (U + K), the half-angle tangent of Psi. A number type that
+// carries derivatives may take T as (U - K) / (root - V), the same number where both exist
+// (their product of cross terms is D - V^2 = U^2 - K^2): with V < 0 the first form's
+// numerator cancels, and where U + K is near zero both of its parts do.
+template <class Math, class T>
+T HalfAngleOf(const T& u, const T& v, const T& k, const T& root) {
+  if constexpr (requires { Math::HalfAngle(u, v, k, root); }) {
+    return Math::HalfAngle(u, v, k, root);
+  } else {
+    return AtanOfQuotient<Math>(v + root, u + k);
+  }
+}
+
 template <class Math, class T>
 T LinkAngleOf(const MechanismState& s, const T& lt, const T& ksiCos, const T& ksiSin) {
-  const T r = (lt * ksiSin + (s.b1 - s.b2)) / (lt * ksiCos + (s.a1 - s.a2));
-  // A NaN r fails the test and stays NaN after the addition.
-  return r > 0.0 ? Math::Atan(r) : Math::Atan(r) + kPi;
+  const T num = lt * ksiSin + (s.b1 - s.b2);
+  const T den = lt * ksiCos + (s.a1 - s.a2);
+  const T angle = AtanOfQuotient<Math>(num, den);
+  // A NaN ratio fails the test and stays NaN after the addition.
+  return num / den > 0.0 ? angle : angle + kPi;
 }
 
 // The model's crank angle at step n [rad].
@@ -95,8 +121,7 @@ StepValues<T> SolveAtCrankAngle(const MechanismState& s, double crank, double ps
   const T k = (((-(s.L3 * s.L3) + u * u) + v * v) + s.L2 * s.L2) / (2.0 * s.L2);
   const T root =
       Math::Sqrt(Noted<Math>((v * v - k * k) + u * u, [&] { return (v * v + k * k) + u * u; }));
-  const T t = Noted<Math>(v + root, [&] { return Abs(v) + root; }) / (u + k);
-  r.Psi = 2.0 * Math::Atan(t);
+  r.Psi = 2.0 * HalfAngleOf<Math>(u, v, k, root);
 
   const auto psi = Math::SinCos(r.Psi);
   r.Ksi = AsinOf<Math>((s.L2 * psi.cos - u) / s.L3, [&] { return (s.L2 * psi.sin - v) / s.L3; });

@@ -13,14 +13,18 @@ namespace trimbol {
 namespace {
 
 constexpr double kTurn = 2.0 * kPi;
+constexpr double kWholeTurnSlack = 1e-14;
 // Enough halvings to bring a step's bracket down to two neighbouring doubles.
 constexpr int kBisections = 80;
-// A limit position whose Ksi is this near +-pi/2 is the coupler folding over [rad]; beside
-// it, Ksi moves away as the square root of the crank angle's distance.
+// A turn whose Ksi is this near +-pi/2 is the coupler folding over [rad]; beside it, Ksi
+// moves away as the square root of the crank angle's distance.
 constexpr double kFoldAngle = 1e-6;
 
+// In [0, 2 pi); within rounding of a whole turn, 0 (a bisection across the revolution's
+// start can end a few ulps either side of it).
 double Normalized(double fi) {
-  return fi - kTurn * std::floor(fi / kTurn);
+  const double r = fi - kTurn * std::floor(fi / kTurn);
+  return r < kWholeTurnSlack || kTurn - r < kWholeTurnSlack ? 0.0 : r;
 }
 
 bool ValuesFinite(const StepResult& r) {
@@ -66,8 +70,15 @@ double Boundary(double a, double b, Predicate pred) {
   return b;
 }
 
+// A turn between two neighbouring doubles: the one nearer a zero of the slope, and the
+// other (at a fold the exact solution may exist on one side only).
+struct Bracketed {
+  Turn turn;
+  double other;
+};
+
 // Where the derivative picked changes sign in [a, b], and which kind of turn it is.
-Turn TurnBetween(const MechanismState& s, double a, double b, Pick pick, double scale) {
+Bracketed TurnBetween(const MechanismState& s, double a, double b, Pick pick, double scale) {
   const auto slope = [&](double fi) { return pick(Between(s, fi, pick)).d; };
   const bool negativeAtA = slope(a) < 0.0;
   double lo = a, hi = b;
@@ -84,8 +95,9 @@ Turn TurnBetween(const MechanismState& s, double a, double b, Pick pick, double 
   // A smooth zero has shrunk with the bracket; a jump keeps its size on both sides.
   const double jump = kJumpFraction * scale;
   const bool limit = std::fabs(slope(lo)) > jump && std::fabs(slope(hi)) > jump;
-  const double fi = std::fabs(slope(lo)) <= std::fabs(slope(hi)) ? lo : hi;
-  return {fi, limit ? TurnKind::LimitPosition : TurnKind::DeadCentre};
+  const bool nearerLo = std::fabs(slope(lo)) <= std::fabs(slope(hi));
+  return {{nearerLo ? lo : hi, limit ? TurnKind::LimitPosition : TurnKind::DeadCentre},
+          nearerLo ? hi : lo};
 }
 
 class RangeSummer {
@@ -120,18 +132,19 @@ class RangeSummer {
   }
 
   // The exact values at a crank angle between samples, Psi unwrapped near the sample's.
-  void TakeAt(double fi, const Sample& near, TurnKind kind = TurnKind::DeadCentre) {
+  // Returns whether the coupler folds over there.
+  bool TakeAt(double fi, const Sample& near) {
     const StepDerivatives at = PreciseAtCrankAngle(s_, fi, kPsiStar);
     double lt = at.Lt.v;
-    // Where the coupler folds over, Ksi is +-pi/2 exactly; Lt can have a cusp there (its
-    // radicand touching zero too), so that even the nearest double crank angle is far off
-    // in Lt: take it at the fold itself.
-    if (kind == TurnKind::LimitPosition &&
-        std::fabs(kPi / 2.0 - std::fabs(at.Ksi.v)) < kFoldAngle) {
-      lt = SliderDistance(s_, {0.0, at.Ksi.v < 0.0 ? -1.0 : 1.0});
-    }
-    if (!std::isfinite(at.Psi.v) || !std::isfinite(lt)) return;
+    // Where the coupler folds over, Ksi is +-pi/2 exactly. Lt can have a cusp there (its
+    // radicand touching zero too, as the square root of the crank angle's distance or of
+    // its square root), so that even the nearest double crank angle is far off in Lt: take
+    // it at the fold itself.
+    const bool fold = std::fabs(kPi / 2.0 - std::fabs(at.Ksi.v)) < kFoldAngle;
+    if (fold) lt = SliderDistance(s_, {0.0, at.Ksi.v < 0.0 ? -1.0 : 1.0});
+    if (!std::isfinite(at.Psi.v) || !std::isfinite(lt)) return fold;
     Take(at.Psi.v + kTurn * std::round((near.psi - at.Psi.v) / kTurn), lt, fi);
+    return fold;
   }
 
   void Largest() {
@@ -168,7 +181,10 @@ class RangeSummer {
       if (AtRest(pick(run_[k].d)) && AtRest(pick(run_[k + 1].d))) rest[k] = rest[k + 1] = true;
     }
     // In a whole revolution the last sample is the first again.
-    if (whole_ && rest[0] && AtRest(pick(run_[n - 2].d))) rest[n - 2] = rest[n - 1] = true;
+    if (whole_) {
+      if (rest[0] && AtRest(pick(run_[n - 2].d))) rest[n - 2] = true;
+      rest[n - 1] = rest[0];
+    }
     const auto restsAt = [&](double fi) { return AtRest(pick(Between(s_, fi, pick))); };
 
     for (std::size_t k = 0; k < n;) {
@@ -204,9 +220,10 @@ class RangeSummer {
         const double a = pick(run_[k].d).d, b = pick(run_[k + 1].d).d;
         // A sign change of the first derivative between two steps holds a turn.
         if (std::isfinite(a) && std::isfinite(b) && (a < 0.0) != (b < 0.0)) {
-          const Turn t = TurnBetween(s_, run_[k].fi, run_[k + 1].fi, pick, scale);
-          turns.push_back({Normalized(t.fi), t.kind});
-          TakeAt(t.fi, run_[k], t.kind);
+          const auto [t, other] = TurnBetween(s_, run_[k].fi, run_[k + 1].fi, pick, scale);
+          const bool fold = TakeAt(t.fi, run_[k]) | TakeAt(other, run_[k]);
+          // The coupler folding over turns the motion without a smooth zero of its slope.
+          turns.push_back({Normalized(t.fi), fold ? TurnKind::LimitPosition : t.kind});
         }
       }
       ++k;
@@ -224,11 +241,20 @@ class RangeSummer {
 
 std::vector<RangeSummary> SummarizeRevolution(const MechanismState& s, double omega) {
   constexpr int kSteps = kStepsPerRevolution;
-  // A step can be assembled where its values are finite, as the table shows them.
+  // A step can be assembled where the exact solution's values are finite, or the doubles'
+  // (where the table shows them): within rounding of a limit one may fail and not the other.
+  std::array<StepDerivatives, kSteps> exact;
   std::array<bool, kSteps> assembled{};
   int count = 0;
   for (int n = 1; n <= kSteps; ++n) {
-    assembled[n - 1] = ValuesFinite(SolveStep(s, n, kPsiStar));
+    const double fi = CrankAngleOfStep(n);
+    exact[n - 1] = PreciseAtCrankAngle(s, fi, kPsiStar);
+    const StepDerivatives& e = exact[n - 1];
+    const bool exactFinite = std::isfinite(e.Psi.v) && std::isfinite(e.Ksi.v) &&
+                             std::isfinite(e.Tetta.v) && std::isfinite(e.Lt.v);
+    // Where the exact solution just fails to assemble, the doubles' values stand.
+    if (!exactFinite) exact[n - 1] = DerivativesAtCrankAngle(s, fi, kPsiStar);
+    assembled[n - 1] = exactFinite || ValuesFinite(SolveStep(s, n, kPsiStar));
     count += assembled[n - 1];
   }
   std::vector<RangeSummary> out;
@@ -251,12 +277,8 @@ std::vector<RangeSummary> SummarizeRevolution(const MechanismState& s, double om
     // Crank angles go on past 2 pi through the revolution's start, so that they increase.
     for (; offset < kSteps && assembled[(start + offset) % kSteps]; ++offset) {
       const int i = (start + offset) % kSteps;
-      const double step = CrankAngleOfStep(i + 1);
-      StepDerivatives d = PreciseAtCrankAngle(s, step, kPsiStar);
-      // Where the exact solution just fails to assemble, the doubles' values stand.
-      if (!std::isfinite(d.Psi.v) || !std::isfinite(d.Lt.v))
-        d = DerivativesAtCrankAngle(s, step, kPsiStar);
-      const double fi = step + (i < first ? kTurn : 0.0);
+      const StepDerivatives& d = exact[i];
+      const double fi = CrankAngleOfStep(i + 1) + (i < first ? kTurn : 0.0);
       double psi = d.Psi.v;
       if (!run.empty()) psi += kTurn * std::round((run.back().psi - psi) / kTurn);
       run.push_back({fi, d, psi});

@@ -1,0 +1,287 @@
+// The derivatives and the summary against the exact solution (MPFR at 512 bits): at every
+// step of sets with folds, rests, change points and quotients through zero, and of random
+// sets, the derivatives are the exact ones wherever those exist, and the summary's figures
+// are the exact solution's to 1e-12.
+#include <gtest/gtest.h>
+#include <mpfr.h>
+
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "mechanism/constants.h"
+#include "mechanism/derivatives.h"
+#include "mechanism/solve_step.h"
+#include "mechanism/solve_step_with.h"
+#include "mechanism/summary.h"
+#include "tests/mechanism/mpfr_solution.h"
+#include "tests/mechanism/parameters_fixture.h"
+
+namespace {
+
+using trimbol::MechanismState;
+using trimbol::testing_mpfr::ExactDerivatives;
+using trimbol::testing_mpfr::ExactStep;
+using trimbol::testing_mpfr::Real;
+using trimbol::testing_mpfr::SolveExactly;
+using trimbol::testing_mpfr::SolveExactlyWithDerivatives;
+
+struct Set {
+  std::string name;
+  MechanismState s;
+  friend void PrintTo(const Set& set, std::ostream* os) { *os << set.name; }
+};
+
+Set Named(const char* name, double L1, double L2, double L3, double L4, double a1, double b1,
+          double a2, double b2) {
+  return {name, trimbol::testing_state::WithParameters(L1, L2, L3, L4, a1, b1, a2, b2)};
+}
+
+// Sets where the doubles meet limits, then random ones.
+std::vector<Set> Sets() {
+  std::vector<Set> sets = {
+      Named("DesignValues", 1, 4, 4, 2, 3, 0, 2, 0),
+      // The radicand rounds to zero at step 360: the derivatives are finite.
+      Named("RadicandRoundsToZero", 6, 4, 2, 1, 3, -4, 2, 2),
+      // L1 = L2 = L3: the rocker rests for half a turn, Ksi for the other half.
+      Named("RestsForHalfATurn", 1, 1, 1, 6, 4, -4, 2, -1),
+      // The coupler folds over where Lt's radicand touches zero too: a cusp of Lt.
+      Named("CouplerFoldsWithACusp", 6, 6, 5, 4, 4, -1, 0, 0),
+      // L2 = L1 + L3: the rocker rests while the crank turns half a revolution.
+      Named("RockerRestsWithL2IsL1PlusL3", 4, 8, 4, 4, 3, 1, 0, -1),
+      // L4 = |P1 P2|: Lt is 0 and Tetta's quotient is 4/0 over part of the turn.
+      Named("TettaOfAQuotientOverZero", 7, 8, 8, 4, -1, 3, -1, -1),
+      // U + K and V + root cancel together (Psi's half-angle tangent is 0/0-like).
+      Named("HalfAngleTangentCancels", 7, 2, 4, 6, 1, -4, 4, -5),
+  };
+  std::mt19937 g(20261224);
+  std::uniform_int_distribution<int> length(1, 8), place(-6, 6);
+  for (int i = 0; i < 30; ++i) {
+    const int L1 = length(g), L2 = length(g), L3 = length(g), L4 = length(g);
+    const int a1 = place(g), b1 = place(g), a2 = place(g), b2 = place(g);
+    sets.push_back(Named(("Random" + std::to_string(i)).c_str(), L1, L2, L3, L4, a1, b1, a2, b2));
+  }
+  return sets;
+}
+
+bool ValuesFinite(const trimbol::StepResult& r) {
+  return std::isfinite(r.Psi) && std::isfinite(r.Ksi) && std::isfinite(r.Tetta) &&
+         std::isfinite(r.Lt);
+}
+
+// The exact radicand of Psi's root: near zero at a change point, where the linkage can pass
+// from one assembly to the other.
+double ExactRadicand(const MechanismState& s, double fi) {
+  const Real pi = trimbol::kPi, L1 = s.L1, L2 = s.L2, L3 = s.L3;
+  const Real u = -L1 * Cos(Real(fi)) - L2 * Cos(pi);
+  const Real v = -L1 * Sin(Real(fi)) - L2 * Sin(pi);
+  const Real k = (u * u + v * v + L2 * L2 - L3 * L3) / (Real(2) * L2);
+  return (v * v - k * k + u * u).ToDouble();
+}
+
+class ExactSolutionTest : public ::testing::TestWithParam<Set> {};
+
+// Within `relative` of the exact value, or of 1 where that is smaller (derivatives through
+// zero, links at rest).
+::testing::AssertionResult Near(double got, double exact, double relative) {
+  if (std::fabs(got - exact) <= relative * std::fmax(std::fabs(exact), 1.0)) {
+    return ::testing::AssertionSuccess();
+  }
+  char text[120];
+  std::snprintf(text, sizeof text, "%.17g, exact %.17g", got, exact);
+  return ::testing::AssertionFailure() << text;
+}
+
+TEST_P(ExactSolutionTest, DerivativesAreTheExactOnesWhereverThoseExist) {
+  const MechanismState& s = GetParam().s;
+  for (int n = 1; n <= trimbol::kStepsPerRevolution; ++n) {
+    if (!ValuesFinite(trimbol::SolveStep(s, n, trimbol::kPsiStar))) continue;
+    const double fi = trimbol::CrankAngleOfStep(n);
+    const trimbol::StepDerivatives ours = trimbol::SolveStepDerivatives(s, n, trimbol::kPsiStar);
+    const ExactStep exact = SolveExactlyWithDerivatives(s, fi);
+    // Within 1e-8 rad of a change point the radicand is below 1e-15 of its terms, and the
+    // second derivative of its root cancels all but the last digits of double-double.
+    const bool changePoint = std::fabs(ExactRadicand(s, fi)) < 1e-12;
+    const std::pair<trimbol::Dual2, ExactDerivatives> values[] = {{ours.Psi, exact.Psi},
+                                                                  {ours.Ksi, exact.Ksi},
+                                                                  {ours.Tetta, exact.Tetta},
+                                                                  {ours.Lt, exact.Lt}};
+    for (int i = 0; i < 4; ++i) {
+      const auto& [got, want] = values[i];
+      SCOPED_TRACE("step " + std::to_string(n) + ", value " + std::to_string(i));
+      if (std::isfinite(want.d)) {
+        EXPECT_TRUE(Near(got.d, want.d, 1e-12));
+      }
+      if (std::isfinite(want.dd)) {
+        EXPECT_TRUE(Near(got.dd, want.dd, changePoint ? 1e-6 : 1e-9));
+      }
+    }
+  }
+}
+
+// ---- The summary --------------------------------------------------------------------------
+
+// The exact derivative of Psi or Lt by Fi at fi, by central differences.
+Real ExactSlope(const MechanismState& s, const Real& fi, bool psi) {
+  Real h;
+  mpfr_set_ui_2exp(h.get(), 1, trimbol::testing_mpfr::kStepExponent, MPFR_RNDN);
+  const auto value = [&](const Real& x) {
+    const trimbol::testing_mpfr::ExactValues v = SolveExactly(s, x);
+    return psi ? v.Psi : v.Lt;
+  };
+  return (value(fi + h) - value(fi - h)) / (Real(2) * h);
+}
+
+struct ExactTurn {
+  double fi;
+  double psi, lt;  // the values there (Psi as it is, not unwrapped)
+};
+
+// Where the exact derivative changes sign between two steps: to 2^-110 of a step by bisection.
+ExactTurn ExactTurnBetween(const MechanismState& s, double a, double b, bool psi) {
+  Real lo = a, hi = b;
+  const bool negativeAtA = mpfr_sgn(ExactSlope(s, lo, psi).get()) < 0;
+  for (int i = 0; i < 110; ++i) {
+    const Real m = (lo + hi) / Real(2);
+    const bool negative = mpfr_sgn(ExactSlope(s, m, psi).get()) < 0;
+    (negative == negativeAtA ? lo : hi) = m;
+  }
+  const trimbol::testing_mpfr::ExactValues at = SolveExactly(s, lo);
+  // Where the coupler folds over, Lt can have a cusp as steep as a fourth root of the crank
+  // angle's distance: its limit there, with Ksi = +-pi/2 in the formula, is the turn's value.
+  Real lt = at.Lt;
+  Real halfPi;
+  mpfr_const_pi(halfPi.get(), MPFR_RNDN);
+  halfPi = halfPi / Real(2);
+  const Real off = halfPi - Real::Apply(mpfr_abs, at.Ksi);
+  if (std::fabs(off.ToDouble()) < 1e-6) {
+    const Real dx = Real(s.a1) - Real(s.a2), dy = Real(s.b1) - Real(s.b2), L4 = s.L4;
+    const Real n = Real(2) * dy * Real(mpfr_sgn(at.Ksi.get()) < 0 ? -1.0 : 1.0);
+    const Real m = dx * dx + dy * dy - L4 * L4;
+    lt = (Sqrt(Real::Apply(mpfr_abs, n * n - Real(4) * m)) - n) / Real(2);
+  }
+  return {lo.ToDouble(), at.Psi.ToDouble(), lt.ToDouble()};
+}
+
+TEST_P(ExactSolutionTest, SummaryFiguresAreTheExactSolutionsTo1e12) {
+  const MechanismState& s = GetParam().s;
+  const auto ranges = trimbol::SummarizeRevolution(s, 1.0);
+  for (const trimbol::RangeSummary& r : ranges) {
+    SCOPED_TRACE("range from " + std::to_string(r.fiFirst));
+    // The range's steps in order of crank angle, a turn on where it crosses the start.
+    std::vector<double> steps;
+    const double step = trimbol::kCrankPi / trimbol::kDegreesPerHalfTurn;
+    const int first = static_cast<int>(std::lround(r.fiFirst / step));
+    const int count = r.wholeRevolution ? trimbol::kStepsPerRevolution + 1
+                                        : (static_cast<int>(std::lround(r.fiLast / step)) - first +
+                                           trimbol::kStepsPerRevolution) %
+                                                  trimbol::kStepsPerRevolution +
+                                              1;
+    for (int i = 0; i < count; ++i) {
+      const int n = (first - 1 + i) % trimbol::kStepsPerRevolution + 1;
+      steps.push_back(trimbol::CrankAngleOfStep(n) + (first - 1 + i >= 360 ? 2 * trimbol::kPi : 0));
+    }
+    // The exact extremes: over the steps and the exact turns between them, Psi unwrapped.
+    double psiMin = INFINITY, psiMax = -INFINITY, ltMin = INFINITY, ltMax = -INFINITY;
+    double previousPsi = NAN;
+    const auto take = [&](double psi, double lt) {
+      if (!std::isnan(previousPsi)) {
+        psi += 2 * trimbol::kPi * std::round((previousPsi - psi) / (2 * trimbol::kPi));
+      }
+      psiMin = std::fmin(psiMin, psi);
+      psiMax = std::fmax(psiMax, psi);
+      ltMin = std::fmin(ltMin, lt);
+      ltMax = std::fmax(ltMax, lt);
+      return psi;
+    };
+    std::vector<double> ltTurns;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      const trimbol::testing_mpfr::ExactValues v = SolveExactly(s, steps[i]);
+      if (v.Psi.IsNan() || v.Lt.IsNan()) continue;
+      previousPsi = take(v.Psi.ToDouble(), v.Lt.ToDouble());
+      if (i + 1 == steps.size()) break;
+      for (const bool psi : {true, false}) {
+        const Real da = ExactSlope(s, steps[i], psi), db = ExactSlope(s, steps[i + 1], psi);
+        // Links at rest have no sign to change.
+        if (std::fabs(da.ToDouble()) < 1e-30 || std::fabs(db.ToDouble()) < 1e-30) continue;
+        if ((mpfr_sgn(da.get()) < 0) == (mpfr_sgn(db.get()) < 0)) continue;
+        const ExactTurn t = ExactTurnBetween(s, steps[i], steps[i + 1], psi);
+        take(t.psi, t.lt);
+        if (!psi) ltTurns.push_back(t.fi);
+      }
+    }
+    EXPECT_TRUE(Near(r.psiMin.value, psiMin, 1e-12)) << "Psi min";
+    EXPECT_TRUE(Near(r.psiMax.value, psiMax, 1e-12)) << "Psi max";
+    EXPECT_TRUE(Near(r.ltMin.value, ltMin, 1e-12)) << "Lt min";
+    EXPECT_TRUE(Near(r.ltMax.value, ltMax, 1e-12)) << "Lt max";
+    EXPECT_TRUE(Near(r.psiMax.value - r.psiMin.value, psiMax - psiMin, 1e-12)) << "swing";
+    EXPECT_TRUE(Near(r.ltMax.value - r.ltMin.value, ltMax - ltMin, 1e-12)) << "stroke";
+    // Every exact turn of Lt outside a rest is found, at its crank angle.
+    if (r.ltRests.empty()) {
+      ASSERT_EQ(r.ltTurns.size(), ltTurns.size());
+      for (std::size_t i = 0; i < ltTurns.size(); ++i) {
+        // As angles: 2 pi and 0 are one crank position.
+        const double apart = std::remainder(r.ltTurns[i].fi - ltTurns[i], 2 * trimbol::kPi);
+        EXPECT_TRUE(Near(r.ltTurns[i].fi - apart, r.ltTurns[i].fi, 1e-12))
+            << "Lt turn " << i << " at " << r.ltTurns[i].fi << ", exact " << ltTurns[i];
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, ExactSolutionTest, ::testing::ValuesIn(Sets()),
+                         [](const ::testing::TestParamInfo<Set>& row) { return row.param.name; });
+
+// ---- The cases by name ------------------------------------------------------------------
+
+TEST(SingularPositionsTest, AStepWhoseRadicandRoundsToZeroHasFiniteDerivatives) {
+  const auto d = trimbol::SolveStepDerivatives(
+      trimbol::testing_state::WithParameters(6, 4, 2, 1, 3, -4, 2, 2), 360, trimbol::kPsiStar);
+  EXPECT_NEAR(d.Psi.d, 1.2679491924311228, 1e-12);
+  EXPECT_NEAR(d.Ksi.d, -0.46410161513775458, 1e-12);
+  EXPECT_NEAR(d.Tetta.d / 13925.2492583, 1.0, 1e-10);
+  EXPECT_NEAR(d.Lt.d / -13925.2489799, 1.0, 1e-10);
+}
+
+TEST(SingularPositionsTest, TheCouplerFoldingOverIsALimitPositionWithTheExactExtreme) {
+  const auto ranges = trimbol::SummarizeRevolution(
+      trimbol::testing_state::WithParameters(6, 6, 5, 4, 4, -1, 0, 0), 1.0);
+  ASSERT_EQ(ranges.size(), 3u);
+  const trimbol::RangeSummary& r = ranges[2];
+  EXPECT_EQ(r.ltMin.value, -1.0);
+  EXPECT_NEAR(r.ltMin.fi, 4.7958190669953041, 1e-15);
+  EXPECT_NEAR(r.ltMax.value - r.ltMin.value, 0.87689437438233945, 1e-15);
+  ASSERT_EQ(r.ltTurns.size(), 2u);
+  EXPECT_EQ(r.ltTurns[0].kind, trimbol::TurnKind::LimitPosition);
+  EXPECT_EQ(r.ltTurns[1].kind, trimbol::TurnKind::DeadCentre);
+}
+
+TEST(SingularPositionsTest, ARestIsOneStretchNotManyDeadCentres) {
+  // L2 = L1 + L3: the rocker stands still while the crank turns from 0 to pi, and the
+  // slider turns at the ends of that stretch without a smooth dead centre.
+  const auto ranges = trimbol::SummarizeRevolution(
+      trimbol::testing_state::WithParameters(4, 8, 4, 4, 3, 1, 0, -1), 1.0);
+  ASSERT_EQ(ranges.size(), 1u);
+  const trimbol::RangeSummary& r = ranges[0];
+  EXPECT_TRUE(r.wholeRevolution);
+  ASSERT_EQ(r.psiRests.size(), 1u);
+  EXPECT_EQ(r.psiRests[0].fiFrom, 0.0);
+  EXPECT_NEAR(r.psiRests[0].fiTo, trimbol::kPi, 1e-12);
+  ASSERT_EQ(r.psiTurns.size(), 1u);
+  EXPECT_EQ(r.psiTurns[0].kind, trimbol::TurnKind::DeadCentre);
+  ASSERT_EQ(r.ltTurns.size(), 4u);
+  int limits = 0;
+  for (const trimbol::Turn& t : r.ltTurns) limits += t.kind == trimbol::TurnKind::LimitPosition;
+  EXPECT_EQ(limits, 2);
+  // L1 = L2 = L3: each rests for half a turn.
+  const auto halves = trimbol::SummarizeRevolution(
+      trimbol::testing_state::WithParameters(1, 1, 1, 6, 4, -4, 2, -1), 1.0);
+  ASSERT_EQ(halves.size(), 1u);
+  EXPECT_EQ(halves[0].psiRests.size(), 1u);
+  EXPECT_TRUE(halves[0].psiTurns.empty());
+}
+
+}  // namespace
