@@ -84,8 +84,10 @@ std::vector<OptionDoc> TableOptions() {
       {"--derivatives", "",
        "After the other columns, the derivatives of Psi, Ksi, Tetta and Lt by the crank angle "
        "Fi: dPsi/dFi, dKsi/dFi, dTetta/dFi [rad/rad], dLt/dFi [model units/rad], then "
-       "d2Psi/dFi2 .. d2Lt/dFi2 [per rad^2], exact to rounding (carried through the solution's "
-       "own operations, no step size); NAN where the value is not finite. Across a jump of Psi "
+       "d2Psi/dFi2 .. d2Lt/dFi2 [per rad^2], the exact derivatives at the crank angle (carried "
+       "through the solution's own operations in double-double, no step size; to 8 digits and "
+       "more also where the doubles are within rounding of a limit); NAN where the value is not "
+       "finite or the exact derivative does not exist. Across a jump of Psi "
        "by 2 pi or of Tetta by pi they are the smooth motion's."});
   options.push_back(
       {"--rpm", "N",
@@ -99,12 +101,16 @@ std::vector<OptionDoc> TableOptions() {
       {"--summary", "",
        "In place of the rows, a summary of one revolution, one line per figure as 'name = value "
        "unit': the range of Psi (unwrapped) and of Lt with the crank angles of their minimum and "
-       "maximum, the rocker's swing and the slider's stroke, the dead centres (crank angles where "
-       "dPsi/dFi or dLt/dFi is 0, found between the steps on the exact derivative to 1e-12 rad), "
-       "the slider's coefficient of travel-speed change (the longer stroke's crank angle over the "
-       "shorter's), and the largest magnitude of each derivative and where (with --rpm in time "
-       "units). Where the mechanism can be assembled over part of the revolution only, the same "
-       "for each range of crank angle where it can ('range 1 ...'); where nowhere, it says so."});
+       "maximum, the rocker's swing and the slider's stroke, where their motion turns: a dead "
+       "centre (dPsi/dFi or dLt/dFi passes through 0) or a limit position (it jumps from one "
+       "sign to the other, as where the coupler folds over), each to the nearest double crank "
+       "angle; where they stand still ('Psi at rest from Fi = a to b rad'), the slider's "
+       "coefficient of travel-speed change (the longer stroke's crank angle over the shorter's), "
+       "and the largest magnitude of each derivative and where (with --rpm in time units). The "
+       "figures are those of the exact solution, to 1e-12, also where the doubles lose digits "
+       "near a limit. Where the mechanism can be assembled over part of the revolution only, "
+       "the same for each range of crank angle where it can ('range 1 ...'); where nowhere, it "
+       "says so."});
   AddInfoOptions(options);
   return options;
 }
