@@ -102,10 +102,35 @@ const ModelArguments& Arguments() {
   return args;
 }
 
-// One function over one kind of the model's arguments, each call on the next argument.
+// 2^20 draws from one kind of the model's arguments in a fixed random order: no run of
+// neighbouring ticks' arguments for the branch predictor to learn.
+const std::vector<double>& Shuffled(std::vector<double> ModelArguments::*kind) {
+  static std::vector<double> cache[3];
+  std::vector<double>& out = cache[kind == &ModelArguments::sinCos ? 0
+                                   : kind == &ModelArguments::atan ? 1
+                                                                   : 2];
+  if (out.empty()) {
+    const std::vector<double>& xs = Arguments().*kind;
+    std::uint64_t seed = 0x9e3779b97f4a7c15u;
+    out.resize(std::size_t{1} << 20);
+    for (double& x : out) {
+      seed ^= seed << 13;
+      seed ^= seed >> 7;
+      seed ^= seed << 17;
+      x = xs[seed % xs.size()];
+    }
+  }
+  return out;
+}
+
+enum class Order { Ticks, Shuffled };
+
+// One function over one kind of the model's arguments, each call on the next argument: in
+// the ticks' order, or shuffled.
 template <class F>
-void BM_Elementary(benchmark::State& st, std::vector<double> ModelArguments::*kind, F f) {
-  const std::vector<double>& xs = Arguments().*kind;
+void BM_Elementary(benchmark::State& st, std::vector<double> ModelArguments::*kind, Order order,
+                   F f) {
+  const std::vector<double>& xs = order == Order::Ticks ? Arguments().*kind : Shuffled(kind);
   std::size_t i = 0;
   for (auto _ : st) {
     benchmark::DoNotOptimize(f(xs[i]));
@@ -127,16 +152,17 @@ double LibmAtan(double x) {
 double LibmAsin(double x) {
   return std::asin(x);
 }
-BENCHMARK_CAPTURE(BM_Elementary, Sin, &ModelArguments::sinCos, trimbol::Sin);
-BENCHMARK_CAPTURE(BM_Elementary, SinLibm, &ModelArguments::sinCos, LibmSin);
-BENCHMARK_CAPTURE(BM_Elementary, Cos, &ModelArguments::sinCos, trimbol::Cos);
-BENCHMARK_CAPTURE(BM_Elementary, CosLibm, &ModelArguments::sinCos, LibmCos);
-BENCHMARK_CAPTURE(BM_Elementary, SinCos, &ModelArguments::sinCos, trimbol::SinCos);
-BENCHMARK_CAPTURE(BM_Elementary, SinCosLibm, &ModelArguments::sinCos, LibmMath::SinCos);
-BENCHMARK_CAPTURE(BM_Elementary, Atan, &ModelArguments::atan, trimbol::Atan);
-BENCHMARK_CAPTURE(BM_Elementary, AtanLibm, &ModelArguments::atan, LibmAtan);
-BENCHMARK_CAPTURE(BM_Elementary, Asin, &ModelArguments::asin, trimbol::Asin);
-BENCHMARK_CAPTURE(BM_Elementary, AsinLibm, &ModelArguments::asin, LibmAsin);
+#define TRIMBOL_ELEMENTARY(name, kind, ours, libm)                                                \
+  BENCHMARK_CAPTURE(BM_Elementary, name, &ModelArguments::kind, Order::Ticks, ours);              \
+  BENCHMARK_CAPTURE(BM_Elementary, name##Libm, &ModelArguments::kind, Order::Ticks, libm);        \
+  BENCHMARK_CAPTURE(BM_Elementary, name##Shuffled, &ModelArguments::kind, Order::Shuffled, ours); \
+  BENCHMARK_CAPTURE(BM_Elementary, name##ShuffledLibm, &ModelArguments::kind, Order::Shuffled, libm)
+TRIMBOL_ELEMENTARY(Sin, sinCos, trimbol::Sin, LibmSin);
+TRIMBOL_ELEMENTARY(Cos, sinCos, trimbol::Cos, LibmCos);
+TRIMBOL_ELEMENTARY(SinCos, sinCos, trimbol::SinCos, LibmMath::SinCos);
+TRIMBOL_ELEMENTARY(Atan, atan, trimbol::Atan, LibmAtan);
+TRIMBOL_ELEMENTARY(Asin, asin, trimbol::Asin, LibmAsin);
+#undef TRIMBOL_ELEMENTARY
 
 // ---- The solution and the tick ------------------------------------------------------------
 

@@ -21,9 +21,11 @@ bash scripts/build.sh "$build" >/dev/null
     printf "FormatValue / snprintf(\"%%.14e\"):         %.2f (aim 1.0)\n", ns["BM_FormatValue"] / ns["BM_FormatValueSnprintfFloor"]
     printf "AnimationTick:                           %.0f ns (aim 1000)\n", ns["BM_AnimationTick"]
     # The correctly rounded functions against those of the C library, on the model arguments.
+    # In the ticks order neighbouring calls have neighbouring arguments, which the branch
+    # predictor learns; shuffled, it cannot: the second is what a tick of any mechanism sees.
     split("Sin Cos SinCos Atan Asin", f, " ")
     for (i = 1; i <= 5; ++i) {
-      printf "%-6s / the C library, model arguments:  %.2f (aim 2.0)\n", f[i], ns["BM_Elementary/" f[i]] / ns["BM_Elementary/" f[i] "Libm"]
+      printf "%-6s / the C library, model arguments:  %.2f in the ticks order, %.2f shuffled (aim 1.5)\n", f[i], ns["BM_Elementary/" f[i]] / ns["BM_Elementary/" f[i] "Libm"], ns["BM_Elementary/" f[i] "Shuffled"] / ns["BM_Elementary/" f[i] "ShuffledLibm"]
     }
     printf "SolveStep / with the C library:          %.2f\n", ns["BM_SolveStep"] / ns["BM_SolveStepLibm"]
     printf "Derivative pass / SolveStep:             %.2f; / AnimationTick: %.2f\n", ns["BM_SolveStepDerivatives"] / ns["BM_SolveStep"], ns["BM_SolveStepDerivatives"] / ns["BM_AnimationTick"]
