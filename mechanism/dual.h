@@ -1,7 +1,7 @@
 // Second-order forward-mode dual numbers: a value with its first and second derivatives with
-// respect to one variable, carried through the same operations as the value. The parts are
-// doubles, or double-doubles where the doubles are within rounding of a limit of the
-// solution (see nearLimit).
+// respect to one variable, carried through the same operations as the value. The derivative
+// pass carries them in double-double: the chain rule's sums cancel more digits than doubles
+// keep, and where the solution nears a limit (see nearLimit) its functions need more too.
 #pragma once
 
 #include <cmath>
@@ -9,7 +9,6 @@
 #include <type_traits>
 
 #include "mechanism/double_double_real.h"
-#include "mechanism/elementary.h"
 
 namespace trimbol {
 
@@ -18,8 +17,9 @@ struct Dual2Of {
   R v = 0.0;   // the value
   R d = 0.0;   // its first derivative
   R dd = 0.0;  // its second derivative
-  // Computed from a radicand within rounding of zero or an arcsine's argument within
-  // rounding of +-1: in doubles the derivatives may have lost every digit there.
+  // Computed from a difference cancelled to near zero (a radicand, a half-angle tangent's
+  // part) or an arcsine's argument near +-1: the functions' fast paths (2^-66) are not
+  // enough there, and the full ones are taken.
   bool nearLimit = false;
 
   // The variable itself: derivative 1, second derivative 0.
@@ -93,10 +93,10 @@ struct DualSineCosineOf {
   Dual2Of<R> cos;
 };
 
-// How near a limit the doubles may come before their derivatives are taken again in
-// double-double. A difference cancelled to a part c of its terms' size leaves the first
-// derivative about 2^-53/c of its digits and the second 2^-53/c^2: at c = 2^-10, still 8
-// digits and more. An arcsine's argument within 2^-10 of +-1 is such a difference (1 - u^2).
+// How near a limit the solution may come before the full functions are taken. A difference
+// cancelled to a part c of its terms' size leaves the first derivative about 2^-66/c of its
+// digits from the fast functions and the second 2^-66/c^2: at c = 2^-10, still 14 digits. An
+// arcsine's argument within 2^-10 of +-1 is such a difference (1 - u^2).
 inline constexpr double kNearLimit = 0x1p-10;
 
 // The elementary functions of duals, by the chain rule: f(u)' = f'(u) u',
@@ -130,8 +130,6 @@ struct DualMathOf {
     }
     return AtanOfQuotient(n, d);
   }
-  // cosine: the cosine of the result up to its sign, computed without 1 - u^2, which near
-  // u = +-1 has lost its digits to cancellation (and may even be negative).
   // atan(n / d) by (n' d - n d') / (n^2 + d^2): no quotient, so no overflow where d is 0.
   static Dual AtanOfQuotient(Dual n, Dual d) {
     const R a = n.d * d.v - n.v * d.d;  // its derivative is n'' d - n d''
@@ -140,16 +138,14 @@ struct DualMathOf {
     const R second = ((n.dd * d.v - n.v * d.dd) - first * (2.0 * (n.v * n.d + d.v * d.d))) / b;
     return {Math::Atan(n.v / d.v), first, second, n.nearLimit || d.nearLimit};
   }
+  // cosine: the cosine of the result up to its sign, computed without 1 - u^2, which near
+  // u = +-1 has lost its digits to cancellation (and may even be negative). There the value
+  // too comes from the half angle, whose tangent u/(1 + c) keeps its digits.
   static Dual Asin(Dual u, Dual cosine) {
     const bool edge = !(1.0 - std::fabs(Lead(u.v)) > kNearLimit);
     const R c = Abs(cosine.v);
     const R q = edge ? 1.0 / c : 1.0 / Math::Sqrt(1.0 - u.v * u.v);
-    // The doubles' value is the solution's own; the wider one, near +-1, from the half angle,
-    // whose tangent u/(1 + c) keeps its digits.
-    R value = Math::Asin(u.v);
-    if constexpr (!std::is_same_v<R, double>) {
-      if (edge) value = 2.0 * Math::Atan(u.v / (1.0 + c));
-    }
+    const R value = edge ? 2.0 * Math::Atan(u.v / (1.0 + c)) : Math::Asin(u.v);
     return {value, u.d * q, u.dd * q + u.v * u.d * u.d * q * q * q,
             u.nearLimit || cosine.nearLimit || edge};
   }
@@ -165,13 +161,11 @@ struct DualMathOf {
   }
 
  private:
-  static double Lead(double x) { return x; }
   static double Lead(DoubleDoubleReal x) { return x.hi; }
   static R Abs(R x) { return Lead(x) < 0.0 ? -x : x; }
   static Dual Abs(Dual x) { return Lead(x.v) < 0.0 ? -x : x; }
 };
 
-using DualMath = DualMathOf<double, CorrectlyRoundedMath>;
 using FastDoubleDoubleDualMath = DualMathOf<DoubleDoubleReal, FastDoubleDoubleMath>;
 using DoubleDoubleDualMath = DualMathOf<DoubleDoubleReal, DoubleDoubleMath>;
 

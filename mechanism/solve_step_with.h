@@ -1,9 +1,10 @@
 // The closed-form solution written over its elementary functions and its number type: the
-// model instantiates it with the correctly rounded functions on doubles; the derivative pass
-// with dual numbers (the same operations, in the same order); the tests also with the C
-// library's functions and with recorders. Every operation keeps the order and grouping of
-// the kinematic formulas: the value texts show 15 digits, and a regrouped sum can change the
-// last of them.
+// model instantiates it with the correctly rounded functions on doubles (and, for a step
+// holding NaNs, over X86Double); the derivative pass with dual numbers; the tests also with
+// the C library's functions and with recorders. Every operation keeps the order and grouping
+// of the kinematic formulas: the value texts show 15 digits, and a regrouped sum can change
+// the last of them. A number type that carries derivatives may take a form of a step that is
+// the same function but keeps its digits near a limit (the hooks below); plain numbers never.
 #pragma once
 
 #include <cmath>
