@@ -221,7 +221,9 @@ class RangeSummer {
         // A sign change of the first derivative between two steps holds a turn.
         if (std::isfinite(a) && std::isfinite(b) && (a < 0.0) != (b < 0.0)) {
           const auto [t, other] = TurnBetween(s_, run_[k].fi, run_[k + 1].fi, pick, scale);
-          const bool fold = TakeAt(t.fi, run_[k]) | TakeAt(other, run_[k]);
+          const bool foldHere = TakeAt(t.fi, run_[k]);
+          const bool foldBeside = TakeAt(other, run_[k]);
+          const bool fold = foldHere || foldBeside;
           // The coupler folding over turns the motion without a smooth zero of its slope.
           turns.push_back({Normalized(t.fi), fold ? TurnKind::LimitPosition : t.kind});
         }
