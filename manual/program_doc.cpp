@@ -85,8 +85,8 @@ std::vector<OptionDoc> TableOptions() {
        "After the other columns, the derivatives of Psi, Ksi, Tetta and Lt by the crank angle "
        "Fi: dPsi/dFi, dKsi/dFi, dTetta/dFi [rad/rad], dLt/dFi [model units/rad], then "
        "d2Psi/dFi2 .. d2Lt/dFi2 [per rad^2], the exact derivatives at the crank angle (carried "
-       "through the solution's own operations in double-double, no step size; to 8 digits and "
-       "more also where the doubles are within rounding of a limit); NAN where the value is not "
+       "through the solution's own operations, no step size, in double-double where the doubles "
+       "are within rounding of a limit; to 8 digits and more); NAN where the value is not "
        "finite or the exact derivative does not exist. Across a jump of Psi "
        "by 2 pi or of Tetta by pi they are the smooth motion's."});
   options.push_back(

@@ -18,14 +18,15 @@ Dual2 Rounded(const WideDual& x, double value) {
 }  // namespace
 
 StepDerivatives DerivativesAtCrankAngle(const MechanismState& s, double fi, double psiStar) {
-  // The values are the doubles' own; the derivatives are carried in double-double, as the
-  // chain rule's sums can cancel more digits than doubles keep.
+  // The values are the solution's own; the duals may take other forms of the same function
+  // near a limit (see solve_step_with.h), and double-double within rounding of it.
   const StepValues<double> v = SolveAtCrankAngle<CorrectlyRoundedMath, double>(s, fi, psiStar);
-  StepValues<WideDual> w = SolveAtCrankAngle<FastDoubleDoubleDualMath, WideDual>(s, fi, psiStar);
-  // Within rounding of a limit, the fast functions' 2^-66 is not enough either: the full ones.
-  if (w.Psi.nearLimit || w.Ksi.nearLimit || w.Tetta.nearLimit || w.Lt.nearLimit) {
-    w = SolveAtCrankAngle<DoubleDoubleDualMath, WideDual>(s, fi, psiStar);
+  const StepValues<Dual2> d = SolveAtCrankAngle<DualMath, Dual2>(s, fi, psiStar);
+  if (!(d.Psi.nearLimit || d.Ksi.nearLimit || d.Tetta.nearLimit || d.Lt.nearLimit)) {
+    return {FiniteOrNan({v.Psi, d.Psi.d, d.Psi.dd}), FiniteOrNan({v.Ksi, d.Ksi.d, d.Ksi.dd}),
+            FiniteOrNan({v.Tetta, d.Tetta.d, d.Tetta.dd}), FiniteOrNan({v.Lt, d.Lt.d, d.Lt.dd})};
   }
+  const StepValues<WideDual> w = SolveAtCrankAngle<DoubleDoubleDualMath, WideDual>(s, fi, psiStar);
   return {Rounded(w.Psi, v.Psi), Rounded(w.Ksi, v.Ksi), Rounded(w.Tetta, v.Tetta),
           Rounded(w.Lt, v.Lt)};
 }

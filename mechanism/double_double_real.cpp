@@ -4,27 +4,21 @@
 #include <limits>
 
 #include "mechanism/elementary.h"
-#include "mechanism/elementary_detail.h"
 #include "mechanism/elementary_tables.h"
 #include "mechanism/multi_precision.h"
 
 namespace trimbol {
 namespace {
 
-using Precision = DoubleDoublePrecision;
-
 // 128 fraction bits: 2^-108 of any result above 2^-20; a smaller one (the sine of a multiple
 // of pi, say) is known to 2^-128 absolute, which is what the sums it enters need.
 constexpr int kFractionWords = elementary::kPrecisionLevels[0];
-// Below this the fast paths do not go; the series' next terms are below 2^-54 of x there.
+// Below this the series' next terms are below 2^-106 of x.
 constexpr double kTiny = 0x1p-27;
 
 DoubleDoubleReal FromFixed(const elementary::FixedResult& r) {
   const elementary::DoubleDouble d = elementary::NearestDoubleDouble(r.value);
   return {d.hi, d.lo};
-}
-DoubleDoubleReal FromFast(const elementary::Approximation& a) {
-  return {a.value.hi, a.value.lo};
 }
 
 const DoubleDoubleReal kHalfPi{elementary::kHalfPi.hi, elementary::kHalfPi.lo};
@@ -34,55 +28,33 @@ DoubleDoubleReal Nan() {
 }
 
 // The functions of a double: sin and cos of a finite x, atan of |x| <= 2^60, asin of |x| <= 1/2.
-template <Precision kPrecision>
 DoubleDoubleReal SinOf(double x) {
   if (std::fabs(x) < kTiny) return DoubleDoubleReal(x) - x * x * x / 6.0;
-  if constexpr (kPrecision == Precision::Full) {
-    return FromFixed(elementary::SinFixed(x, kFractionWords));
-  } else {
-    return FromFast(elementary::SinApproximation(x));
-  }
+  return FromFixed(elementary::SinFixed(x, kFractionWords));
 }
-template <Precision kPrecision>
 DoubleDoubleReal CosOf(double x) {
   if (std::fabs(x) < kTiny) return DoubleDoubleReal(1.0) - x * x / 2.0;
-  if constexpr (kPrecision == Precision::Full) {
-    return FromFixed(elementary::CosFixed(x, kFractionWords));
-  } else {
-    return FromFast(elementary::CosApproximation(x));
-  }
+  return FromFixed(elementary::CosFixed(x, kFractionWords));
 }
-template <Precision kPrecision>
 DoubleDoubleReal AtanOf(double x) {
   if (std::fabs(x) < kTiny) return DoubleDoubleReal(x) - x * x * x / 3.0;
-  if constexpr (kPrecision == Precision::Full) {
-    return FromFixed(elementary::AtanFixed(x, Atan(x), kFractionWords));
-  } else {
-    return FromFast(elementary::AtanApproximation(x));
-  }
+  return FromFixed(elementary::AtanFixed(x, Atan(x), kFractionWords));
 }
-template <Precision kPrecision>
 DoubleDoubleReal AsinOf(double x) {
   if (std::fabs(x) < kTiny) return DoubleDoubleReal(x) + x * x * x / 6.0;
-  if constexpr (kPrecision == Precision::Full) {
-    return FromFixed(elementary::AsinFixed(x, Asin(x), kFractionWords));
-  } else {
-    return FromFast(elementary::AsinApproximation(x));
-  }
+  return FromFixed(elementary::AsinFixed(x, Asin(x), kFractionWords));
 }
 
 // asin of |x| <= 1/2 with x = hi + lo: asin(hi) + lo / sqrt(1 - hi^2); lo's square is
 // below 2^-106 of the result.
-template <Precision kPrecision>
 DoubleDoubleReal AsinSmall(DoubleDoubleReal x) {
   if (x.hi == 0.0) return x;
-  return AsinOf<kPrecision>(x.hi) + x.lo / std::sqrt(1.0 - x.hi * x.hi);
+  return AsinOf(x.hi) + x.lo / std::sqrt(1.0 - x.hi * x.hi);
 }
 
 }  // namespace
 
-template <Precision kPrecision>
-DoubleDoubleReal DoubleDoubleMathOf<kPrecision>::Sqrt(DoubleDoubleReal x) {
+DoubleDoubleReal DoubleDoubleMath::Sqrt(DoubleDoubleReal x) {
   if (!(x.hi > 0.0)) return x.hi == 0.0 ? DoubleDoubleReal(x.hi) : Nan();
   if (!std::isfinite(x.hi)) return x.hi;
   // One Newton step from the double root doubles its bits.
@@ -92,8 +64,7 @@ DoubleDoubleReal DoubleDoubleMathOf<kPrecision>::Sqrt(DoubleDoubleReal x) {
   return DoubleDoubleReal(s) + rest.hi / (2.0 * s);
 }
 
-template <Precision kPrecision>
-DoubleDoubleReal DoubleDoubleMathOf<kPrecision>::Atan(DoubleDoubleReal x) {
+DoubleDoubleReal DoubleDoubleMath::Atan(DoubleDoubleReal x) {
   if (std::isnan(x.hi)) return x;
   const double ax = std::fabs(x.hi);
   if (ax > 0x1p60) {
@@ -102,34 +73,33 @@ DoubleDoubleReal DoubleDoubleMathOf<kPrecision>::Atan(DoubleDoubleReal x) {
     return x.hi < 0.0 ? -r : r;
   }
   // atan(hi + lo) = atan(hi) + lo / (1 + hi^2); the next term is below 2^-106 of the result.
-  return AtanOf<kPrecision>(x.hi) + x.lo / (1.0 + x.hi * x.hi);
+  return AtanOf(x.hi) + x.lo / (1.0 + x.hi * x.hi);
 }
 
-template <Precision kPrecision>
-DoubleDoubleReal DoubleDoubleMathOf<kPrecision>::Asin(DoubleDoubleReal x) {
+DoubleDoubleReal DoubleDoubleMath::Asin(DoubleDoubleReal x) {
   if (std::isnan(x.hi)) return x;
   const bool negative = x.hi < 0.0;
   const DoubleDoubleReal ax = negative ? -x : x;
   if (ax > DoubleDoubleReal(1.0)) return Nan();
-  if (!(ax > DoubleDoubleReal(0.5))) return AsinSmall<kPrecision>(x);
+  if (!(ax > DoubleDoubleReal(0.5))) return AsinSmall(x);
   // Near 1 the slope grows without bound: pi/2 - 2 asin(sqrt((1 - x)/2)), where 1 - x is
   // exact in double-double.
   const DoubleDoubleReal half = Sqrt((1.0 - ax) * 0.5);
-  const DoubleDoubleReal r = kHalfPi - 2.0 * AsinSmall<kPrecision>(half);
+  const DoubleDoubleReal r = kHalfPi - 2.0 * AsinSmall(half);
   return negative ? -r : r;
 }
 
-template <Precision kPrecision>
-DoubleDoubleSineCosine DoubleDoubleMathOf<kPrecision>::SinCos(DoubleDoubleReal x) {
+DoubleDoubleSineCosine DoubleDoubleMath::SinCos(DoubleDoubleReal x) {
   if (!std::isfinite(x.hi)) return {Nan(), Nan()};
-  const DoubleDoubleReal s = SinOf<kPrecision>(x.hi);
-  const DoubleDoubleReal c = CosOf<kPrecision>(x.hi);
-  // sin(hi + lo) = s + c lo - s lo^2/2, cos(hi + lo) = c - s lo - c lo^2/2.
+  const DoubleDoubleReal s = SinOf(x.hi);
+  const DoubleDoubleReal c = CosOf(x.hi);
+  // sin(hi + lo) = s + c lo - s lo^2/2, cos(hi + lo) = c - s lo - c lo^2/2, the products
+  // with lo exact: near a multiple of pi/2 the result is far smaller than lo's term.
   const double half = 0.5 * x.lo * x.lo;
-  return {s + (c.hi * x.lo - s.hi * half), c - (s.hi * x.lo + c.hi * half)};
+  const elementary::DoubleDouble clo = elementary::TwoProduct(c.hi, x.lo);
+  const elementary::DoubleDouble slo = elementary::TwoProduct(s.hi, x.lo);
+  return {s + DoubleDoubleReal(clo.hi, clo.lo + (c.lo * x.lo - s.hi * half)),
+          c - DoubleDoubleReal(slo.hi, slo.lo + (s.lo * x.lo + c.hi * half))};
 }
-
-template struct DoubleDoubleMathOf<Precision::Fast>;
-template struct DoubleDoubleMathOf<Precision::Full>;
 
 }  // namespace trimbol

@@ -70,21 +70,13 @@ struct DoubleDoubleSineCosine {
   DoubleDoubleReal cos;
 };
 
-// How the functions get the double part of their results: from the fixed-point slow path
-// (about 2^-106 of the result, or 2^-128 absolute) or from the fast double-double paths of
-// the elementary functions (2^-66 of the result, some ten times faster).
-enum class DoubleDoublePrecision { Fast, Full };
-
-// The functions of double-doubles: the double part's result as above, the low part by the
-// first terms of Taylor's series.
-template <DoubleDoublePrecision kPrecision>
-struct DoubleDoubleMathOf {
+// The functions to about 2^-106 of their results (or 2^-128 absolute): the double part's
+// result from the fixed-point slow path, the low part by the first terms of Taylor's series.
+struct DoubleDoubleMath {
   static DoubleDoubleReal Sqrt(DoubleDoubleReal x);
   static DoubleDoubleReal Atan(DoubleDoubleReal x);
   static DoubleDoubleReal Asin(DoubleDoubleReal x);
   static DoubleDoubleSineCosine SinCos(DoubleDoubleReal x);
 };
-using FastDoubleDoubleMath = DoubleDoubleMathOf<DoubleDoublePrecision::Fast>;
-using DoubleDoubleMath = DoubleDoubleMathOf<DoubleDoublePrecision::Full>;
 
 }  // namespace trimbol

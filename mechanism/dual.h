@@ -1,7 +1,7 @@
 // Second-order forward-mode dual numbers: a value with its first and second derivatives with
-// respect to one variable, carried through the same operations as the value. The derivative
-// pass carries them in double-double: the chain rule's sums cancel more digits than doubles
-// keep, and where the solution nears a limit (see nearLimit) its functions need more too.
+// respect to one variable, carried through the same operations as the value. Their parts are
+// doubles, or double-doubles where the solution nears a limit (see nearLimit) and doubles
+// keep too few digits of the derivatives.
 #pragma once
 
 #include <cmath>
@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "mechanism/double_double_real.h"
+#include "mechanism/elementary.h"
 
 namespace trimbol {
 
@@ -18,8 +19,8 @@ struct Dual2Of {
   R d = 0.0;   // its first derivative
   R dd = 0.0;  // its second derivative
   // Computed from a difference cancelled to near zero (a radicand, a half-angle tangent's
-  // part) or an arcsine's argument near +-1: the functions' fast paths (2^-66) are not
-  // enough there, and the full ones are taken.
+  // part) or an arcsine's argument near +-1: the derivatives are taken again in
+  // double-double there.
   bool nearLimit = false;
 
   // The variable itself: derivative 1, second derivative 0.
@@ -93,10 +94,10 @@ struct DualSineCosineOf {
   Dual2Of<R> cos;
 };
 
-// How near a limit the solution may come before the full functions are taken. A difference
-// cancelled to a part c of its terms' size leaves the first derivative about 2^-66/c of its
-// digits from the fast functions and the second 2^-66/c^2: at c = 2^-10, still 14 digits. An
-// arcsine's argument within 2^-10 of +-1 is such a difference (1 - u^2).
+// How near a limit the doubles may come before their derivatives are taken again in
+// double-double. A difference cancelled to a part c of its terms' size leaves the first
+// derivative an error of about 2^-53/c and the second 2^-53/c^2: at c = 2^-10, 10 digits
+// and more. An arcsine's argument within 2^-10 of +-1 is such a difference (1 - u^2).
 inline constexpr double kNearLimit = 0x1p-10;
 
 // The elementary functions of duals, by the chain rule: f(u)' = f'(u) u',
@@ -161,12 +162,13 @@ struct DualMathOf {
   }
 
  private:
+  static double Lead(double x) { return x; }
   static double Lead(DoubleDoubleReal x) { return x.hi; }
   static R Abs(R x) { return Lead(x) < 0.0 ? -x : x; }
   static Dual Abs(Dual x) { return Lead(x.v) < 0.0 ? -x : x; }
 };
 
-using FastDoubleDoubleDualMath = DualMathOf<DoubleDoubleReal, FastDoubleDoubleMath>;
+using DualMath = DualMathOf<double, CorrectlyRoundedMath>;
 using DoubleDoubleDualMath = DualMathOf<DoubleDoubleReal, DoubleDoubleMath>;
 
 // Derivatives are those of a finite value; a value that is not finite has none. Every NaN

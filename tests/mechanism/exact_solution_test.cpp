@@ -14,6 +14,7 @@
 
 #include "mechanism/constants.h"
 #include "mechanism/derivatives.h"
+#include "mechanism/double_double_real.h"
 #include "mechanism/solve_step.h"
 #include "mechanism/solve_step_with.h"
 #include "mechanism/summary.h"
@@ -113,7 +114,7 @@ TEST_P(ExactSolutionTest, DerivativesAreTheExactOnesWhereverThoseExist) {
       const auto& [got, want] = values[i];
       SCOPED_TRACE("step " + std::to_string(n) + ", value " + std::to_string(i));
       if (std::isfinite(want.d)) {
-        EXPECT_TRUE(Near(got.d, want.d, 1e-12));
+        EXPECT_TRUE(Near(got.d, want.d, 1e-9));
       }
       if (std::isfinite(want.dd)) {
         EXPECT_TRUE(Near(got.dd, want.dd, changePoint ? 1e-6 : 1e-9));
@@ -234,6 +235,46 @@ TEST_P(ExactSolutionTest, SummaryFiguresAreTheExactSolutionsTo1e12) {
 
 INSTANTIATE_TEST_SUITE_P(Sets, ExactSolutionTest, ::testing::ValuesIn(Sets()),
                          [](const ::testing::TestParamInfo<Set>& row) { return row.param.name; });
+
+// ---- The double-double functions ---------------------------------------------------------
+
+// hi + lo of a double-double, exactly.
+Real Exactly(trimbol::DoubleDoubleReal x) {
+  return Real(x.hi) + Real(x.lo);
+}
+
+TEST(DoubleDoubleMathTest, FunctionsKeepAbout106Bits) {
+  using trimbol::DoubleDoubleMath;
+  using trimbol::DoubleDoubleReal;
+  std::mt19937_64 g(7);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  // Relative 2^-100, or absolute 2^-125 for results near zero.
+  const auto check = [](const char* name, DoubleDoubleReal x, DoubleDoubleReal got,
+                        const Real& want) {
+    const double error = std::fabs((Exactly(got) - want).ToDouble());
+    const double bound = 0x1p-100 * std::fabs(want.ToDouble()) + 0x1p-125;
+    EXPECT_LE(error, bound) << name << "(" << x.hi << " + " << x.lo << ")";
+  };
+  for (int i = 0; i < 4000; ++i) {
+    const double hi = std::ldexp(unit(g), static_cast<int>(g() % 12) - 8);
+    const DoubleDoubleReal x(hi, hi * 0x1p-54 * unit(g));
+    const trimbol::DoubleDoubleSineCosine sc = DoubleDoubleMath::SinCos(x);
+    check("sin", x, sc.sin, Sin(Exactly(x)));
+    check("cos", x, sc.cos, Cos(Exactly(x)));
+    check("atan", x, DoubleDoubleMath::Atan(x), Atan(Exactly(x)));
+    const DoubleDoubleReal magnitude = x.hi < 0.0 ? -x : x;
+    check("sqrt", magnitude, DoubleDoubleMath::Sqrt(magnitude), Sqrt(Exactly(magnitude)));
+    // Arguments in [-1, 1], near +-1 too, where the slope has no bound.
+    const double near = 1.0 - std::ldexp(std::fabs(unit(g)), -static_cast<int>(g() % 52));
+    for (const DoubleDoubleReal a : {DoubleDoubleReal(unit(g), 0.0), DoubleDoubleReal(near, 0.0),
+                                     DoubleDoubleReal(-near, 0x1p-56 * unit(g))}) {
+      if (std::fabs(a.hi) > 1.0 || (std::fabs(a.hi) == 1.0 && a.lo * a.hi > 0.0)) continue;
+      check("asin", a, DoubleDoubleMath::Asin(a), Asin(Exactly(a)));
+    }
+  }
+  EXPECT_TRUE(std::isnan(DoubleDoubleMath::Asin(DoubleDoubleReal(1.0, 0x1p-60)).hi));
+  EXPECT_TRUE(std::isnan(DoubleDoubleMath::Sqrt(DoubleDoubleReal(-0x1p-1000)).hi));
+}
 
 // ---- The cases by name ------------------------------------------------------------------
 
