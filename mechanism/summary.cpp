@@ -94,8 +94,9 @@ Bracketed TurnBetween(const MechanismState& s, double a, double b, Pick pick, do
   }
   // A smooth zero has shrunk with the bracket; a jump keeps its size on both sides.
   const double jump = kJumpFraction * scale;
-  const bool limit = std::fabs(slope(lo)) > jump && std::fabs(slope(hi)) > jump;
-  const bool nearerLo = std::fabs(slope(lo)) <= std::fabs(slope(hi));
+  const double atLo = std::fabs(slope(lo)), atHi = std::fabs(slope(hi));
+  const bool limit = atLo > jump && atHi > jump;
+  const bool nearerLo = atLo <= atHi;
   return {{nearerLo ? lo : hi, limit ? TurnKind::LimitPosition : TurnKind::DeadCentre},
           nearerLo ? hi : lo};
 }
