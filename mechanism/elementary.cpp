@@ -152,7 +152,8 @@ struct SinCosApproximation {
 }
 
 // atan c + atan(numerator/denominator) for c = j/128, |numerator/denominator| <= 2^-8.
-DoubleDouble AtanSum(double j, DoubleDouble numerator, DoubleDouble denominator) {
+[[gnu::always_inline]] inline DoubleDouble AtanSum(double j, DoubleDouble numerator,
+                                                   DoubleDouble denominator) {
   // t = q + rest/d as in Divide; the series beyond t takes q, which is within 2^-52 of t, so
   // that it runs beside the remainder.
   const double inverse = 1.0 / denominator.hi;
@@ -171,7 +172,7 @@ DoubleDouble AtanSum(double j, DoubleDouble numerator, DoubleDouble denominator)
 // t = (z - c)/(1 + z c) = (n - c d)/(d + c n): the two cases below.
 // The same for n/d = z <= 1: z - c is exact (both are multiples of z's last bit and
 // |z - c| <= 2^-8 <= z, or c = 0), and 1 + z c cannot cancel.
-DoubleDouble AtanOfAtMostOne(double z) {
+[[gnu::always_inline]] inline DoubleDouble AtanOfAtMostOne(double z) {
   const double j = RoundToInteger(z * kAtanStepsPerUnit);
   const double c = j / kAtanStepsPerUnit;
   const DoubleDouble zc = TwoProductShort(z, c);
@@ -181,7 +182,7 @@ DoubleDouble AtanOfAtMostOne(double z) {
 
 // The same for n/d = 1/x, x > 1: t = (1 - c x)/(x + c), where 1 - (c x).hi is exact (c x
 // lies in [1/2, 2], or c = 0) and leaves at least the low part's magnitude.
-DoubleDouble AtanOfInverse(double x) {
+[[gnu::always_inline]] inline DoubleDouble AtanOfInverse(double x) {
   const double j = RoundToInteger(kAtanStepsPerUnit / x);
   const double c = j / kAtanStepsPerUnit;
   const DoubleDouble cx = TwoProductShort(x, c);
@@ -194,7 +195,7 @@ struct AsinSeries {
   DoubleDouble value;
   double slope;
 };
-AsinSeries AsinFromTable(double x) {
+[[gnu::always_inline]] inline AsinSeries AsinFromTable(double x) {
   const double j = RoundToInteger(x * kAsinStepsPerUnit);
   const AsinStep& row = kAsinSteps[static_cast<int>(j)];
   const double h = x - j / kAsinStepsPerUnit;
@@ -218,12 +219,13 @@ AsinSeries AsinFromTable(double x) {
 }
 
 // pi/2 - a, for 0 <= a <= pi/4 + 2^-8.
-DoubleDouble HalfPiMinus(DoubleDouble a) {
+[[gnu::always_inline]] inline DoubleDouble HalfPiMinus(DoubleDouble a) {
   const DoubleDouble d = FastTwoSum(kHalfPi.hi, -a.hi);
   return FastTwoSum(d.hi, (d.lo + kHalfPi.lo) - a.lo);
 }
 
-Approximation WithSignOf(double x, DoubleDouble magnitude, double relativeError) {
+[[gnu::always_inline]] inline Approximation WithSignOf(double x, DoubleDouble magnitude,
+                                                       double relativeError) {
   const DoubleDouble v = x < 0.0 ? Negated(magnitude) : magnitude;
   return {v, relativeError * std::fabs(v.hi)};
 }
@@ -238,24 +240,23 @@ bool IsTinyOrSpecial(double ax) {
   return !(ax >= kTiny && ax <= std::numeric_limits<double>::max());
 }
 
-}  // namespace
-
-Approximation SinApproximation(double x) {
+// The fast paths, inlined into the functions (each calls one of them once per argument).
+[[gnu::always_inline]] inline Approximation SinFast(double x) {
   return SinCosReduced(Reduce(x)).sin;
 }
 
-Approximation CosApproximation(double x) {
+[[gnu::always_inline]] inline Approximation CosFast(double x) {
   return SinCosReduced(Reduce(x)).cos;
 }
 
-Approximation AtanApproximation(double x) {
+[[gnu::always_inline]] inline Approximation AtanFast(double x) {
   const double ax = std::fabs(x);
   if (ax <= 1.0) return WithSignOf(x, AtanOfAtMostOne(ax), kAtanRelativeError);
   // atan x = pi/2 - atan(1/x).
   return WithSignOf(x, HalfPiMinus(AtanOfInverse(ax)), kAtanRelativeError);
 }
 
-Approximation AsinApproximation(double x) {
+[[gnu::always_inline]] inline Approximation AsinFast(double x) {
   const double ax = std::fabs(x);
   if (ax <= kAsinTableEnd) {
     const AsinSeries a = AsinFromTable(ax);
@@ -270,6 +271,24 @@ Approximation AsinApproximation(double x) {
   const DoubleDouble half = FastTwoSum(a.value.hi, a.value.lo + rootRest * a.slope);
   const DoubleDouble d = FastTwoSum(kHalfPi.hi, -2.0 * half.hi);
   return WithSignOf(x, FastTwoSum(d.hi, (d.lo + kHalfPi.lo) - 2.0 * half.lo), kAsinRelativeError);
+}
+
+}  // namespace
+
+Approximation SinApproximation(double x) {
+  return SinFast(x);
+}
+
+Approximation CosApproximation(double x) {
+  return CosFast(x);
+}
+
+Approximation AtanApproximation(double x) {
+  return AtanFast(x);
+}
+
+Approximation AsinApproximation(double x) {
+  return AsinFast(x);
 }
 
 }  // namespace elementary
@@ -287,7 +306,7 @@ double Sin(double x) {
   const double ax = std::fabs(x);
   if (elementary::IsTinyOrSpecial(ax)) return ax < elementary::kTiny ? x : Invalid(x);
   double r;
-  if (elementary::RoundsOneWay(elementary::SinApproximation(x), r)) return r;
+  if (elementary::RoundsOneWay(elementary::SinFast(x), r)) return r;
   return elementary::SinAccurate(x);
 }
 
@@ -295,7 +314,7 @@ double Cos(double x) {
   const double ax = std::fabs(x);
   if (elementary::IsTinyOrSpecial(ax)) return ax < elementary::kTiny ? 1.0 : Invalid(x);
   double r;
-  if (elementary::RoundsOneWay(elementary::CosApproximation(x), r)) return r;
+  if (elementary::RoundsOneWay(elementary::CosFast(x), r)) return r;
   return elementary::CosAccurate(x);
 }
 
@@ -316,7 +335,7 @@ double Atan(double x) {
   if (std::isnan(x)) return x;
   if (ax < elementary::kTiny) return x;
   if (ax > elementary::kAtanFlat) return std::copysign(elementary::kHalfPi.hi, x);
-  const Approximation a = elementary::AtanApproximation(x);
+  const Approximation a = elementary::AtanFast(x);
   double r;
   if (elementary::RoundsOneWay(a, r)) return r;
   return elementary::AtanAccurate(x, a.value.hi);
@@ -330,7 +349,7 @@ double Asin(double x) {
     if (ax == 1.0) return std::copysign(elementary::kHalfPi.hi, x);
     return X86DefaultNan();
   }
-  const Approximation a = elementary::AsinApproximation(x);
+  const Approximation a = elementary::AsinFast(x);
   double r;
   if (elementary::RoundsOneWay(a, r)) return r;
   return elementary::AsinAccurate(x, a.value.hi);
