@@ -13,7 +13,7 @@
 #include "mechanism/animation_tick_with.h"
 #include "mechanism/constants.h"
 #include "mechanism/derivatives.h"
-#include "mechanism/elementary.h"
+#include "elementary/elementary.h"
 #include "mechanism/solve_step.h"
 #include "mechanism/solve_step_with.h"
 #include "mechanism/value_text.h"

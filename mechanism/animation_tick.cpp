@@ -1,7 +1,7 @@
 #include "mechanism/animation_tick.h"
 
 #include "mechanism/animation_tick_with.h"
-#include "mechanism/elementary.h"
+#include "elementary/elementary.h"
 
 namespace trimbol {
 

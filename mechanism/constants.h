@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <numbers>
 
-#include "mechanism/exact_arithmetic.h"
+#include "elementary/exact_arithmetic.h"
 
 namespace trimbol {
 

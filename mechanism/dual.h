@@ -8,8 +8,8 @@
 #include <limits>
 #include <type_traits>
 
-#include "mechanism/double_double_real.h"
-#include "mechanism/elementary.h"
+#include "elementary/double_double_real.h"
+#include "elementary/elementary.h"
 
 namespace trimbol {
 

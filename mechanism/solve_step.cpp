@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "mechanism/elementary.h"
+#include "elementary/elementary.h"
 #include "mechanism/solve_step_with.h"
 
 namespace trimbol {

@@ -1,7 +1,7 @@
 // A plane vector in model units and the rotation the drawn pose is built from.
 #pragma once
 
-#include "mechanism/elementary.h"
+#include "elementary/elementary.h"
 
 namespace trimbol {
 

@@ -8,16 +8,10 @@
 #pragma once
 
 #include <cmath>
-#include <limits>
 
-#include "mechanism/elementary.h"
+#include "elementary/elementary.h"
 
 namespace trimbol {
-
-// The NaN an invalid operation gives on x86: quiet, sign set.
-inline double X86DefaultNan() {
-  return std::copysign(std::numeric_limits<double>::quiet_NaN(), -1.0);
-}
 
 struct X86Double {
   double v = 0.0;

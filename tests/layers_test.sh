@@ -7,16 +7,17 @@ set -euo pipefail
 
 # folder: the folders it may include from (its own always). "trimbol" is the generated version.
 declare -A may_use=(
-  [mechanism]=""
-  [render]="mechanism"
-  [output]="render mechanism"
-  [chart]="output mechanism"
-  [form]="render mechanism"
-  [manual]="render mechanism trimbol"
-  [ui]="form render manual mechanism trimbol"
-  [web]="form render mechanism"
-  [cli]="output chart manual render mechanism trimbol"
-  [bench]="output chart ui render mechanism"
+  [elementary]=""
+  [mechanism]="elementary"
+  [render]="mechanism elementary"
+  [output]="render mechanism elementary"
+  [chart]="output mechanism elementary"
+  [form]="render mechanism elementary"
+  [manual]="render mechanism elementary trimbol"
+  [ui]="form render manual mechanism elementary trimbol"
+  [web]="form render mechanism elementary"
+  [cli]="output chart manual render mechanism elementary trimbol"
+  [bench]="output chart ui render mechanism elementary"
 )
 
 check() {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "mechanism/derivatives.h"
-#include "mechanism/elementary.h"
+#include "elementary/elementary.h"
 #include "mechanism/text_tick_io.h"
 #include "tests/cross/portable_arguments.h"
 

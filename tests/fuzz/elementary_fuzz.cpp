@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "mechanism/elementary.h"
-#include "tests/mechanism/mpfr_oracle.h"
+#include "elementary/elementary.h"
+#include "tests/elementary/mpfr_oracle.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "mechanism/constants.h"
 #include "mechanism/derivatives.h"
-#include "mechanism/double_double_real.h"
+#include "elementary/double_double_real.h"
 #include "mechanism/solve_step.h"
 #include "mechanism/solve_step_with.h"
 #include "mechanism/summary.h"

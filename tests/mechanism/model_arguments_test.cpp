@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "mechanism/constants.h"
-#include "mechanism/elementary.h"
+#include "elementary/elementary.h"
 #include "mechanism/mechanism_state.h"
 #include "mechanism/solve_step_with.h"
 #include "mechanism/value_text.h"
-#include "tests/mechanism/mpfr_oracle.h"
+#include "tests/elementary/mpfr_oracle.h"
 
 namespace {
 

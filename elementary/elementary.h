@@ -1,13 +1,20 @@
 // The model's sine, cosine, arctangent and arcsine: each returns the double nearest to the
 // exact value (ties to even) for every double argument, computed from +, -, *, / and sqrt
 // alone, so the values, their texts and the frames are the same on every platform and
-// C library. sin(+-inf), cos(+-inf), asin outside [-1, 1] and NaN give NaN; signed zeros
-// keep their sign.
+// C library. sin(+-inf), cos(+-inf) and asin outside [-1, 1] give x86's default NaN (the
+// hardware's NaN would differ between processors); a NaN argument comes back as it is;
+// signed zeros keep their sign.
 #pragma once
 
 #include <cmath>
+#include <limits>
 
 namespace trimbol {
+
+// The NaN an invalid operation gives on x86: quiet, sign set.
+inline double X86DefaultNan() {
+  return std::copysign(std::numeric_limits<double>::quiet_NaN(), -1.0);
+}
 
 double Sin(double x);
 double Cos(double x);

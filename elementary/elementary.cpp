@@ -25,16 +25,15 @@
 //    s = sqrt((1 - x)/2) = r + e in double-double and asin s = series(r) + e * slope(r), the
 //    slope to 2^-17 (e is below 2^-53 r): the series' error times 2 asin s / R <= 1.7, 2^-67.6
 //    R. Used as 2^-66 R.
-#include "mechanism/elementary.h"
+#include "elementary/elementary.h"
 
 #include <cmath>
 #include <limits>
 
-#include "mechanism/double_double.h"
-#include "mechanism/elementary_detail.h"
-#include "mechanism/elementary_tables.h"
-#include "mechanism/multi_precision.h"
-#include "mechanism/x86_nan.h"
+#include "elementary/double_double.h"
+#include "elementary/elementary_detail.h"
+#include "elementary/elementary_tables.h"
+#include "elementary/multi_precision.h"
 
 namespace trimbol {
 namespace elementary {

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "mechanism/double_double.h"
+#include "elementary/double_double.h"
 
 namespace trimbol {
 

@@ -1,11 +1,11 @@
-#include "mechanism/double_double_real.h"
+#include "elementary/double_double_real.h"
 
 #include <cmath>
 #include <limits>
 
-#include "mechanism/elementary.h"
-#include "mechanism/elementary_tables.h"
-#include "mechanism/multi_precision.h"
+#include "elementary/elementary.h"
+#include "elementary/elementary_tables.h"
+#include "elementary/multi_precision.h"
 
 namespace trimbol {
 namespace {

@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "mechanism/constants.h"
-#include "mechanism/elementary.h"
-#include "mechanism/elementary_detail.h"
-#include "mechanism/multi_precision.h"
+#include "elementary/elementary.h"
+#include "elementary/elementary_detail.h"
+#include "elementary/multi_precision.h"
 #include "tests/cross/portable_arguments.h"
-#include "tests/mechanism/mpfr_oracle.h"
+#include "tests/elementary/mpfr_oracle.h"
 
 namespace {
 

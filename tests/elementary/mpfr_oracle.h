@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "mechanism/elementary.h"
+#include "elementary/elementary.h"
 
 namespace trimbol::testing_mpfr {
 

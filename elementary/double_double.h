@@ -2,7 +2,7 @@
 // no fused multiply-add, so that every platform computes the same bits.
 #pragma once
 
-#include "mechanism/exact_arithmetic.h"
+#include "elementary/exact_arithmetic.h"
 
 namespace trimbol::elementary {
 
