@@ -18,7 +18,8 @@ Approximation CosApproximation(double x);
 Approximation AtanApproximation(double x);
 Approximation AsinApproximation(double x);
 
-// The relative error bounds the fast paths are proved to keep (see elementary.cpp).
+// The relative error bounds the fast paths are proved to keep (see sin_cos.cpp, atan.cpp and
+// asin.cpp).
 inline constexpr double kSinCosRelativeError = 0x1p-66;
 inline constexpr double kAtanRelativeError = 0x1p-66;
 inline constexpr double kAsinRelativeError = 0x1p-66;

@@ -1,0 +1,53 @@
+// What the fast paths of the elementary functions share: correct rounding in two steps, a
+// fast double-double evaluation with a proved relative error bound, and a test whether the
+// whole interval it allows rounds to one double. When it does not (about one argument in a
+// thousand), the fixed-point slow path decides. Each function's file states its bound, which
+// the tests measure against MPFR.
+#pragma once
+
+#include <cmath>
+#include <limits>
+
+#include "elementary/double_double.h"
+#include "elementary/elementary_detail.h"
+#include "elementary/elementary_tables.h"
+
+namespace trimbol::elementary {
+
+// Below this, sin x, atan x and asin x round to x and cos x to 1: x^3/6 (x^3/3 for atan,
+// x^2/2 for cos) is below a quarter of the gap next to x (next to 1).
+inline constexpr double kTiny = 0x1p-27;
+// Adding and taking away 1.5 * 2^52 rounds a double below 2^51 to an integer.
+inline constexpr double kRoundingShift = 0x1.8p52;
+
+inline double RoundToInteger(double v) {
+  return (v + kRoundingShift) - kRoundingShift;
+}
+
+inline DoubleDouble Negated(DoubleDouble a) {
+  return {-a.hi, -a.lo};
+}
+
+// pi/2 - a, for 0 <= a <= pi/4 + 2^-8.
+[[gnu::always_inline]] inline DoubleDouble HalfPiMinus(DoubleDouble a) {
+  const DoubleDouble d = FastTwoSum(kHalfPi.hi, -a.hi);
+  return FastTwoSum(d.hi, (d.lo + kHalfPi.lo) - a.lo);
+}
+
+[[gnu::always_inline]] inline Approximation WithSignOf(double x, DoubleDouble magnitude,
+                                                       double relativeError) {
+  const DoubleDouble v = x < 0.0 ? Negated(magnitude) : magnitude;
+  return {v, relativeError * std::fabs(v.hi)};
+}
+
+// The double the approximation rounds to, if the whole interval rounds to it.
+inline bool RoundsOneWay(const Approximation& a, double& out) {
+  out = a.value.hi + (a.value.lo + a.error);
+  return out == a.value.hi + (a.value.lo - a.error);
+}
+
+inline bool IsTinyOrSpecial(double ax) {
+  return !(ax >= kTiny && ax <= std::numeric_limits<double>::max());
+}
+
+}  // namespace trimbol::elementary
