@@ -61,10 +61,6 @@ inline bool operator>(DoubleDoubleReal a, DoubleDoubleReal b) {
   return a.hi > b.hi || (a.hi == b.hi && a.lo > b.lo);
 }
 
-inline bool IsFinite(DoubleDoubleReal a) {
-  return std::isfinite(a.hi);
-}
-
 struct DoubleDoubleSineCosine {
   DoubleDoubleReal sin;
   DoubleDoubleReal cos;

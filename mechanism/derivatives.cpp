@@ -11,8 +11,12 @@ namespace {
 
 using WideDual = Dual2Of<DoubleDoubleReal>;
 
+// A value with the derivatives of a dual, in doubles.
 Dual2 Rounded(const WideDual& x, double value) {
   return FiniteOrNan({value, x.d.ToDouble(), x.dd.ToDouble(), x.nearLimit});
+}
+Dual2 Rounded(const Dual2& x, double value) {
+  return FiniteOrNan({value, x.d, x.dd, x.nearLimit});
 }
 
 }  // namespace
@@ -23,8 +27,8 @@ StepDerivatives DerivativesAtCrankAngle(const MechanismState& s, double fi, doub
   const StepValues<double> v = SolveAtCrankAngle<CorrectlyRoundedMath, double>(s, fi, psiStar);
   const StepValues<Dual2> d = SolveAtCrankAngle<DualMath, Dual2>(s, fi, psiStar);
   if (!(d.Psi.nearLimit || d.Ksi.nearLimit || d.Tetta.nearLimit || d.Lt.nearLimit)) {
-    return {FiniteOrNan({v.Psi, d.Psi.d, d.Psi.dd}), FiniteOrNan({v.Ksi, d.Ksi.d, d.Ksi.dd}),
-            FiniteOrNan({v.Tetta, d.Tetta.d, d.Tetta.dd}), FiniteOrNan({v.Lt, d.Lt.d, d.Lt.dd})};
+    return {Rounded(d.Psi, v.Psi), Rounded(d.Ksi, v.Ksi), Rounded(d.Tetta, v.Tetta),
+            Rounded(d.Lt, v.Lt)};
   }
   const StepValues<WideDual> w = SolveAtCrankAngle<DoubleDoubleDualMath, WideDual>(s, fi, psiStar);
   return {Rounded(w.Psi, v.Psi), Rounded(w.Ksi, v.Ksi), Rounded(w.Tetta, v.Tetta),

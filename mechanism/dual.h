@@ -112,11 +112,7 @@ struct DualMathOf {
     const R d = u.d / (2.0 * s);
     return {s, d, (u.dd - 2.0 * d * d) / (2.0 * s), u.nearLimit};
   }
-  static Dual Atan(Dual u) {
-    const R w = 1.0 + u.v * u.v;
-    const R d = u.d / w;
-    return {Math::Atan(u.v), d, (u.dd - 2.0 * u.v * u.d * d) / w, u.nearLimit};
-  }
+
   // atan of Psi's half-angle tangent, from the form of it that does not cancel.
   static Dual HalfAngle(Dual u, Dual v, Dual k, Dual root) {
     Dual n, d;
