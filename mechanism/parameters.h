@@ -8,10 +8,20 @@
 #include <string>
 #include <string_view>
 
-#include "mechanism/animation_tick.h"
 #include "mechanism/constants.h"
 
 namespace trimbol {
+
+// The eight parameter fields, in the order a tick reads them.
+enum class ParameterField { A1, B1, A2, B2, L1, L2, L3, L4 };
+inline constexpr ParameterField kParameterFields[] = {
+    ParameterField::A1, ParameterField::B1, ParameterField::A2, ParameterField::B2,
+    ParameterField::L1, ParameterField::L2, ParameterField::L3, ParameterField::L4};
+
+// The five value labels, in the order a tick writes them.
+enum class ValueLabel { Fi, Psi, Ksi, Tetta, Lt };
+inline constexpr ValueLabel kValueLabels[] = {ValueLabel::Fi, ValueLabel::Psi, ValueLabel::Ksi,
+                                              ValueLabel::Tetta, ValueLabel::Lt};
 
 struct ParameterInfo {
   ParameterField field;

@@ -78,11 +78,11 @@ std::span<const float> LineVertices::WideLines(float width, int viewportWidth, i
     const bool xMajor = std::fabs(dx) >= std::fabs(dy);
     const float ox = xMajor ? 0.0f : halfX;
     const float oy = xMajor ? halfY : 0.0f;
-    const float corners[6][2] = {{a[0] - ox, a[1] - oy}, {a[0] + ox, a[1] + oy},
-                                 {b[0] + ox, b[1] + oy}, {a[0] - ox, a[1] - oy},
-                                 {b[0] + ox, b[1] + oy}, {b[0] - ox, b[1] - oy}};
+    const float corners[kWideVerticesPerLine][2] = {{a[0] - ox, a[1] - oy}, {a[0] + ox, a[1] + oy},
+                                                    {b[0] + ox, b[1] + oy}, {a[0] - ox, a[1] - oy},
+                                                    {b[0] + ox, b[1] + oy}, {b[0] - ox, b[1] - oy}};
     // Corners 0, 1 and 3 lie at a's end, the others at b's.
-    for (int k = 0; k < 6; ++k) {
+    for (std::size_t k = 0; k < kWideVerticesPerLine; ++k) {
       const float* end = (k == 0 || k == 1 || k == 3) ? a : b;
       float* v = &wide_[out++ * kFloatsPerVertex];
       v[0] = corners[k][0];

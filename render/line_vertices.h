@@ -13,8 +13,12 @@ namespace trimbol {
 
 class LineVertices {
  public:
-  // Floats per vertex: x, y, red, green, blue.
-  static constexpr std::size_t kFloatsPerVertex = 5;
+  // A vertex is its position (x, y), then its colour (red, green, blue).
+  static constexpr std::size_t kPositionFloats = 2;
+  static constexpr std::size_t kColourFloats = 3;
+  static constexpr std::size_t kFloatsPerVertex = kPositionFloats + kColourFloats;
+  // A wide line is two triangles.
+  static constexpr std::size_t kWideVerticesPerLine = 6;
   // A line loop of n vertices gives n lines, so twice the commands bounds the vertices.
   static constexpr std::size_t kMaxVertices = 2 * Scene::kCapacity;
 
@@ -55,7 +59,7 @@ class LineVertices {
   std::size_t pending_ = 0;  // vertices of a GL_LINES pair waiting for their partner
   std::array<float, kMaxVertices * kFloatsPerVertex> floats_{};
   std::size_t count_ = 0;
-  std::array<float, kMaxVertices * 3 * kFloatsPerVertex> wide_{};
+  std::array<float, kMaxVertices / 2 * kWideVerticesPerLine * kFloatsPerVertex> wide_{};
 };
 
 // The lines of one frame of commands.

@@ -13,7 +13,7 @@ window=(
 )
 everything=(
   "${window[@]}"
-  libgtest-dev libbenchmark-dev libmpfr-dev
+  libgtest-dev libbenchmark-dev libmpfr-dev nlohmann-json3-dev
   poppler-utils libxml2-utils qt6-gtk-platformtheme
   xvfb xauth fonts-liberation x11-utils
   weston openbox

@@ -12,6 +12,9 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <map>
+#include <string>
+#include <string_view>
 
 #include "form/window_design.h"
 #include "mechanism/parameters.h"
@@ -29,6 +32,13 @@ using form::kFieldDesigns;
 using form::kValueDesigns;
 using form::ValueDesign;
 
+QString Text(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
+QString Text(const std::string& utf8) {
+  return QString::fromStdString(utf8);
+}
+
 QColor ToQColor(form::Colour c) {
   return QColor(c.red, c.green, c.blue);
 }
@@ -38,10 +48,8 @@ constexpr QRect ToQRect(form::Rect r) {
 
 const QColor kMoneyGreen = ToQColor(form::kMoneyGreen);
 const QColor kNavy = ToQColor(form::kNavy);
-constexpr QRect kPanel1Rect = ToQRect(form::kPanel1);
-constexpr QRect kGroupBox3Rect = ToQRect(form::kGroupBox3);
-constexpr QRect kGroupBox4Rect = ToQRect(form::kGroupBox4);
-constexpr QRect kBitBtn2Rect = ToQRect(form::kBitBtn2);
+const QColor kBlack = ToQColor(form::kBlack);
+constexpr QRect kPanel1Rect = ToQRect(form::kPanel1.rect);
 constexpr QSize kFieldSize(form::kFieldWidth, form::kFieldHeight);
 
 // A fixed-size window: no maximise button, on any desktop that reads the hints.
@@ -49,15 +57,15 @@ constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint |
                                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 
-QFont SansSerif(int pixels, bool bold, bool italic = false) {
+QFont Font(const form::FontStyle& style) {
   QFont font;
   QStringList families;
-  for (const char* family : form::kFontFamilies) families << QString::fromUtf8(family);
+  for (const char* family : form::kFontFamilies) families << Text(family);
   font.setFamilies(families);
   font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(pixels);
-  font.setBold(bold);
-  font.setItalic(italic);
+  font.setPixelSize(style.pixels);
+  font.setBold(style.bold);
+  font.setItalic(style.italic);
   return font;
 }
 
@@ -75,11 +83,11 @@ void Fill(QWidget* widget, const QColor& colour) {
 // Room past a text's advance for the overhang of its last glyph.
 constexpr int kLabelSlack = 2;
 
-QGroupBox* AddGroupBox(QWidget* parent, const char* name, const QRect& rect, const char* caption) {
-  auto* box = new QGroupBox(QString::fromUtf8(caption), parent);
-  box->setObjectName(name);
-  box->setGeometry(rect);
-  box->setFont(SansSerif(form::kControlFontPixels, true, true));
+QGroupBox* AddGroupBox(QWidget* parent, const form::BoxDesign& design) {
+  auto* box = new QGroupBox(Text(design.caption), parent);
+  box->setObjectName(design.id);
+  box->setGeometry(ToQRect(design.rect));
+  box->setFont(Font(form::kBoxCaptionFont));
   SetColour(box, QPalette::WindowText, kNavy);
   Fill(box, kMoneyGreen);
   return box;
@@ -88,10 +96,10 @@ QGroupBox* AddGroupBox(QWidget* parent, const char* name, const QRect& rect, con
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
-  setObjectName("Form1");
+  setObjectName(form::kFormId);
   setWindowFlags(kWindowFlags);
-  setWindowTitle(QString::fromUtf8(form::kTitle));
-  setFont(SansSerif(form::kWindowFontPixels, false));
+  setWindowTitle(Text(form::kTitle));
+  setFont(Font(form::kWindowFont));
   Fill(this, kMoneyGreen);
 
   const QLocale locale;
@@ -99,28 +107,28 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   separatorUtf8_ = decimalSeparator_.toStdString();
 
   auto* client = new QWidget(this);
-  client->setObjectName("ClientArea");
+  client->setObjectName(form::kClientId);
   client->setFixedSize(form::kClientWidth, form::kClientHeight);
   Fill(client, kMoneyGreen);
   setCentralWidget(client);
 
   panel1_ = new QWidget(client);
-  panel1_->setObjectName("Panel1");
+  panel1_->setObjectName(form::kPanel1.id);
   panel1_->setGeometry(kPanel1Rect);
   Fill(panel1_, kMoneyGreen);
   surface_ = new PanelSurface;
   surface_->SetPanelColour(kMoneyGreen);
   surfaceContainer_ = QWidget::createWindowContainer(surface_, panel1_);
-  surfaceContainer_->setObjectName("Panel1Surface");
+  surfaceContainer_->setObjectName(QString::fromUtf8(form::kPanel1.id) + "Surface");
   surfaceContainer_->setGeometry(0, 0, kPanel1Rect.width(), kPanel1Rect.height());
 
   BuildLengthsBox();
   BuildAnglesBox();
 
-  bitBtn2_ = new QPushButton(QString::fromUtf8(form::kStartCaption), client);
-  bitBtn2_->setObjectName("BitBtn2");
-  bitBtn2_->setGeometry(kBitBtn2Rect);
-  bitBtn2_->setFont(SansSerif(form::kControlFontPixels, true));
+  bitBtn2_ = new QPushButton(Text(form::kBitBtn2.startCaption), client);
+  bitBtn2_->setObjectName(form::kBitBtn2.id);
+  bitBtn2_->setGeometry(ToQRect(form::kBitBtn2.rect));
+  bitBtn2_->setFont(Font(form::kButtonFont));
   SetColour(bitBtn2_, QPalette::ButtonText, kNavy);
   bitBtn2_->setIcon(StartGlyph());
   bitBtn2_->setIconSize(QSize(kGlyphSize, kGlyphSize));
@@ -136,7 +144,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   setTabOrder(previous, bitBtn2_);
 
   timer1_ = new QTimer(this);
-  timer1_->setObjectName("Timer1");
+  timer1_->setObjectName(form::kTimerId);
   timer1_->setTimerType(Qt::PreciseTimer);
   timer1_->setInterval(kTickInterval);
   connect(timer1_, &QTimer::timeout, this, &TForm1::Timer1Timer);
@@ -149,9 +157,8 @@ TForm1::~TForm1() {
   FormDestroy();
 }
 
+// The state is made with the window: at step 0, its reference pose all zero.
 void TForm1::FormCreate() {
-  state_.StepCounter = 0;
-  state_.Reference.A0.x = 0.0;
   state_.ViewScale = spinEdit26_->Value();
   surface_->CreateSurface();
   // Without OpenGL the native surface would show black and keep whatever covered it; the
@@ -173,21 +180,31 @@ void TForm1::FormDestroy() {
 
 void TForm1::BuildMenu() {
   QMenuBar* bar = menuBar();
-  bar->setObjectName("MainMenu1");
-  QAction* n1 = bar->addAction(QString::fromUtf8(form::kExitCaption));
-  n1->setObjectName("N1");
-  connect(n1, &QAction::triggered, this, &TForm1::N1Click);
-  QMenu* help = bar->addMenu(QString::fromUtf8(form::kHelpCaption));
-  help->menuAction()->setObjectName("N2");
-  help->addAction(QString::fromUtf8(form::kDescriptionCaption))->setObjectName("N3");
-  bar->addAction(QString::fromUtf8(form::kAboutCaption))->setObjectName("N4");
+  bar->setObjectName(form::kMenuBarId);
+  std::map<std::string_view, QMenu*> submenus;
+  for (const form::MenuItem& item : form::kMenu) {
+    QMenu* parent = item.parent ? submenus.at(item.parent) : nullptr;
+    QAction* action = nullptr;
+    if (item.kind == form::MenuKind::Submenu) {
+      QMenu* menu = parent ? parent->addMenu(Text(item.caption)) : bar->addMenu(Text(item.caption));
+      submenus[item.id] = menu;
+      action = menu->menuAction();
+    } else {
+      action = parent ? parent->addAction(Text(item.caption)) : bar->addAction(Text(item.caption));
+    }
+    action->setObjectName(item.id);
+    if (std::string_view(item.id) == form::kExitItemId) {
+      connect(action, &QAction::triggered, this, &TForm1::N1Click);
+    }
+  }
 }
 
-QLabel* TForm1::AddLabel(QWidget* parent, const char* name, int x, int y, const QString& caption) {
+QLabel* TForm1::AddLabel(QWidget* parent, const char* name, int x, int y, const QString& caption,
+                         const form::FontStyle& font) {
   auto* label = new QLabel(caption, parent);
   label->setObjectName(name);
-  label->setFont(SansSerif(form::kControlFontPixels, true));
-  SetColour(label, QPalette::WindowText, Qt::black);
+  label->setFont(Font(font));
+  SetColour(label, QPalette::WindowText, kBlack);
   label->move(x, y);
   label->adjustSize();
   return label;
@@ -196,42 +213,39 @@ QLabel* TForm1::AddLabel(QWidget* parent, const char* name, int x, int y, const 
 IntegerField* TForm1::AddField(QWidget* parent, const char* name, int x, int y, int value) {
   auto* field = new IntegerField(value, decimalSeparator_, parent);
   field->setObjectName(name);
-  field->setFont(SansSerif(form::kControlFontPixels, true));
-  SetColour(field, QPalette::Text, Qt::black);
+  field->setFont(Font(form::kFieldFont));
+  SetColour(field, QPalette::Text, kBlack);
   field->setGeometry(QRect(QPoint(x, y), kFieldSize));
   return field;
 }
 
 void TForm1::BuildLengthsBox() {
-  QGroupBox* box =
-      AddGroupBox(centralWidget(), "GroupBox3", kGroupBox3Rect, form::kLengthsBoxCaption);
+  QGroupBox* box = AddGroupBox(centralWidget(), form::kGroupBox3);
   for (const FieldDesign& d : kFieldDesigns) {
-    const std::string caption = std::string(Parameter(d.field).name) + "=";
-    AddLabel(box, d.label, d.labelX, d.labelY, QString::fromStdString(caption));
+    AddLabel(box, d.captionId, d.captionX, d.captionY, Text(form::FieldCaption(d.field)),
+             form::kCaptionFont);
   }
   for (const FieldDesign& d : kFieldDesigns) {
-    IntegerField* field = AddField(box, d.name, d.x, d.y, Parameter(d.field).designValue);
+    IntegerField* field = AddField(box, d.id, d.x, d.y, Parameter(d.field).designValue);
     fields_[static_cast<std::size_t>(d.field)] = field;
     connect(field, &IntegerField::TextChanged, this, &TForm1::ParameterFieldChange);
   }
 }
 
 void TForm1::BuildAnglesBox() {
-  QGroupBox* box =
-      AddGroupBox(centralWidget(), "GroupBox4", kGroupBox4Rect, form::kAnglesBoxCaption);
-  for (std::size_t i = 0; i < std::size(kValueDesigns); ++i) {
-    const ValueDesign& d = kValueDesigns[i];
-    const std::string caption = std::string(kValues[i].name) + ":";
-    AddLabel(box, d.caption, d.captionX, d.y, QString::fromStdString(caption));
+  QGroupBox* box = AddGroupBox(centralWidget(), form::kGroupBox4);
+  for (const ValueDesign& d : kValueDesigns) {
+    AddLabel(box, d.captionId, d.captionX, d.y, Text(form::ValueCaption(d.value)),
+             form::kCaptionFont);
   }
-  for (std::size_t i = 0; i < std::size(kValueDesigns); ++i) {
-    const ValueDesign& d = kValueDesigns[i];
-    valueLabels_[i] =
-        AddLabel(box, d.label, d.labelX, d.y, QString::fromStdString(std::string(kValues[i].name)));
-    valueLabels_[i]->hide();
+  for (const ValueDesign& d : kValueDesigns) {
+    QLabel* label =
+        AddLabel(box, d.id, d.x, d.y, Text(form::ValueStartText(d.value)), form::kValueFont);
+    label->hide();
+    valueLabels_[static_cast<std::size_t>(d.value)] = label;
   }
-  spinEdit26_ =
-      AddField(box, "SpinEdit26", form::kSpinEdit26X, form::kSpinEdit26Y, kDesignViewScale);
+  const form::ScaleFieldDesign& scale = form::kSpinEdit26;
+  spinEdit26_ = AddField(box, scale.id, scale.x, scale.y, scale.value);
   spinEdit26_->hide();
   connect(spinEdit26_, &IntegerField::TextChanged, this, &TForm1::SpinEdit26Change);
 }
@@ -243,11 +257,11 @@ bool TForm1::IsRunning() const {
 void TForm1::BitBtn2Click() {
   if (timer1_->isActive()) {
     timer1_->stop();
-    bitBtn2_->setText(QString::fromUtf8(form::kStartCaption));
+    bitBtn2_->setText(Text(form::kBitBtn2.startCaption));
     return;
   }
   timer1_->start();
-  bitBtn2_->setText(QString::fromUtf8(form::kStopCaption));
+  bitBtn2_->setText(Text(form::kBitBtn2.stopCaption));
   for (QLabel* label : valueLabels_) {
     if (!label->isVisible()) MakeOpaque(label);
     label->show();

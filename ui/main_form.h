@@ -19,6 +19,9 @@ class QTimer;
 class QWidget;
 
 namespace trimbol {
+namespace form {
+struct FontStyle;
+}
 
 class IntegerField;
 class PanelSurface;
@@ -63,7 +66,8 @@ class TForm1 : public QMainWindow, private TickIo {
   void BuildLengthsBox();
   void BuildAnglesBox();
   IntegerField* AddField(QWidget* parent, const char* name, int x, int y, int value);
-  QLabel* AddLabel(QWidget* parent, const char* name, int x, int y, const QString& caption);
+  QLabel* AddLabel(QWidget* parent, const char* name, int x, int y, const QString& caption,
+                   const form::FontStyle& font);
 
   MechanismState state_;
   QString decimalSeparator_;

@@ -8,6 +8,7 @@
   const api = {
     open: module.cwrap('trimbol_open', null, ['string']),
     design: module.cwrap('trimbol_design', 'string', []),
+    vertexLayout: module.cwrap('trimbol_vertex_layout', 'string', []),
     setField: module.cwrap('trimbol_set_field', null, ['number', 'string']),
     accepts: module.cwrap('trimbol_accepts_typed', 'number', ['string']),
     stepped: module.cwrap('trimbol_stepped_value', 'number', ['string', 'number']),
@@ -18,7 +19,6 @@
     wideVertices: module.cwrap('trimbol_wide_vertices', 'number', ['number', 'number', 'number']),
     takeLabel: module.cwrap('trimbol_take_label', 'number', ['number']),
   };
-  const kFloatsPerVertex = 5;
   // Ticks one animation frame may apply: a tab back from the background does not burst.
   const kMaxTicksPerFrame = 4;
 
@@ -27,13 +27,18 @@
     .find((part) => part.type === 'decimal')?.value ?? '.';
   api.open(separator);
   const design = JSON.parse(api.design());
+  const layout = JSON.parse(api.vertexLayout());
   const rgb = (c) => `rgb(${c[0]}, ${c[1]}, ${c[2]})`;
-  const fonts = design.fonts.map((f) => `"${f}"`).join(', ') + ', sans-serif';
+  const families = design.fontFamilies.map((f) => `"${f}"`).join(', ') + ', sans-serif';
+  const font = (style) =>
+    `${style.italic ? 'italic ' : ''}${style.bold ? 'bold ' : ''}${style.pixels}px ${families}`;
+  const [clientWidth, clientHeight] = design.client.size;
+  const [panelX, panelY, panelWidth, panelHeight] = design.panel.rect;
   document.title = design.title;
 
-  const form = document.getElementById('Form1');
-  form.style.width = `${design.client[0]}px`;
-  form.style.font = `${design.windowFontPixels}px ${fonts}`;
+  const form = document.getElementById(design.id);
+  form.style.width = `${clientWidth}px`;
+  form.style.font = font(design.fonts.window);
   const place = (element, x, y, width, height) => {
     element.style.left = `${x}px`;
     element.style.top = `${y}px`;
@@ -46,63 +51,74 @@
     return element;
   };
 
-  // The menu bar: Выход, the Справка menu, О программе.
-  const menu = make('nav', { id: 'MainMenu1' }, form);
+  // The menu bar as the design lists it; a submenu opens below its item.
+  const menu = make('nav', { id: design.menu.id }, form);
   menu.setAttribute('role', 'menubar');
-  const exit = make('button', { id: 'N1', type: 'button', textContent: design.exit, tabIndex: -1 }, menu);
-  const help = make('button', { id: 'N2', type: 'button', textContent: design.help, tabIndex: -1 }, menu);
-  help.setAttribute('aria-haspopup', 'true');
-  help.setAttribute('aria-expanded', 'false');
-  make('button', { id: 'N4', type: 'button', textContent: design.about, tabIndex: -1 }, menu);
-  const helpMenu = make('div', { className: 'menu', hidden: true }, menu);
-  make('button', { id: 'N3', type: 'button', textContent: design.description, tabIndex: -1 }, helpMenu);
-  const showHelp = (shown) => {
-    helpMenu.hidden = !shown;
-    helpMenu.style.left = `${help.offsetLeft}px`;
-    help.setAttribute('aria-expanded', String(shown));
+  const submenus = [];
+  const showSubmenu = (item, popup, shown) => {
+    popup.hidden = !shown;
+    popup.style.left = `${item.offsetLeft}px`;
+    item.setAttribute('aria-expanded', String(shown));
   };
-  help.addEventListener('click', (event) => {
-    event.stopPropagation();
-    showHelp(helpMenu.hidden);
+  const menuItem = (entry, parent) =>
+    make('button', { id: entry.id, type: 'button', textContent: entry.caption, tabIndex: -1 }, parent);
+  for (const entry of design.menu.items) {
+    const item = menuItem(entry, menu);
+    if (entry.kind !== 'submenu') continue;
+    item.setAttribute('aria-haspopup', 'true');
+    item.setAttribute('aria-expanded', 'false');
+    const popup = make('div', { className: 'menu', hidden: true }, menu);
+    for (const child of entry.items) menuItem(child, popup);
+    submenus.push([item, popup]);
+    item.addEventListener('click', (event) => {
+      event.stopPropagation();
+      showSubmenu(item, popup, popup.hidden);
+    });
+  }
+  document.addEventListener('click', () => {
+    for (const [item, popup] of submenus) showSubmenu(item, popup, false);
   });
-  document.addEventListener('click', () => showHelp(false));
+  const exit = document.getElementById(design.menu.exit);
 
-  const client = make('div', { id: 'ClientArea' }, form);
-  client.style.width = `${design.client[0]}px`;
-  client.style.height = `${design.client[1]}px`;
-  client.style.background = rgb(design.moneyGreen);
-  const controlFont = `${design.controlFontPixels}px ${fonts}`;
+  const client = make('div', { id: design.client.id }, form);
+  client.style.width = `${clientWidth}px`;
+  client.style.height = `${clientHeight}px`;
+  client.style.background = rgb(design.colours.moneyGreen);
 
   // The panel first: it is first in the window's tab order too. Until its first frame it is
   // hidden, and the client area's colour shows, as the window's panel shows its own.
-  const canvas = make('canvas', { id: 'Panel1', tabIndex: 0 }, client);
-  place(canvas, design.panel[0], design.panel[1]);
+  const canvas = make('canvas', { id: design.panel.id, tabIndex: 0 }, client);
+  place(canvas, panelX, panelY);
   canvas.setAttribute('aria-label', design.title);
 
-  const box = (id, rect, caption) => {
-    const element = make('div', { id, className: 'box' }, client);
-    place(element, ...rect);
-    element.style.background = rgb(design.moneyGreen);
+  const box = (boxDesign) => {
+    const element = make('div', { id: boxDesign.id, className: 'box' }, client);
+    place(element, ...boxDesign.rect);
+    element.style.background = rgb(design.colours.moneyGreen);
     make('div', { className: 'frame' }, element);
-    const title = make('span', { className: 'boxCaption', textContent: caption }, element);
-    title.style.font = `italic bold ${controlFont}`;
-    title.style.color = rgb(design.navy);
+    const title = make('span', { className: 'boxCaption', textContent: boxDesign.caption }, element);
+    title.style.font = font(design.fonts.boxCaption);
+    title.style.color = rgb(design.colours.navy);
     return element;
   };
-  const text = (parent, id, x, y, content) => {
+  const text = (parent, id, x, y, content, style) => {
     const element = make('span', { id, className: 'text', textContent: content }, parent);
     place(element, x, y);
-    element.style.font = `bold ${controlFont}`;
+    element.style.font = font(style);
+    element.style.color = rgb(design.colours.black);
     return element;
   };
 
-  const lengths = box('GroupBox3', design.lengthsBox, design.lengths);
-  for (const f of design.fields) text(lengths, f.label, f.labelX, f.labelY, f.caption);
+  const lengths = box(design.lengthsBox);
+  for (const f of design.fields) {
+    text(lengths, f.captionId, f.captionX, f.captionY, f.caption, design.fonts.caption);
+  }
   const inputs = [];
   for (const f of design.fields) {
     const spin = make('div', { className: 'spin' }, lengths);
     place(spin, f.x, f.y, ...design.fieldSize);
-    spin.style.font = controlFont;
+    spin.style.font = font(design.fonts.field);
+    spin.style.color = rgb(design.colours.black);
     const input = make('input', { id: f.id, type: 'text', value: String(f.value) }, spin);
     input.setAttribute('aria-label', f.caption);
     input.setAttribute('inputmode', 'numeric');
@@ -135,60 +151,80 @@
     inputs.push(input);
   }
 
-  const angles = box('GroupBox4', design.anglesBox, design.angles);
-  for (const v of design.values) text(angles, v.caption, v.captionX, v.y, v.captionText);
-  const labels = design.values.map((v) => {
-    const label = text(angles, v.id, v.x, v.y, v.text);
-    label.style.visibility = 'hidden';
-    return label;
-  });
+  const angles = box(design.anglesBox);
+  for (const v of design.values) text(angles, v.captionId, v.captionX, v.y, v.caption, design.fonts.caption);
+  // Indexed as the module's labels.
+  const labels = [];
+  for (const v of design.values) {
+    labels[v.value] = text(angles, v.id, v.x, v.y, v.text, design.fonts.value);
+    labels[v.value].style.visibility = 'hidden';
+  }
 
-  const button = make('button', { id: 'BitBtn2', type: 'button' }, client);
-  place(button, ...design.button);
-  button.style.font = `bold ${controlFont}`;
-  button.style.color = rgb(design.navy);
+  const button = make('button', { id: design.button.id, type: 'button' }, client);
+  place(button, ...design.button.rect);
+  button.style.font = font(design.fonts.button);
+  button.style.color = rgb(design.colours.navy);
   make('img', { src: 'start_glyph.png', alt: '' }, button);
-  const caption = make('span', { textContent: design.start }, button);
+  const caption = make('span', { textContent: design.button.start }, button);
 
-  // WebGL: the canvas in device pixels, lines one CSS pixel wide at any scale.
-  const gl = canvas.getContext('webgl', { antialias: false, preserveDrawingBuffer: true, alpha: false });
-  const shader = (type, source) => {
-    const s = gl.createShader(type);
-    gl.shaderSource(s, source);
-    gl.compileShader(s);
-    return s;
+  // WebGL, if the browser gives it: the canvas in device pixels, lines one CSS pixel wide at
+  // any scale. Without it the panel says why it stays empty, and the rest works on.
+  const startGl = () => {
+    const gl = canvas.getContext('webgl', { antialias: false, preserveDrawingBuffer: true, alpha: false });
+    if (!gl) return { gl: null, problem: 'WebGL недоступен в этом браузере' };
+    const shader = (type, source) => {
+      const s = gl.createShader(type);
+      gl.shaderSource(s, source);
+      gl.compileShader(s);
+      return gl.getShaderParameter(s, gl.COMPILE_STATUS) ? s : null;
+    };
+    const vertexShader = shader(gl.VERTEX_SHADER,
+      'attribute vec2 p; attribute vec3 c; varying vec3 v; void main() { v = c; gl_Position = vec4(p, 0.0, 1.0); }');
+    const fragmentShader = shader(gl.FRAGMENT_SHADER,
+      'precision mediump float; varying vec3 v; void main() { gl_FragColor = vec4(v, 1.0); }');
+    const program = gl.createProgram();
+    if (!vertexShader || !fragmentShader || !program) {
+      return { gl: null, problem: 'WebGL не компилирует шейдеры' };
+    }
+    gl.attachShader(program, vertexShader);
+    gl.attachShader(program, fragmentShader);
+    gl.linkProgram(program);
+    if (!gl.getProgramParameter(program, gl.LINK_STATUS)) {
+      return { gl: null, problem: 'WebGL не компонует программу шейдеров' };
+    }
+    gl.useProgram(program);
+    gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+    const stride = layout.floatsPerVertex * Float32Array.BYTES_PER_ELEMENT;
+    for (const [name, part] of [['p', layout.position], ['c', layout.colour]]) {
+      const location = gl.getAttribLocation(program, name);
+      gl.enableVertexAttribArray(location);
+      gl.vertexAttribPointer(location, part.floats, gl.FLOAT, false, stride,
+        part.offset * Float32Array.BYTES_PER_ELEMENT);
+    }
+    return { gl, problem: null };
   };
-  const program = gl.createProgram();
-  gl.attachShader(program, shader(gl.VERTEX_SHADER,
-    'attribute vec2 p; attribute vec3 c; varying vec3 v; void main() { v = c; gl_Position = vec4(p, 0.0, 1.0); }'));
-  gl.attachShader(program, shader(gl.FRAGMENT_SHADER,
-    'precision mediump float; varying vec3 v; void main() { gl_FragColor = vec4(v, 1.0); }'));
-  gl.linkProgram(program);
-  gl.useProgram(program);
-  const buffer = gl.createBuffer();
-  gl.bindBuffer(gl.ARRAY_BUFFER, buffer);
-  const stride = kFloatsPerVertex * 4;
-  const position = gl.getAttribLocation(program, 'p');
-  const colour = gl.getAttribLocation(program, 'c');
-  gl.enableVertexAttribArray(position);
-  gl.enableVertexAttribArray(colour);
-  gl.vertexAttribPointer(position, 2, gl.FLOAT, false, stride, 0);
-  gl.vertexAttribPointer(colour, 3, gl.FLOAT, false, stride, 8);
+  const { gl, problem } = startGl();
+  if (problem) {
+    const notice = make('div', { id: 'PanelNotice', textContent: `Нет изображения: ${problem}.` }, client);
+    place(notice, panelX, panelY, panelWidth, panelHeight);
+    notice.setAttribute('role', 'status');
+  }
 
   let scale = 1;
   let pixelsPerCssPixel = 1;
   const fit = () => {
     // Narrower than the window: the whole page scales to the width.
-    scale = Math.min(1, document.documentElement.clientWidth / design.client[0]);
+    scale = Math.min(1, document.documentElement.clientWidth / clientWidth);
     form.style.transform = scale < 1 ? `scale(${scale})` : '';
     document.body.style.height = `${Math.ceil(form.offsetHeight * scale)}px`;
     pixelsPerCssPixel = window.devicePixelRatio * scale;
-    canvas.style.width = `${design.panel[2]}px`;
-    canvas.style.height = `${design.panel[3]}px`;
-    canvas.width = Math.round(design.panel[2] * pixelsPerCssPixel);
-    canvas.height = Math.round(design.panel[3] * pixelsPerCssPixel);
+    canvas.style.width = `${panelWidth}px`;
+    canvas.style.height = `${panelHeight}px`;
+    canvas.width = Math.round(panelWidth * pixelsPerCssPixel);
+    canvas.height = Math.round(panelHeight * pixelsPerCssPixel);
   };
   const draw = () => {
+    if (!gl) return;
     gl.viewport(0, 0, canvas.width, canvas.height);
     gl.clearColor(0, 0, 0, 1);
     gl.clear(gl.COLOR_BUFFER_BIT);
@@ -196,13 +232,14 @@
     if (vertexCount === 0) return;
     const width = pixelsPerCssPixel;
     if (Math.abs(width - 1) < 1e-6) {
-      const data = new Float32Array(module.HEAPF32.buffer, api.lineVertices(), vertexCount * kFloatsPerVertex);
+      const data = new Float32Array(module.HEAPF32.buffer, api.lineVertices(),
+        vertexCount * layout.floatsPerVertex);
       gl.bufferData(gl.ARRAY_BUFFER, data, gl.STREAM_DRAW);
       gl.drawArrays(gl.LINES, 0, vertexCount);
     } else {
-      const count = vertexCount * 3;
+      const count = vertexCount / 2 * layout.wideVerticesPerLine;
       const data = new Float32Array(module.HEAPF32.buffer,
-        api.wideVertices(width, canvas.width, canvas.height), count * kFloatsPerVertex);
+        api.wideVertices(width, canvas.width, canvas.height), count * layout.floatsPerVertex);
       gl.bufferData(gl.ARRAY_BUFFER, data, gl.STREAM_DRAW);
       gl.drawArrays(gl.TRIANGLES, 0, count);
     }
@@ -231,7 +268,7 @@
   };
   const setRunning = (run) => {
     running = run;
-    caption.textContent = run ? design.stop : design.start;
+    caption.textContent = run ? design.button.stop : design.button.start;
     if (run) {
       showLabels();
       nextTick = performance.now() + design.tickMilliseconds;
@@ -267,7 +304,7 @@
     setRunning(false);
     window.close();
     // A page the script did not open stays: it says the work has ended.
-    document.getElementById('Form1').hidden = true;
+    form.hidden = true;
     document.getElementById('Ended').hidden = false;
   });
   document.getElementById('StartAgain').addEventListener('click', () => location.reload());
@@ -284,6 +321,7 @@
   // What tests and users' scripts may call.
   window.trimbolPage = {
     runTicks, step: () => api.step(), running: () => running, separator, workTimes: () => [...workTimes],
+    design: () => api.design(),
   };
   document.documentElement.dataset.ready = 'true';
 

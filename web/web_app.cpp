@@ -1,16 +1,17 @@
 // The window's model and scene for the web page: the page's script hands in the fields' texts
 // and typed keys, and takes out the label texts and the frame's line vertices. Everything the
-// window computes is computed here, by the same C++.
+// window computes is computed here, by the same C++; the page learns the window's design and
+// the vertices' layout from here too.
 #include <emscripten/emscripten.h>
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
-#include "form/window_design.h"
+#include "form/design_json.h"
 #include "mechanism/animation_tick.h"
-#include "mechanism/constants.h"
 #include "mechanism/mechanism_state.h"
 #include "mechanism/parameters.h"
 #include "mechanism/value_text.h"
@@ -22,130 +23,67 @@ namespace {
 using trimbol::ParameterField;
 using trimbol::ValueLabel;
 
-constexpr std::size_t kFields = std::size(trimbol::kParameterFields);
 constexpr std::size_t kLabels = std::size(trimbol::kValueLabels);
 
-// The fields as the page shows them, and the labels as the last tick wrote them.
+// The page's window: its fields as the page shows them, the labels as the last tick wrote
+// them, the mechanism and the last frame.
 class Page final : public trimbol::TickIo {
  public:
+  explicit Page(std::string separator) : separator_(std::move(separator)) {}
+
   std::string_view FieldText(ParameterField field) const override {
-    return fields[static_cast<std::size_t>(field)];
+    return fields_[static_cast<std::size_t>(field)];
   }
   void SetLabelText(ValueLabel label, std::string_view text) override {
-    std::string& held = labels[static_cast<std::size_t>(label)];
+    std::string& held = labels_[static_cast<std::size_t>(label)];
     if (held == text) return;
     held.assign(text);
-    changed[static_cast<std::size_t>(label)] = true;
+    changed_[static_cast<std::size_t>(label)] = true;
   }
 
-  std::array<std::string, kFields> fields;
-  std::array<std::string, kLabels> labels;
-  std::array<bool, kLabels> changed{};
-  std::string separator = ".";
+  // A field's text changed: it counts at the next tick, which starts the revolution again.
+  void SetField(ParameterField field, const char* text) {
+    fields_[static_cast<std::size_t>(field)] = text;
+    state_.ResetStep();
+  }
+  bool Accepts(const char* typed) const { return trimbol::AcceptsTypedText(typed, separator_); }
+
+  void Tick() {
+    pose_ = trimbol::AnimationTick(state_, *this, separator_);
+    ticked_ = true;
+  }
+  int Step() const { return state_.StepCounter; }
+
+  // The last tick's frame as lines; 0 vertices before the first tick.
+  std::size_t Frame() {
+    if (!ticked_) return 0;
+    trimbol::EmitLineVertices(trimbol::BuildScene(state_, pose_).Commands(), vertices_);
+    return vertices_.LineVertexCount();
+  }
+  trimbol::LineVertices& Vertices() { return vertices_; }
+
+  // A label's text if it changed since it was last taken, else null.
+  const char* TakeLabel(ValueLabel label) {
+    const auto i = static_cast<std::size_t>(label);
+    if (!changed_[i]) return nullptr;
+    changed_[i] = false;
+    return labels_[i].c_str();
+  }
+
+ private:
+  std::string separator_;
+  trimbol::ParameterTexts fields_ = trimbol::DesignParameterTexts();
+  std::array<std::string, kLabels> labels_;
+  std::array<bool, kLabels> changed_{};
+  // Made with the page, as the window's with the window: step 0, the reference pose zero,
+  // the design's view scale.
+  trimbol::MechanismState state_;
+  trimbol::DrawnPose pose_{};
+  bool ticked_ = false;
+  trimbol::LineVertices vertices_;
 };
 
-Page page;
-trimbol::MechanismState state;
-trimbol::DrawnPose pose;
-bool ticked = false;
-trimbol::LineVertices vertices;
-std::string design;
-
-void AppendQuoted(std::string& out, std::string_view text) {
-  out += '"';
-  for (const char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  out += '"';
-}
-
-void AppendRect(std::string& out, const trimbol::form::Rect& r) {
-  out += "[" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.width) +
-         "," + std::to_string(r.height) + "]";
-}
-
-void AppendColour(std::string& out, const trimbol::form::Colour& c) {
-  out += "[" + std::to_string(c.red) + "," + std::to_string(c.green) + "," +
-         std::to_string(c.blue) + "]";
-}
-
-// The window's design and the parameters' names and start values, as JSON for the page.
-std::string DesignJson() {
-  namespace f = trimbol::form;
-  std::string out = "{\"title\":";
-  AppendQuoted(out, f::kTitle);
-  out += ",\"client\":[" + std::to_string(f::kClientWidth) + "," +
-         std::to_string(f::kClientHeight) + "],\"panel\":";
-  AppendRect(out, f::kPanel1);
-  out += ",\"lengthsBox\":";
-  AppendRect(out, f::kGroupBox3);
-  out += ",\"anglesBox\":";
-  AppendRect(out, f::kGroupBox4);
-  out += ",\"button\":";
-  AppendRect(out, f::kBitBtn2);
-  out += ",\"fieldSize\":[" + std::to_string(f::kFieldWidth) + "," +
-         std::to_string(f::kFieldHeight) + "]";
-  out += ",\"controlFontPixels\":" + std::to_string(f::kControlFontPixels);
-  out += ",\"windowFontPixels\":" + std::to_string(f::kWindowFontPixels);
-  out += ",\"fonts\":[";
-  for (std::size_t i = 0; i < std::size(f::kFontFamilies); ++i) {
-    if (i > 0) out += ",";
-    AppendQuoted(out, f::kFontFamilies[i]);
-  }
-  out += "],\"moneyGreen\":";
-  AppendColour(out, f::kMoneyGreen);
-  out += ",\"navy\":";
-  AppendColour(out, f::kNavy);
-  const std::pair<const char*, const char*> captions[] = {{"start", f::kStartCaption},
-                                                          {"stop", f::kStopCaption},
-                                                          {"lengths", f::kLengthsBoxCaption},
-                                                          {"angles", f::kAnglesBoxCaption},
-                                                          {"exit", f::kExitCaption},
-                                                          {"help", f::kHelpCaption},
-                                                          {"description", f::kDescriptionCaption},
-                                                          {"about", f::kAboutCaption}};
-  for (const auto& [key, text] : captions) {
-    out += ",\"";
-    out += key;
-    out += "\":";
-    AppendQuoted(out, text);
-  }
-  out += ",\"fields\":[";
-  bool first = true;
-  for (const f::FieldDesign& d : f::kFieldDesigns) {
-    const trimbol::ParameterInfo& p = trimbol::Parameter(d.field);
-    out += first ? "{" : ",{";
-    first = false;
-    out += "\"id\":";
-    AppendQuoted(out, d.name);
-    out += ",\"field\":" + std::to_string(static_cast<int>(d.field));
-    out += ",\"x\":" + std::to_string(d.x) + ",\"y\":" + std::to_string(d.y);
-    out += ",\"label\":";
-    AppendQuoted(out, d.label);
-    out += ",\"caption\":";
-    AppendQuoted(out, std::string(p.name) + "=");
-    out += ",\"labelX\":" + std::to_string(d.labelX) + ",\"labelY\":" + std::to_string(d.labelY);
-    out += ",\"value\":" + std::to_string(p.designValue) + "}";
-  }
-  out += "],\"values\":[";
-  for (std::size_t i = 0; i < std::size(f::kValueDesigns); ++i) {
-    const f::ValueDesign& d = f::kValueDesigns[i];
-    out += i > 0 ? ",{" : "{";
-    out += "\"caption\":";
-    AppendQuoted(out, d.caption);
-    out += ",\"captionText\":";
-    AppendQuoted(out, std::string(trimbol::kValues[i].name) + ":");
-    out += ",\"captionX\":" + std::to_string(d.captionX);
-    out += ",\"id\":";
-    AppendQuoted(out, d.label);
-    out += ",\"text\":";
-    AppendQuoted(out, trimbol::kValues[i].name);
-    out += ",\"x\":" + std::to_string(d.labelX) + ",\"y\":" + std::to_string(d.y) + "}";
-  }
-  out += "],\"tickMilliseconds\":" + std::to_string(trimbol::kTickMilliseconds) + "}";
-  return out;
-}
+std::optional<Page> page;
 
 }  // namespace
 
@@ -153,33 +91,33 @@ extern "C" {
 
 // Starts afresh, as the window does when it opens: the fields at their start values.
 EMSCRIPTEN_KEEPALIVE void trimbol_open(const char* separator) {
-  page = Page{};
-  page.separator = separator;
-  for (const ParameterField field : trimbol::kParameterFields) {
-    page.fields[static_cast<std::size_t>(field)] =
-        std::to_string(trimbol::Parameter(field).designValue);
-  }
-  state = trimbol::MechanismState{};
-  ticked = false;
-  state.StepCounter = 0;
-  state.Reference.A0.x = 0.0;
-  state.ViewScale = trimbol::kDesignViewScale;
+  page.emplace(separator);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* trimbol_design() {
-  if (design.empty()) design = DesignJson();
+  static const std::string design = trimbol::form::DesignJson();
   return design.c_str();
 }
 
-// A field's text changed: it counts at the next tick, which starts the revolution again.
+// How the vertex arrays are laid out, for the page's vertex attributes.
+EMSCRIPTEN_KEEPALIVE const char* trimbol_vertex_layout() {
+  using trimbol::LineVertices;
+  static const std::string layout =
+      "{\"floatsPerVertex\":" + std::to_string(LineVertices::kFloatsPerVertex) +
+      ",\"position\":{\"offset\":0,\"floats\":" + std::to_string(LineVertices::kPositionFloats) +
+      "},\"colour\":{\"offset\":" + std::to_string(LineVertices::kPositionFloats) +
+      ",\"floats\":" + std::to_string(LineVertices::kColourFloats) +
+      "},\"wideVerticesPerLine\":" + std::to_string(LineVertices::kWideVerticesPerLine) + "}";
+  return layout.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE void trimbol_set_field(int field, const char* text) {
-  if (field < 0 || static_cast<std::size_t>(field) >= kFields) return;
-  page.fields[static_cast<std::size_t>(field)] = text;
-  state.ResetStep();
+  if (field < 0 || static_cast<std::size_t>(field) >= std::size(trimbol::kParameterFields)) return;
+  page->SetField(static_cast<ParameterField>(field), text);
 }
 
 EMSCRIPTEN_KEEPALIVE int trimbol_accepts_typed(const char* typed) {
-  return trimbol::AcceptsTypedText(typed, page.separator) ? 1 : 0;
+  return page->Accepts(typed) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int trimbol_stepped_value(const char* text, int steps) {
@@ -188,40 +126,32 @@ EMSCRIPTEN_KEEPALIVE int trimbol_stepped_value(const char* text, int steps) {
 
 // One tick: the labels' texts and the pose its frame draws.
 EMSCRIPTEN_KEEPALIVE void trimbol_tick() {
-  pose = trimbol::AnimationTick(state, page, page.separator);
-  ticked = true;
+  page->Tick();
 }
 
 // The frame of the last tick as lines, built only for a frame that is drawn (several ticks
 // may fall in one); returns the number of line vertices, 0 before the first tick.
 EMSCRIPTEN_KEEPALIVE int trimbol_frame() {
-  if (!ticked) return 0;
-  const trimbol::Scene scene = trimbol::BuildScene(state, pose);
-  trimbol::EmitLineVertices(scene.Commands(), vertices);
-  return static_cast<int>(vertices.LineVertexCount());
+  return static_cast<int>(page->Frame());
 }
 
 EMSCRIPTEN_KEEPALIVE int trimbol_step() {
-  return state.StepCounter;
+  return page->Step();
 }
 
 EMSCRIPTEN_KEEPALIVE const float* trimbol_line_vertices() {
-  return vertices.Lines().data();
+  return page->Vertices().Lines().data();
 }
 
 // The last frame's lines as triangles, widened to the given pixels on a viewport.
 EMSCRIPTEN_KEEPALIVE const float* trimbol_wide_vertices(float width, int viewportWidth,
                                                         int viewportHeight) {
-  return vertices.WideLines(width, viewportWidth, viewportHeight).data();
+  return page->Vertices().WideLines(width, viewportWidth, viewportHeight).data();
 }
 
-// A label's text if it changed since it was last taken, else null.
 EMSCRIPTEN_KEEPALIVE const char* trimbol_take_label(int label) {
   if (label < 0 || static_cast<std::size_t>(label) >= kLabels) return nullptr;
-  const auto i = static_cast<std::size_t>(label);
-  if (!page.changed[i]) return nullptr;
-  page.changed[i] = false;
-  return page.labels[i].c_str();
+  return page->TakeLabel(static_cast<ValueLabel>(label));
 }
 
 }  // extern "C"

@@ -5,22 +5,30 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <string>
+#include <vector>
+
+#include "form/window_design.h"
+#include "mechanism/parameters.h"
 
 #include "mechanism/constants.h"
 #include "mechanism/solve_step.h"
 #include "mechanism/value_text.h"
-#include "ui/panel_surface.h"
 #include "tests/ui/typing.h"
+#include "ui/application.h"
 #include "ui/integer_field.h"
+#include "ui/panel_surface.h"
 
 namespace trimbol {
 namespace {
@@ -113,6 +121,92 @@ TEST_P(MainFormTest, WindowHasTheDesignLayoutAndCannotBeResized) {
   const QTimer* timer = Find<QTimer>("Timer1");
   EXPECT_EQ(timer->interval(), 16);
   EXPECT_EQ(timer->timerType(), Qt::PreciseTimer);
+}
+
+// Whatever the design says, the window shows: a change there is a change here.
+TEST_P(MainFormTest, EveryComponentIsAsTheDesignHasIt) {
+  const auto expectFont = [](const QWidget* widget, const form::FontStyle& style) {
+    EXPECT_EQ(widget->font().pixelSize(), style.pixels) << widget->objectName().toStdString();
+    EXPECT_EQ(widget->font().bold(), style.bold) << widget->objectName().toStdString();
+    EXPECT_EQ(widget->font().italic(), style.italic) << widget->objectName().toStdString();
+    EXPECT_EQ(widget->font().families().first().toStdString(), form::kFontFamilies[0]);
+  };
+  const auto rgb = [](const form::Colour& c) { return QColor(c.red, c.green, c.blue); };
+  EXPECT_EQ(form_->objectName().toStdString(), form::kFormId);
+  EXPECT_EQ(form_->windowTitle().toStdString(), form::kTitle);
+  DescribeApplication();
+  EXPECT_EQ(QApplication::applicationName().toStdString(), form::kApplicationTitle);
+  EXPECT_EQ(form_->palette().color(QPalette::Window), rgb(form::kMoneyGreen));
+  expectFont(form_.get(), form::kWindowFont);
+  EXPECT_EQ(Find<QWidget>(form::kClientId)->size(), QSize(form::kClientWidth, form::kClientHeight));
+  const form::Rect& panel = form::kPanel1.rect;
+  EXPECT_EQ(Find<QWidget>(form::kPanel1.id)->geometry(),
+            QRect(panel.x, panel.y, panel.width, panel.height));
+  for (const form::BoxDesign& box : {form::kGroupBox3, form::kGroupBox4}) {
+    const auto* widget = Find<QGroupBox>(box.id);
+    EXPECT_EQ(widget->geometry(), QRect(box.rect.x, box.rect.y, box.rect.width, box.rect.height));
+    EXPECT_EQ(widget->title().toStdString(), box.caption);
+    EXPECT_EQ(widget->palette().color(QPalette::WindowText), rgb(form::kNavy));
+    expectFont(widget, form::kBoxCaptionFont);
+  }
+  const form::Rect& button = form::kBitBtn2.rect;
+  EXPECT_EQ(Button()->geometry(), QRect(button.x, button.y, button.width, button.height));
+  EXPECT_EQ(Button()->text().toStdString(), form::kBitBtn2.startCaption);
+  EXPECT_EQ(Button()->palette().color(QPalette::ButtonText), rgb(form::kNavy));
+  expectFont(Button(), form::kButtonFont);
+  EXPECT_EQ(Find<QTimer>(form::kTimerId)->interval(), kTickMilliseconds);
+
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  Field(form::kFieldDesigns[0].id)->setFocus(Qt::TabFocusReason);
+  for (const form::FieldDesign& d : form::kFieldDesigns) {
+    IntegerField* field = Field(d.id);
+    EXPECT_EQ(field->geometry(), QRect(d.x, d.y, form::kFieldWidth, form::kFieldHeight));
+    EXPECT_EQ(field->Text().toStdString(), std::to_string(Parameter(d.field).designValue));
+    expectFont(field, form::kFieldFont);
+    EXPECT_EQ(field->parentWidget()->objectName().toStdString(), form::kGroupBox3.id);
+    QWidget* focused = QApplication::focusWidget();
+    EXPECT_TRUE(focused == field || field->isAncestorOf(focused)) << d.id << " in tab order";
+    QTest::keyClick(focused, Qt::Key_Tab);
+    QLabel* caption = Label(d.captionId);
+    EXPECT_EQ(caption->pos(), QPoint(d.captionX, d.captionY));
+    EXPECT_EQ(caption->text().toStdString(), form::FieldCaption(d.field));
+    EXPECT_EQ(caption->palette().color(QPalette::WindowText), rgb(form::kBlack));
+    expectFont(caption, form::kCaptionFont);
+  }
+  for (const form::ValueDesign& d : form::kValueDesigns) {
+    QLabel* caption = Label(d.captionId);
+    EXPECT_EQ(caption->pos(), QPoint(d.captionX, d.y));
+    EXPECT_EQ(caption->text().toStdString(), form::ValueCaption(d.value));
+    expectFont(caption, form::kCaptionFont);
+    QLabel* value = Label(d.id);
+    EXPECT_EQ(value->pos(), QPoint(d.x, d.y));
+    EXPECT_EQ(value->text().toStdString(), form::ValueStartText(d.value));
+    EXPECT_EQ(value->parentWidget()->objectName().toStdString(), form::kGroupBox4.id);
+    expectFont(value, form::kValueFont);
+  }
+  EXPECT_EQ(QApplication::focusWidget(), Button()) << "the button after the fields";
+  EXPECT_EQ(Field(form::kSpinEdit26.id)->pos(), QPoint(form::kSpinEdit26.x, form::kSpinEdit26.y));
+
+  const auto* bar = Find<QMenuBar>(form::kMenuBarId);
+  std::vector<const QAction*> onBar;
+  for (const QAction* action : bar->actions()) onBar.push_back(action);
+  std::size_t next = 0;
+  for (const form::MenuItem& item : form::kMenu) {
+    const QAction* action = Action(item.id);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text().toStdString(), item.caption);
+    EXPECT_EQ(action->menu() != nullptr, item.kind == form::MenuKind::Submenu) << item.id;
+    if (item.parent == nullptr) {
+      ASSERT_LT(next, onBar.size());
+      EXPECT_EQ(onBar[next++], action) << item.id << " is in its place on the bar";
+    } else {
+      const QMenu* parent = Action(item.parent)->menu();
+      ASSERT_NE(parent, nullptr);
+      EXPECT_TRUE(parent->actions().contains(action)) << item.id;
+    }
+  }
+  EXPECT_EQ(next, onBar.size());
 }
 
 TEST_P(MainFormTest, ButtonTogglesCaptionAndShowsValueLabels) {

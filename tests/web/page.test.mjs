@@ -14,6 +14,7 @@ import { chromium } from 'playwright-core';
 const site = resolve(process.env.TRIMBOL_SITE ?? 'build-web/site');
 const tableProgram = process.env.TRIMBOL_TABLE ?? 'build/cli/trimbol-table';
 const renderProgram = process.env.TRIMBOL_RENDER ?? 'build/cli/trimbol-render';
+const designProgram = process.env.TRIMBOL_DESIGN ?? 'build/tests/form/trimbol-design';
 const work = mkdtempSync(join(tmpdir(), 'trimbol-web-'));
 const kLabelIds = ['Label29', 'Label31', 'Label34', 'Label36', 'Label9'];
 const kFieldIds = ['SpinEdit18', 'SpinEdit19', 'SpinEdit20', 'SpinEdit21', 'SpinEdit22',
@@ -416,6 +417,111 @@ describe('anywhere', () => {
       order.push(await page.evaluate(() => document.activeElement.id));
     }
     assert.deepEqual(order, [...kFieldIds, 'BitBtn2']);
+    await close();
+  });
+});
+
+describe('a browser without WebGL', () => {
+  test('the panel says why it is empty; button, fields and values work on', async () => {
+    const { page, close } = await open('/index.html', {}, () => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+        return type.startsWith('webgl') ? null : getContext.call(this, type, ...rest);
+      };
+    });
+    assert.match(await page.textContent('#PanelNotice'), /WebGL/);
+    await page.evaluate(() => window.trimbolPage.runTicks(45));
+    assert.deepEqual(await labels(page), tableTexts([], 45, '.'));
+    await page.click('#BitBtn2');
+    assert.equal(await caption(page), 'Остановить работу');
+    await close();
+  });
+});
+
+describe('the window\'s design on the page', () => {
+  // The design as the desktop build writes it: what the Qt window is built from.
+  const design = JSON.parse(execFileSync(designProgram, { encoding: 'utf8' }));
+  const rgb = (c) => `rgb(${c.join(', ')})`;
+
+  test('the module hands out the desktop build\'s design, byte for byte', async () => {
+    const { page, close } = await open('/index.html');
+    const handed = await page.evaluate(() => window.trimbolPage.design());
+    assert.deepEqual(JSON.parse(handed), design);
+    await close();
+  });
+
+  test('every id, caption, place, font and colour of the design is on the page', async () => {
+    const { page, close } = await open('/index.html');
+    const shown = await page.evaluate((ids) => Object.fromEntries(ids.map((id) => {
+      const e = document.getElementById(id);
+      if (!e) return [id, null];
+      const style = getComputedStyle(e);
+      const title = e.querySelector('.boxCaption');
+      const titleStyle = title ? getComputedStyle(title) : null;
+      return [id, {
+        text: e.tagName === 'INPUT' ? e.value : e.textContent, left: e.offsetLeft, top: e.offsetTop,
+        parentLeft: e.parentElement.offsetLeft, width: e.offsetWidth, height: e.offsetHeight,
+        font: [style.fontSize, style.fontWeight, style.fontStyle], colour: style.color,
+        background: style.backgroundColor, title: title?.textContent,
+        titleFont: titleStyle && [titleStyle.fontSize, titleStyle.fontWeight, titleStyle.fontStyle],
+        titleColour: titleStyle?.color, family: style.fontFamily,
+      }];
+    })), [design.id, design.client.id, design.panel.id, design.lengthsBox.id, design.anglesBox.id,
+      design.button.id, ...design.fields.flatMap((f) => [f.id, f.captionId]),
+      ...design.values.flatMap((v) => [v.id, v.captionId]),
+      ...design.menu.items.flatMap((i) => [i.id, ...(i.items ?? []).map((c) => c.id)])]);
+    const font = (f) => [`${f.pixels}px`, f.bold ? '700' : '400', f.italic ? 'italic' : 'normal'];
+    assert.equal(await page.title(), design.title);
+    assert.ok(shown[design.id].family.startsWith(`"${design.fontFamilies[0]}"`));
+    assert.equal(shown[design.client.id].background, rgb(design.colours.moneyGreen));
+    assert.deepEqual([shown[design.client.id].width, shown[design.client.id].height], design.client.size);
+    const [px, py] = design.panel.rect;
+    assert.deepEqual([shown[design.panel.id].left, shown[design.panel.id].top], [px, py]);
+    for (const box of [design.lengthsBox, design.anglesBox]) {
+      const s = shown[box.id];
+      assert.deepEqual([s.left, s.top, s.width, s.height], box.rect, box.id);
+      assert.equal(s.title, box.caption);
+      assert.deepEqual(s.titleFont, font(design.fonts.boxCaption));
+      assert.equal(s.titleColour, rgb(design.colours.navy));
+    }
+    const button = shown[design.button.id];
+    assert.deepEqual([button.left, button.top, button.width, button.height], design.button.rect);
+    assert.equal(button.text, design.button.start);
+    assert.deepEqual(button.font, font(design.fonts.button));
+    assert.equal(button.colour, rgb(design.colours.navy));
+    for (const f of design.fields) {
+      const caption = shown[f.captionId];
+      assert.equal(caption.text, f.caption);
+      assert.deepEqual([caption.left, caption.top], [f.captionX, f.captionY], f.captionId);
+      assert.deepEqual(caption.font, font(design.fonts.caption));
+      assert.equal(caption.colour, rgb(design.colours.black));
+      const field = shown[f.id];
+      assert.equal(field.text, String(f.value));
+      assert.deepEqual([field.parentLeft, field.font], [f.x, font(design.fonts.field)], f.id);
+    }
+    for (const v of design.values) {
+      assert.equal(shown[v.captionId].text, v.caption);
+      assert.deepEqual([shown[v.captionId].left, shown[v.captionId].top], [v.captionX, v.y]);
+      assert.equal(shown[v.id].text, v.text);
+      assert.deepEqual([shown[v.id].left, shown[v.id].top], [v.x, v.y], v.id);
+      assert.deepEqual(shown[v.id].font, font(design.fonts.value));
+    }
+    for (const item of design.menu.items) {
+      assert.equal(shown[item.id].text, item.caption);
+      for (const child of item.items ?? []) assert.equal(shown[child.id].text, child.caption);
+    }
+    await close();
+  });
+
+  test('the manifest and the page\'s colours are the design\'s', async () => {
+    const manifest = JSON.parse(readFileSync(join(site, 'manifest.webmanifest'), 'utf8'));
+    const hex = `#${design.colours.moneyGreen.map((v) => v.toString(16).padStart(2, '0')).join('')}`;
+    assert.equal(manifest.name, design.applicationTitle);
+    assert.equal(manifest.background_color, hex);
+    assert.equal(manifest.theme_color, hex);
+    const { page, close } = await open('/index.html');
+    assert.equal(await page.evaluate(() => getComputedStyle(document.body).backgroundColor),
+      rgb(design.colours.moneyGreen));
     await close();
   });
 });
