@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "elementary/elementary.h"
 #include "mechanism/animation_tick.h"
 #include "mechanism/animation_tick_with.h"
 #include "mechanism/constants.h"
 #include "mechanism/derivatives.h"
-#include "elementary/elementary.h"
 #include "mechanism/solve_step.h"
 #include "mechanism/solve_step_with.h"
+#include "mechanism/text_tick_io.h"
 #include "mechanism/value_text.h"
 
 // Heap allocations made by this process, to show that a tick makes none. GCC 12 takes the
@@ -309,25 +310,9 @@ void BM_ReadFieldInteger(benchmark::State& st) {
 }
 BENCHMARK(BM_ReadFieldInteger);
 
-class BenchForm final : public TickIo {
- public:
-  std::string_view FieldText(ParameterField field) const override {
-    return texts_[static_cast<std::size_t>(field)];
-  }
-  void SetLabelText(ValueLabel label, std::string_view text) override {
-    benchmark::DoNotOptimize(text.data());
-    lengths_[static_cast<std::size_t>(label)] = text.size();
-  }
-
- private:
-  // Ordered as ParameterField: a1, b1, a2, b2, L1, L2, L3, L4.
-  std::string_view texts_[8] = {"3", "0", "2", "0", "1", "4", "4", "2"};
-  std::size_t lengths_[5] = {};
-};
-
 void BM_AnimationTick(benchmark::State& st) {
   MechanismState s;
-  BenchForm form;
+  TextTickIo form;
   const long long allocationsBefore = heapAllocations.load();
   for (auto _ : st) {
     benchmark::DoNotOptimize(AnimationTick(s, form, "."));
@@ -340,7 +325,7 @@ BENCHMARK(BM_AnimationTick);
 
 void BM_AnimationTickLibm(benchmark::State& st) {
   MechanismState s;
-  BenchForm form;
+  TextTickIo form;
   for (auto _ : st) {
     benchmark::DoNotOptimize(AnimationTickWith<LibmMath>(s, form, "."));
   }

@@ -26,15 +26,11 @@ bool HasDerivatives(ValueLabel label) {
 }
 
 std::string QuantityName(ChartQuantity q) {
-  std::string name = q.order == 0 ? "" : (q.order == 1 ? "d" : "d2");
-  return name.append(Value(q.label).name);
+  return DerivativeName(Value(q.label).name, q.order);
 }
 
 std::string QuantityUnit(ChartQuantity q) {
-  std::string unit(Value(q.label).unit);
-  if (q.order == 1) unit.append("/rad");
-  if (q.order == 2) unit.append("/rad^2");
-  return unit;
+  return DerivativeUnit(Value(q.label).unit, q.order, DerivativeVariable::Fi);
 }
 
 ChartData BuildChartData(const ParameterTexts& parameters, long long ticks,

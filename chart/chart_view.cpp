@@ -1,5 +1,7 @@
 #include "chart/chart_view.h"
 
+#include "mechanism/derivatives.h"
+
 #include <QAreaSeries>
 #include <QCoreApplication>
 #include <QFontInfo>
@@ -63,10 +65,8 @@ QString Text(std::string_view text) {
 
 // What an axis of angles or of Lt shows: "angle", "dLt/dFi", "d2angle/dFi2".
 std::string AxisQuantity(int order, bool angle) {
-  std::string what = order == 0 ? "" : (order == 1 ? "d" : "d2");
-  what.append(angle ? "angle" : Value(ValueLabel::Lt).name);
-  if (order > 0) what.append(order == 1 ? "/dFi" : "/dFi2");
-  return what;
+  return DerivativeName(angle ? "angle" : Value(ValueLabel::Lt).name, order,
+                        DerivativeVariable::Fi);
 }
 
 // "angle, rad": what an axis shows and its unit.

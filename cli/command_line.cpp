@@ -22,6 +22,8 @@ char Lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
 }
 
+}  // namespace
+
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                     [](char x, char y) { return Lower(x) == Lower(y); });
@@ -32,8 +34,6 @@ std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;
 }
-
-}  // namespace
 
 int Finish(const ProgramExit& exit) {
   std::fputs(exit.out.c_str(), stdout);
@@ -146,43 +146,6 @@ Reading<double> ReadNumberIn(std::string_view flag, NumberRange range, std::stri
     return Reading<double>::Wrong(wrong);
   }
   return {value, {}};
-}
-
-Reading<std::vector<ChartQuantity>> ReadValueList(std::string_view text) {
-  using Result = Reading<std::vector<ChartQuantity>>;
-  // Every name a chart takes: the values, then dX and d2X of those that have derivatives.
-  std::vector<std::pair<std::string, ChartQuantity>> known;
-  for (const int order : {0, 1, 2}) {
-    for (const ValueInfo& v : kValues) {
-      if (order > 0 && !HasDerivatives(v.label)) continue;
-      known.push_back({QuantityName({v.label, order}), {v.label, order}});
-    }
-  }
-  std::vector<ChartQuantity> quantities;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t comma = std::min(text.find(',', start), text.size());
-    const std::string_view name = Trimmed(text.substr(start, comma - start));
-    const auto found = std::find_if(known.begin(), known.end(),
-                                    [&](const auto& k) { return SameIgnoringCase(k.first, name); });
-    if (found == known.end()) {
-      // Built by append: GCC 12 at -O2 takes literal + string here for an overlapping copy.
-      std::string wrong("'");
-      wrong.append(name).append("' is not one of ");
-      for (std::size_t i = 0; i < known.size(); ++i) {
-        wrong.append(i == 0 ? "" : ", ").append(known[i].first);
-      }
-      return Result::Wrong(wrong);
-    }
-    if (std::find(quantities.begin(), quantities.end(), found->second) != quantities.end()) {
-      std::string wrong("'");
-      return Result::Wrong(wrong.append(name).append("' is listed twice"));
-    }
-    quantities.push_back(found->second);
-    if (comma == text.size()) break;
-    start = comma + 1;
-  }
-  return {quantities, {}};
 }
 
 std::string Extension(std::string_view path) {

@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "chart/chart_data.h"
 #include "manual/program_doc.h"
 #include "manual/program_limits.h"
 #include "mechanism/animation_tick.h"
@@ -82,9 +81,10 @@ struct PictureSize {
 };
 Reading<PictureSize> ReadSize(std::string_view flag, std::string_view text, int maxSide);
 
-// "Psi,dKsi,d2Lt" (any case, spaces around the names) to the values and derivatives in the
-// order given; an unknown or repeated name or an empty list is wrong.
-Reading<std::vector<ChartQuantity>> ReadValueList(std::string_view text);
+// Equal but for the case of ASCII letters, as option values are compared.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
+// Without the spaces around it.
+std::string_view Trimmed(std::string_view text);
 
 // A number in decimal ("1500", "2.5", "1e3") within the range, as --rpm takes it.
 Reading<double> ReadNumberIn(std::string_view flag, NumberRange range, std::string_view text);

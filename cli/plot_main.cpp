@@ -13,6 +13,7 @@
 #include "chart/chart_data.h"
 #include "chart/chart_view.h"
 #include "cli/command_line.h"
+#include "cli/value_list.h"
 #include "manual/program_doc.h"
 #include "mechanism/constants.h"
 #include "output/picture_file.h"

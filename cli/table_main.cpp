@@ -71,8 +71,8 @@ std::string Summary(const trimbol::MechanismState& state, double rpm) {
     out.Words("assembled", "nowhere: the mechanism cannot be assembled at any crank angle");
     return out.Text();
   }
-  const std::string by = rpm > 0.0 ? "/dt" : "/dFi";
-  const std::string per = rpm > 0.0 ? "s" : "rad";
+  const trimbol::DerivativeVariable by =
+      rpm > 0.0 ? trimbol::DerivativeVariable::Time : trimbol::DerivativeVariable::Fi;
   for (std::size_t i = 0; i < ranges.size(); ++i) {
     const trimbol::RangeSummary& r = ranges[i];
     // Several ranges: each figure names its range.
@@ -104,18 +104,16 @@ std::string Summary(const trimbol::MechanismState& state, double rpm) {
     if (r.travelSpeedCoefficient) {
       out.Figure(prefix + "travel-speed coefficient", *r.travelSpeedCoefficient, "");
     }
-    for (int j = 0; j < trimbol::kSummedDerivatives; ++j) {
-      const bool second = j >= 4;
-      const trimbol::ValueLabel label = trimbol::kDerivedValues[j % 4];
-      const std::string name = std::string(second ? "d2" : "d")
-                                   .append(trimbol::Value(label).name)
-                                   .append(by)
-                                   .append(second ? "2" : "");
-      const std::string unit =
-          std::string(label == trimbol::ValueLabel::Lt ? "model units" : "rad") + "/" + per +
-          (second ? "^2" : "");
-      out.Figure(prefix + "largest |" + name + "|", r.largest[j].value, unit);
-      out.Figure(prefix + "largest |" + name + "| at Fi", r.largest[j].fi, "rad");
+    std::size_t j = 0;
+    for (const int order : trimbol::kDerivativeOrders) {
+      for (const trimbol::ValueLabel label : trimbol::kDerivedValues) {
+        const trimbol::ValueInfo& value = trimbol::Value(label);
+        const std::string name = trimbol::DerivativeName(value.name, order, by);
+        const std::string unit = trimbol::DerivativeUnit(value.unit, order, by);
+        out.Figure(prefix + "largest |" + name + "|", r.largest[j].value, unit);
+        out.Figure(prefix + "largest |" + name + "| at Fi", r.largest[j].fi, "rad");
+        ++j;
+      }
     }
   }
   return out.Text();
@@ -156,13 +154,11 @@ int main(int argc, char** argv) {
     row.append(",").append(point).append("x,").append(point).append("y");
   }
   if (derivatives) {
-    const char* by = rpm > 0.0 ? "/dt" : "/dFi";
-    for (const char* order : {"d", "d2"}) {
+    const trimbol::DerivativeVariable by =
+        rpm > 0.0 ? trimbol::DerivativeVariable::Time : trimbol::DerivativeVariable::Fi;
+    for (const int order : trimbol::kDerivativeOrders) {
       for (const trimbol::ValueLabel label : trimbol::kDerivedValues) {
-        row.append(",")
-            .append(order)
-            .append(trimbol::Value(label).name)
-            .append(order[1] ? std::string(by) + "2" : by);
+        row.append(",").append(trimbol::DerivativeName(trimbol::Value(label).name, order, by));
       }
     }
   }
@@ -185,13 +181,12 @@ int main(int argc, char** argv) {
     if (derivatives) {
       const trimbol::StepDerivatives d = trimbol::SolveStepDerivatives(
           ticker.State(), ticker.State().StepCounter, trimbol::kPsiStar);
-      for (const trimbol::ValueLabel label : trimbol::kDerivedValues) {
-        row += ',';
-        AppendNumber(row, trimbol::DerivativesOf(d, label).d * omega);
-      }
-      for (const trimbol::ValueLabel label : trimbol::kDerivedValues) {
-        row += ',';
-        AppendNumber(row, trimbol::DerivativesOf(d, label).dd * (omega * omega));
+      for (const int order : trimbol::kDerivativeOrders) {
+        for (const trimbol::ValueLabel label : trimbol::kDerivedValues) {
+          const trimbol::Dual2 v = trimbol::DerivativesOf(d, label);
+          row += ',';
+          AppendNumber(row, order == 1 ? v.d * omega : v.dd * (omega * omega));
+        }
       }
     }
     row += '\n';

@@ -22,8 +22,7 @@ namespace trimbol {
 namespace elementary {
 namespace {
 
-// The table covers [0, 0.75] in steps of 1/256; above, asin x = pi/2 - 2 asin s.
-inline constexpr double kAsinTableEnd = 0.75;
+// The table covers [0, kAsinTableEnd] in steps of 1/256; above, asin x = pi/2 - 2 asin s.
 inline constexpr double kAsinStepsPerUnit = 256.0;
 
 // asin near x from the table's Taylor expansion at the nearest x0 = j/256, h = x - x0

@@ -20,8 +20,6 @@ namespace trimbol {
 namespace elementary {
 namespace {
 
-// Above this, atan x rounds to pi/2: 1/x < 2^-60 against pi/2 - kHalfPi.hi > 2^-54.
-constexpr double kAtanFlat = 0x1p60;
 inline constexpr double kAtanStepsPerUnit = 128.0;
 
 // Taylor coefficients of atan t - t for |t| <= 2^-8.

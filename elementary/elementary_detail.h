@@ -11,8 +11,16 @@ struct Approximation {
   double error = 0.0;
 };
 
-// For finite x with |x| >= 2^-27 (sin, cos); 2^-27 <= |x| <= 2^60 (atan);
-// 2^-27 <= |x| < 1 (asin).
+// Below this, sin x, atan x and asin x round to x and cos x to 1: x^3/6 (x^3/3 for atan,
+// x^2/2 for cos) is below a quarter of the gap next to x (next to 1).
+inline constexpr double kTiny = 0x1p-27;
+// Above this, atan x rounds to pi/2: 1/x < 2^-60 against pi/2 - kHalfPi.hi > 2^-54.
+inline constexpr double kAtanFlat = 0x1p60;
+// Up to this, asin comes from its table of expansions; above, from a half angle.
+inline constexpr double kAsinTableEnd = 0.75;
+
+// For finite x with |x| >= kTiny (sin, cos); kTiny <= |x| <= kAtanFlat (atan);
+// kTiny <= |x| < 1 (asin).
 Approximation SinApproximation(double x);
 Approximation CosApproximation(double x);
 Approximation AtanApproximation(double x);

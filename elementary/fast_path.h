@@ -14,9 +14,6 @@
 
 namespace trimbol::elementary {
 
-// Below this, sin x, atan x and asin x round to x and cos x to 1: x^3/6 (x^3/3 for atan,
-// x^2/2 for cos) is below a quarter of the gap next to x (next to 1).
-inline constexpr double kTiny = 0x1p-27;
 // Adding and taking away 1.5 * 2^52 rounds a double below 2^51 to an integer.
 inline constexpr double kRoundingShift = 0x1.8p52;
 

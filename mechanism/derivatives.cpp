@@ -61,6 +61,28 @@ Dual2 DerivativesOf(const StepDerivatives& d, ValueLabel label) {
   return {0.0, 1.0, 0.0};
 }
 
+std::string DerivativeName(std::string_view name, int order) {
+  std::string out = order == 0 ? "" : "d";
+  if (order > 1) out += std::to_string(order);
+  return out.append(name);
+}
+
+std::string DerivativeName(std::string_view name, int order, DerivativeVariable by) {
+  std::string out = DerivativeName(name, order);
+  if (order == 0) return out;
+  out.append(by == DerivativeVariable::Fi ? "/dFi" : "/dt");
+  if (order > 1) out += std::to_string(order);
+  return out;
+}
+
+std::string DerivativeUnit(std::string_view unit, int order, DerivativeVariable by) {
+  std::string out(unit);
+  if (order == 0) return out;
+  out.append(by == DerivativeVariable::Fi ? "/rad" : "/s");
+  if (order > 1) out.append("^").append(std::to_string(order));
+  return out;
+}
+
 double CrankSpeed(double rpm) {
   return 2.0 * kPi * rpm / kSecondsPerMinute;
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "mechanism/animation_tick.h"
 #include "mechanism/dual.h"
@@ -30,6 +32,17 @@ inline constexpr ValueLabel kDerivedValues[] = {ValueLabel::Psi, ValueLabel::Ksi
                                                 ValueLabel::Lt};
 // One value's derivatives (for Fi: 1 and 0).
 Dual2 DerivativesOf(const StepDerivatives& d, ValueLabel label);
+
+// The derivatives taken: the first and the second.
+inline constexpr int kDerivativeOrders[] = {1, 2};
+// By the crank angle, or by time for a crank turning steadily.
+enum class DerivativeVariable { Fi, Time };
+// A quantity's name: order 0 the value's own ("Psi"), else "dPsi", "d2Psi"; with the
+// variable, "dPsi/dFi", "d2Lt/dt2".
+std::string DerivativeName(std::string_view name, int order);
+std::string DerivativeName(std::string_view name, int order, DerivativeVariable by);
+// Its unit from the value's: "rad", "rad/rad", "model units/s^2".
+std::string DerivativeUnit(std::string_view unit, int order, DerivativeVariable by);
 
 // The crank's angular speed [rad/s] at rpm revolutions a minute: a derivative by Fi times it
 // is one by time, a second derivative times its square (the crank turns steadily).

@@ -151,17 +151,19 @@ class RangeSummer {
   void Largest() {
     bool first[kSummedDerivatives];
     for (bool& f : first) f = true;
+    constexpr std::size_t kValuesPerOrder = std::size(kDerivedValues);
     for (const Sample& p : run_) {
-      for (int j = 0; j < 4; ++j) {
+      for (std::size_t j = 0; j < kValuesPerOrder; ++j) {
         const Dual2 value = DerivativesOf(p.d, kDerivedValues[j]);
-        const double sizes[2] = {std::fabs(value.d * omega_),
-                                 std::fabs(value.dd * (omega_ * omega_))};
-        for (int order = 0; order < 2; ++order) {
-          AtCrankAngle& best = r_.largest[4 * order + j];
-          if (std::isnan(sizes[order])) continue;
-          if (first[4 * order + j] || sizes[order] > best.value) {
-            best = {sizes[order], Normalized(p.fi)};
-            first[4 * order + j] = false;
+        for (std::size_t k = 0; k < std::size(kDerivativeOrders); ++k) {
+          const bool second = kDerivativeOrders[k] == 2;
+          const double size =
+              second ? std::fabs(value.dd * (omega_ * omega_)) : std::fabs(value.d * omega_);
+          const std::size_t i = k * kValuesPerOrder + j;
+          if (std::isnan(size)) continue;
+          if (first[i] || size > r_.largest[i].value) {
+            r_.largest[i] = {size, Normalized(p.fi)};
+            first[i] = false;
           }
         }
       }

@@ -7,9 +7,12 @@
 // double-double), so that they hold where the doubles lose digits near a limit.
 #pragma once
 
+#include <cstddef>
+#include <iterator>
 #include <optional>
 #include <vector>
 
+#include "mechanism/derivatives.h"
 #include "mechanism/mechanism_state.h"
 
 namespace trimbol {
@@ -39,8 +42,10 @@ struct AtCrankAngle {
   double fi = 0.0;
 };
 
-// The derivatives, in the order dPsi, dKsi, dTetta, dLt, d2Psi, d2Ksi, d2Tetta, d2Lt.
-inline constexpr int kSummedDerivatives = 8;
+// The derivatives, order by order, each in the order of kDerivedValues: dPsi, dKsi, dTetta,
+// dLt, d2Psi, ... d2Lt.
+inline constexpr std::size_t kSummedDerivatives =
+    std::size(kDerivativeOrders) * std::size(kDerivedValues);
 
 struct RangeSummary {
   // The crank angles of the range's first and last steps [rad]; the whole revolution when

@@ -17,7 +17,13 @@ namespace trimbol {
 
 class TextTickIo final : public TickIo {
  public:
-  explicit TextTickIo(ParameterTexts fields) : fields_(std::move(fields)) {}
+  explicit TextTickIo(ParameterTexts fields = DesignParameterTexts())
+      : fields_(std::move(fields)) {}
+
+  // An edit of a field, as typed: it counts at the next tick.
+  void SetField(ParameterField field, std::string text) {
+    fields_[static_cast<std::size_t>(field)] = std::move(text);
+  }
 
   std::string_view FieldText(ParameterField field) const override {
     return fields_[static_cast<std::size_t>(field)];

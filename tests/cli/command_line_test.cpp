@@ -1,5 +1,6 @@
 // The option reader in process: how each command line ends, what it prints, what it reads.
 #include "cli/command_line.h"
+#include "cli/value_list.h"
 
 #include <gtest/gtest.h>
 

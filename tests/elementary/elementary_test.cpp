@@ -19,10 +19,12 @@
 #include <thread>
 #include <vector>
 
-#include "mechanism/constants.h"
 #include "elementary/elementary.h"
 #include "elementary/elementary_detail.h"
+#include "elementary/fast_path.h"
 #include "elementary/multi_precision.h"
+#include "elementary/reduction.h"
+#include "mechanism/constants.h"
 #include "tests/cross/portable_arguments.h"
 #include "tests/elementary/mpfr_oracle.h"
 
@@ -98,20 +100,21 @@ TEST(ElementaryTest, SpecialValuesFollowTheRules) {
 // Arguments at the edges of the paths and the known hardest reductions, against MPFR.
 TEST(ElementaryTest, EdgesOfThePathsRoundCorrectly) {
   const double closestToQuarterTurns = std::ldexp(6381956970095103.0, 797);
-  std::vector<double> xs = {0x1p-27,
-                            std::nextafter(0x1p-27, 0.0),
-                            std::nextafter(0x1p-27, 1.0),
-                            0x1p6,
-                            std::nextafter(0x1p6, 0.0),
-                            0x1p21,
-                            std::nextafter(0x1p21, 0.0),
-                            0x1p60,
-                            std::nextafter(0x1p60, 0.0),
-                            std::nextafter(0x1p60, kInf),
+  std::vector<double> xs = {el::kTiny,
+                            std::nextafter(el::kTiny, 0.0),
+                            std::nextafter(el::kTiny, 1.0),
+                            el::kSmallLimit,
+                            std::nextafter(el::kSmallLimit, 0.0),
+                            el::kModerateLimit,
+                            std::nextafter(el::kModerateLimit, 0.0),
+                            el::kAtanFlat,
+                            std::nextafter(el::kAtanFlat, 0.0),
+                            std::nextafter(el::kAtanFlat, kInf),
                             0.5,
                             std::nextafter(0.5, 1.0),
-                            0.7071,
-                            std::nextafter(0.7071, 1.0),
+                            el::kAsinTableEnd,
+                            std::nextafter(el::kAsinTableEnd, 0.0),
+                            std::nextafter(el::kAsinTableEnd, 1.0),
                             1.0,
                             std::nextafter(1.0, 0.0),
                             std::nextafter(1.0, 2.0),
@@ -219,8 +222,8 @@ std::vector<Range> Ranges() {
                       const int e = 1 + static_cast<int>(g() % 53);
                       return RandomSign(g, 1.0 - std::ldexp(Uniform(g, 0.0, 1.0), -e));
                     }});
-  ranges.push_back({F::Asin, "near 1/2 and the switch 0.7071", [](auto& g) {
-                      const double centre = (g() & 1) != 0 ? 0.5 : 0.7071;
+  ranges.push_back({F::Asin, "near 1/2 and the switch to half angles", [](auto& g) {
+                      const double centre = (g() & 1) != 0 ? 0.5 : el::kAsinTableEnd;
                       return RandomSign(g, centre + std::ldexp(Uniform(g, -1, 1), -20));
                     }});
   ranges.push_back({F::Asin, "small", [](auto& g) { return LogUniform(g, -20, 0); }});
@@ -239,7 +242,7 @@ long ArgumentsPerFunction() {
 // Whether the fast path leaves the rounding to the slow path.
 bool FastPathUndecided(Function f, double x) {
   const double ax = std::fabs(x);
-  if (!std::isfinite(x) || ax < 0x1p-27) return false;
+  if (!std::isfinite(x) || ax < el::kTiny) return false;
   el::Approximation a;
   switch (f) {
     case Function::Sin:
@@ -249,7 +252,7 @@ bool FastPathUndecided(Function f, double x) {
       a = el::CosApproximation(x);
       break;
     case Function::Atan:
-      if (ax > 0x1p60) return false;
+      if (ax > el::kAtanFlat) return false;
       a = el::AtanApproximation(x);
       break;
     case Function::Asin:
@@ -257,7 +260,8 @@ bool FastPathUndecided(Function f, double x) {
       a = el::AsinApproximation(x);
       break;
   }
-  return a.value.hi + (a.value.lo + a.error) != a.value.hi + (a.value.lo - a.error);
+  double rounded = 0.0;
+  return !el::RoundsOneWay(a, rounded);
 }
 
 struct RangeTally {
@@ -370,7 +374,7 @@ std::vector<double> PathArguments(Function f, long count) {
     for (long i = 0; i < count; ++i) {
       const double x = range.next(g);
       const double ax = std::fabs(x);
-      if (ax < 0x1p-27 || (f == Function::Atan && ax > 0x1p60) ||
+      if (ax < el::kTiny || (f == Function::Atan && ax > el::kAtanFlat) ||
           (f == Function::Asin && ax >= 1.0)) {
         continue;
       }

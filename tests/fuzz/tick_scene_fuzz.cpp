@@ -9,24 +9,13 @@
 
 #include "mechanism/animation_tick.h"
 #include "mechanism/constants.h"
+#include "mechanism/text_tick_io.h"
 #include "mechanism/value_text.h"
 #include "render/scene.h"
 
 namespace {
 
 using namespace trimbol;
-
-class FuzzForm final : public TickIo {
- public:
-  std::string fields[8];
-  std::string labels[5];
-  std::string_view FieldText(ParameterField f) const override {
-    return fields[static_cast<std::size_t>(f)];
-  }
-  void SetLabelText(ValueLabel l, std::string_view text) override {
-    labels[static_cast<std::size_t>(l)] = text;
-  }
-};
 
 void Check(bool ok, const char* what) {
   if (!ok) {
@@ -42,12 +31,22 @@ void CheckScene(const Scene& scene) {
   for (const SceneCommand& c : scene.Commands()) {
     switch (c.kind) {
       case Kind::BeginLines:
-      case Kind::BeginLineLoop: Check(!open, "nested glBegin"); open = true; break;
-      case Kind::End: Check(open, "glEnd without glBegin"); open = false; break;
+      case Kind::BeginLineLoop:
+        Check(!open, "nested glBegin");
+        open = true;
+        break;
+      case Kind::End:
+        Check(open, "glEnd without glBegin");
+        open = false;
+        break;
       case Kind::Vertex2f:
       case Kind::Vertex2d:
-      case Kind::Vertex2s: Check(open, "vertex outside glBegin"); ++vertices; break;
-      default: break;
+      case Kind::Vertex2s:
+        Check(open, "vertex outside glBegin");
+        ++vertices;
+        break;
+      default:
+        break;
     }
   }
   Check(!open && vertices == kSceneVertices, "164 vertices in closed batches");
@@ -57,8 +56,10 @@ void CheckScene(const Scene& scene) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider in(data, size);
-  FuzzForm form;
-  for (std::string& field : form.fields) field = in.ConsumeRandomLengthString(24);
+  TextTickIo form;
+  for (const ParameterField field : kParameterFields) {
+    form.SetField(field, in.ConsumeRandomLengthString(24));
+  }
   MechanismState state;
   state.ViewScale = ReadFieldInteger(in.ConsumeRandomLengthString(12));
   state.StepCounter = in.ConsumeIntegralInRange<std::int32_t>(0, kStepsPerRevolution);
@@ -67,17 +68,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int t = 0; t < ticks; ++t) {
     if (in.ConsumeBool()) state.ResetStep();
     if (in.ConsumeProbability<double>() < 0.05) {
-      form.fields[in.ConsumeIntegralInRange(0, 7)] = in.ConsumeRandomLengthString(24);
+      const int field =
+          in.ConsumeIntegralInRange(0, static_cast<int>(std::size(kParameterFields)) - 1);
+      form.SetField(static_cast<ParameterField>(field), in.ConsumeRandomLengthString(24));
     }
     const DrawnPose pose = AnimationTick(state, form, ".");
     Check(state.StepCounter >= 1 && state.StepCounter <= kStepsPerRevolution, "step in 1..360");
-    Check(state.L2 == ReadFieldInteger(form.fields[static_cast<int>(ParameterField::L2)]),
+    Check(state.L2 == ReadFieldInteger(form.FieldText(ParameterField::L2)),
           "fields read as integers");
     const StepResult r = SolveStep(state, state.StepCounter, kPsiStar);
-    Check(form.labels[static_cast<int>(ValueLabel::Fi)] == FormatValue(r.Fi, ".").View(),
-          "Fi label");
-    Check(form.labels[static_cast<int>(ValueLabel::Lt)] == FormatValue(r.Lt, ".").View(),
-          "Lt label");
+    Check(form.Label(ValueLabel::Fi) == FormatValue(r.Fi, ".").View(), "Fi label");
+    Check(form.Label(ValueLabel::Lt) == FormatValue(r.Lt, ".").View(), "Lt label");
     CheckScene(BuildScene(state, pose));
   }
   // The solver alone takes any step number.

@@ -9,47 +9,34 @@
 #include <vector>
 
 #include "mechanism/constants.h"
+#include "mechanism/text_tick_io.h"
 #include "mechanism/value_text.h"
 
 namespace trimbol {
 namespace {
 
 // The window as a tick sees it: eight texts in, five texts out, with the order of access.
+// The window's fields at their start values as a tick sees them, noting the order in which
+// the tick reads and writes them.
 class FakeForm final : public TickIo {
  public:
-  FakeForm() {
-    Set(ParameterField::L1, std::to_string(kDesignL1));
-    Set(ParameterField::L2, std::to_string(kDesignL2));
-    Set(ParameterField::L3, std::to_string(kDesignL3));
-    Set(ParameterField::L4, std::to_string(kDesignL4));
-    Set(ParameterField::A1, std::to_string(kDesignA1));
-    Set(ParameterField::B1, std::to_string(kDesignB1));
-    Set(ParameterField::A2, std::to_string(kDesignA2));
-    Set(ParameterField::B2, std::to_string(kDesignB2));
-  }
-
-  void Set(ParameterField field, std::string text) { fields_[Index(field)] = std::move(text); }
-  const std::string& Label(ValueLabel label) const { return labels_[Index(label)]; }
+  void Set(ParameterField field, std::string text) { texts_.SetField(field, std::move(text)); }
+  const std::string& Label(ValueLabel label) const { return texts_.Label(label); }
 
   std::string_view FieldText(ParameterField field) const override {
     reads.push_back(field);
-    return fields_[Index(field)];
+    return texts_.FieldText(field);
   }
   void SetLabelText(ValueLabel label, std::string_view text) override {
     writes.push_back(label);
-    labels_[Index(label)] = text;
+    texts_.SetLabelText(label, text);
   }
 
   mutable std::vector<ParameterField> reads;
   std::vector<ValueLabel> writes;
 
  private:
-  template <typename E>
-  static std::size_t Index(E e) {
-    return static_cast<std::size_t>(e);
-  }
-  std::string fields_[8];
-  std::string labels_[5] = {"Fi", "Psi", "Ksi", "Tetta", "Lt"};
+  TextTickIo texts_;
 };
 
 class AnimationTickTest : public testing::Test {

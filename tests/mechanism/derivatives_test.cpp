@@ -193,6 +193,31 @@ INSTANTIATE_TEST_SUITE_P(
                                      false, false, true}),
     [](const auto& param) { return std::string(param.param.name); });
 
+TEST(DerivativeNamesTest, NameTheOrderTheValueAndTheVariable) {
+  using trimbol::DerivativeVariable;
+  struct Case {
+    const char* name;
+    const char* unit;
+    int order;
+    DerivativeVariable by;
+    const char* wantName;
+    const char* wantUnit;
+  };
+  const Case cases[] = {
+      {"Psi", "rad", 0, DerivativeVariable::Fi, "Psi", "rad"},
+      {"Psi", "rad", 1, DerivativeVariable::Fi, "dPsi/dFi", "rad/rad"},
+      {"Lt", "model units", 2, DerivativeVariable::Fi, "d2Lt/dFi2", "model units/rad^2"},
+      {"Tetta", "rad", 1, DerivativeVariable::Time, "dTetta/dt", "rad/s"},
+      {"Lt", "model units", 2, DerivativeVariable::Time, "d2Lt/dt2", "model units/s^2"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(trimbol::DerivativeName(c.name, c.order, c.by), c.wantName);
+    EXPECT_EQ(trimbol::DerivativeUnit(c.unit, c.order, c.by), c.wantUnit) << c.wantName;
+  }
+  EXPECT_EQ(trimbol::DerivativeName("Ksi", 2), "d2Ksi");
+  EXPECT_EQ(trimbol::DerivativeName("Ksi", 0), "Ksi");
+}
+
 TEST(CrankSpeedTest, IsTwoPiTimesTheRevolutionsASecond) {
   EXPECT_DOUBLE_EQ(trimbol::CrankSpeed(60.0), 2.0 * trimbol::kPi);
   EXPECT_DOUBLE_EQ(trimbol::CrankSpeed(30.0), trimbol::kPi);

@@ -122,8 +122,8 @@ TEST(SummaryTest, TimeUnitsScaleTheLargestDerivativesByOmegaAndItsSquare) {
   const double omega = trimbol::CrankSpeed(120.0);
   const RangeSummary byFi = trimbol::SummarizeRevolution(s, 1.0)[0];
   const RangeSummary byTime = trimbol::SummarizeRevolution(s, omega)[0];
-  for (int j = 0; j < trimbol::kSummedDerivatives; ++j) {
-    const double scale = j < 4 ? omega : omega * omega;
+  for (std::size_t j = 0; j < trimbol::kSummedDerivatives; ++j) {
+    const double scale = j < std::size(trimbol::kDerivedValues) ? omega : omega * omega;
     EXPECT_NEAR(byTime.largest[j].value, byFi.largest[j].value * scale,
                 1e-13 * byFi.largest[j].value * scale)
         << j;

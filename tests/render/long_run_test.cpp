@@ -9,6 +9,7 @@
 #include <string>
 
 #include "mechanism/animation_tick.h"
+#include "mechanism/text_tick_io.h"
 #include "render/scene.h"
 
 namespace trimbol {
@@ -28,18 +29,6 @@ long ResidentKiB() {
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-class CyclingForm final : public TickIo {
- public:
-  std::string fields[8] = {"3", "0", "2", "0", "1", "4", "4", "2"};
-  std::string labels[5];
-  std::string_view FieldText(ParameterField f) const override {
-    return fields[static_cast<std::size_t>(f)];
-  }
-  void SetLabelText(ValueLabel l, std::string_view text) override {
-    labels[static_cast<std::size_t>(l)] = text;
-  }
-};
-
 TEST(LongRunTest, HundredThousandTicksKeepMemoryFlat) {
   const char* override = std::getenv("TRIMBOL_LONG_RUN_TICKS");
   const long ticks = std::max(4L, override != nullptr ? std::atol(override) : 100'000L);
@@ -48,7 +37,7 @@ TEST(LongRunTest, HundredThousandTicksKeepMemoryFlat) {
   constexpr long kAllowedGrowthKiB = 16;
 
   MechanismState state;
-  CyclingForm form;
+  TextTickIo form;
   const char* lengths[] = {"4", "5", "0", "abc", "$10", "-3"};
   std::size_t commands = 0;
   std::size_t commandsPerFrame = 0;
@@ -56,7 +45,7 @@ TEST(LongRunTest, HundredThousandTicksKeepMemoryFlat) {
   for (long t = 0; t < ticks; ++t) {
     if (t % (ticks / 4) == 0) checkpoints[t / (ticks / 4)] = ResidentKiB();
     if (t % 997 == 0) {  // edits now and then, some of them unreadable or degenerate
-      form.fields[static_cast<int>(ParameterField::L2)] = lengths[(t / 997) % std::size(lengths)];
+      form.SetField(ParameterField::L2, lengths[(t / 997) % std::size(lengths)]);
       state.ResetStep();
     }
     const DrawnPose pose = AnimationTick(state, form, ",");

@@ -106,8 +106,8 @@ TEST(TableProgramTest, AnOutputThatCannotBeWrittenIsSaidAndExitsWithOne) {
   }
 }
 
-TEST(TableProgramTest, WithoutTheNewSwitchesTheBytesAreAsRecorded) {
-  std::ifstream recorded(TRIMBOL_SOURCE_DIR "/tests/mechanism/data/design_table.csv");
+TEST(TableProgramTest, APlainTableHasTheRecordedBytes) {
+  std::ifstream recorded(TRIMBOL_SOURCE_DIR "/tests/cli/data/design_table.csv");
   ASSERT_TRUE(recorded);
   std::ostringstream want;
   want << recorded.rdbuf();
@@ -117,7 +117,7 @@ TEST(TableProgramTest, WithoutTheNewSwitchesTheBytesAreAsRecorded) {
 constexpr const char* kDerivativeNames[] = {"dPsi",  "dKsi",  "dTetta",  "dLt",
                                             "d2Psi", "d2Ksi", "d2Tetta", "d2Lt"};
 
-TEST(TableProgramTest, DerivativesFollowTodaysColumnsWhichStayAsTheyAre) {
+TEST(TableProgramTest, DerivativesFollowThePlainColumnsWhichStayAsTheyAre) {
   const auto plain = Lines(RunTable("--ticks 400 --L1 2 --a1 4").out);
   const TableRun run = RunTable("--ticks 400 --L1 2 --a1 4 --derivatives");
   ASSERT_EQ(run.exitCode, 0);
@@ -134,21 +134,41 @@ TEST(TableProgramTest, DerivativesFollowTodaysColumnsWhichStayAsTheyAre) {
   }
 }
 
-TEST(TableProgramTest, RpmGivesTimeDerivatives) {
-  const auto byFi = Lines(RunTable("--ticks 30 --derivatives").out);
-  const auto byTime = Lines(RunTable("--ticks 30 --rpm 90").out);
-  ASSERT_EQ(byFi.size(), byTime.size());
-  EXPECT_EQ(Cells(byTime[0])[20], "dPsi/dt");
-  EXPECT_EQ(Cells(byTime[0])[27], "d2Lt/dt2");
-  const double omega = 2.0 * 3.141592653589793 * 90.0 / 60.0;
-  for (std::size_t r = 1; r < byFi.size(); ++r) {
-    const auto a = Cells(byFi[r]);
-    const auto b = Cells(byTime[r]);
-    for (std::size_t i = 20; i < 28; ++i) {
-      const double scale = i < 24 ? omega : omega * omega;
-      EXPECT_NEAR(std::stod(b[i]), std::stod(a[i]) * scale,
-                  1e-13 * std::fabs(std::stod(a[i]) * scale))
-          << r << " " << i;
+// The time derivatives against differences of the values over time: at 90 rpm a step of
+// the crank takes (its angle's step) / (3 pi rad/s).
+TEST(TableProgramTest, RpmGivesTheValuesRatesOfChangeOverTime) {
+  const auto rows = Lines(RunTable("--ticks 60 --rpm 90").out);
+  ASSERT_EQ(rows.size(), 61u);
+  EXPECT_EQ(Cells(rows[0])[20], "dPsi/dt");
+  EXPECT_EQ(Cells(rows[0])[27], "d2Lt/dt2");
+  const double radiansPerSecond = 3.0 * 3.141592653589793;
+  std::vector<std::vector<double>> cells;
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    std::vector<double> row;
+    for (const std::string& cell : Cells(rows[r])) row.push_back(std::stod(cell));
+    cells.push_back(row);
+  }
+  const double twoPi = 2.0 * 3.141592653589793;
+  // Columns of Psi, Ksi, Tetta, Lt, and of their first and second derivatives.
+  for (std::size_t v = 0; v < 4; ++v) {
+    const std::size_t value = 2 + v, first = 20 + v, second = 24 + v;
+    for (std::size_t r = 1; r + 1 < cells.size(); ++r) {
+      const double dt = (cells[r + 1][1] - cells[r - 1][1]) / 2.0 / radiansPerSecond;
+      // Psi may wrap by 2 pi between steps.
+      const auto step = [&](double from, double to) {
+        const double d = to - from;
+        return v == 0 ? d - twoPi * std::round(d / twoPi) : d;
+      };
+      const double ahead = step(cells[r][value], cells[r + 1][value]);
+      const double behind = step(cells[r - 1][value], cells[r][value]);
+      const double rate = (ahead + behind) / (2.0 * dt);
+      const double acceleration = (ahead - behind) / (dt * dt);
+      // Differences over a degree agree to its square, about 3e-4 of the scale.
+      EXPECT_NEAR(cells[r][first], rate, 1e-3 * (std::fabs(rate) + radiansPerSecond))
+          << "row " << r << " value " << v;
+      EXPECT_NEAR(cells[r][second], acceleration,
+                  1e-2 * (std::fabs(acceleration) + radiansPerSecond * radiansPerSecond))
+          << "row " << r << " value " << v;
     }
   }
 }
