@@ -40,7 +40,7 @@ constexpr double kAtan9 = 1.0 / 9.0;
   const DoubleDouble qd = TwoProduct(q, denominator.hi);
   const double rest = (((numerator.hi - qd.hi) - qd.lo) + numerator.lo) - q * denominator.lo;
   const DoubleDouble t = FastTwoSum(q, rest * inverse);
-  const TableDoubleDouble a = kAtanSteps[static_cast<int>(j)];
+  const DoubleDouble a = kAtanSteps[static_cast<int>(j)];
   const DoubleDouble sum = TwoSum(a.hi, t.hi);
   return FastTwoSum(sum.hi, ((sum.lo + a.lo) + t.lo) + tail);
 }

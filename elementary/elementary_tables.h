@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "elementary/double_double.h"
+
 namespace trimbol::elementary {
 
 // 2/pi in binary: word w holds fraction bits 32w+1 .. 32w+32, first bit highest.
@@ -28,13 +30,8 @@ inline constexpr std::uint32_t kHalfPiWords[21] = {
     0xc4bcfd8du, 0xe89885d3u, 0x4c6fdad6u,
 };
 
-struct TableDoubleDouble {
-  double hi;
-  double lo;
-};
-
 // pi/2 as a double-double.
-inline constexpr TableDoubleDouble kHalfPi = {0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54};
+inline constexpr DoubleDouble kHalfPi = {0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54};
 
 // pi/512 in four parts for the reduction of moderate arguments: the first two of 24
 // bits, so that their products with a step number below 2^29 are exact.
@@ -51,7 +48,7 @@ inline constexpr double kPiOver512Small2 = 0x1.68c234c4c6629p-47;
 inline constexpr double kPiOver512Small3 = -0x1.1fc8f8cbb5bf7p-101;
 
 // sin(j pi/512) for j = 0..256.
-inline constexpr TableDoubleDouble kSinSteps[257] = {
+inline constexpr DoubleDouble kSinSteps[257] = {
     {0x0p+0, 0x0p+0},
     {0x1.921f0fe670071p-8, 0x1.ab967fe6b7a9bp-64},
     {0x1.921d1fcdec784p-7, 0x1.9878ebe836d9dp-61},
@@ -312,7 +309,7 @@ inline constexpr TableDoubleDouble kSinSteps[257] = {
 };
 
 // atan(j/128) for j = 0..128.
-inline constexpr TableDoubleDouble kAtanSteps[129] = {
+inline constexpr DoubleDouble kAtanSteps[129] = {
     {0x0p+0, 0x0p+0},
     {0x1.fffd555bbba97p-8, 0x1.68062351fbbe6p-63},
     {0x1.fff555bbb729bp-7, -0x1.220c39d4dff5p-61},
@@ -447,8 +444,8 @@ inline constexpr TableDoubleDouble kAtanSteps[129] = {
 // asin near x0 = j/256 for j = 0..192: asin(x0 + h) = value + slope h + sum of
 // higher[n] h^(n+2).
 struct AsinStep {
-  TableDoubleDouble value;
-  TableDoubleDouble slope;
+  DoubleDouble value;
+  DoubleDouble slope;
   double higher[10];
 };
 inline constexpr AsinStep kAsinSteps[193] = {

@@ -169,8 +169,7 @@ Fixed HalfPi(int fractionWords) {
   return r;
 }
 
-// x * 2^(kWordBits*shiftWords ... ) window: the 32 bits of a little-endian word array from
-// bit position `at` up, zero outside it.
+// The 32 bits of a little-endian word array from bit position `at` up, zero outside it.
 Word BitsAt(const Word* words, int count, int at) {
   auto word = [&](int i) -> Wide { return i >= 0 && i < count ? words[i] : 0; };
   const int index = at >= 0 ? at / kWordBits : -((-at + kWordBits - 1) / kWordBits);

@@ -29,7 +29,7 @@ inline DoubleDouble SinStep(int j) {
   const bool negative = j >= kHalfSteps;
   j &= kHalfSteps - 1;
   if (j > kQuarterSteps) j = kHalfSteps - j;
-  const TableDoubleDouble t = kSinSteps[j];
+  const DoubleDouble t = kSinSteps[j];
   return negative ? DoubleDouble{-t.hi, -t.lo} : DoubleDouble{t.hi, t.lo};
 }
 

@@ -8,11 +8,11 @@
 namespace trimbol {
 
 double SliderDistance(const MechanismState& s, Rotation ksi) {
-  return SliderDistanceOf<CorrectlyRoundedMath>(s, ksi.cos, ksi.sin);
+  return SliderDistanceWith<CorrectlyRoundedMath>(s, ksi.cos, ksi.sin);
 }
 
 double LinkAngle(const MechanismState& s, double lt, Rotation ksi) {
-  return LinkAngleWith<CorrectlyRoundedMath>(s, lt, ksi);
+  return LinkAngleWith<CorrectlyRoundedMath>(s, lt, ksi.cos, ksi.sin);
 }
 
 StepResult SolveStep(const MechanismState& s, std::int32_t n, double psiStar) {

@@ -54,7 +54,7 @@ T AsinOf(const T& x, Cosine cosine) {
 
 // The larger root Lt, with the direction ksi given by its cosine and sine.
 template <class Math, class T>
-T SliderDistanceOf(const MechanismState& s, const T& ksiCos, const T& ksiSin) {
+T SliderDistanceWith(const MechanismState& s, const T& ksiCos, const T& ksiSin) {
   const double dx = s.a1 - s.a2;
   const double dy = s.b1 - s.b2;
   const T n = 2.0 * (dx * ksiCos + dy * ksiSin);
@@ -89,7 +89,7 @@ T HalfAngleOf(const T& u, const T& v, const T& k, const T& root) {
 }
 
 template <class Math, class T>
-T LinkAngleOf(const MechanismState& s, const T& lt, const T& ksiCos, const T& ksiSin) {
+T LinkAngleWith(const MechanismState& s, const T& lt, const T& ksiCos, const T& ksiSin) {
   const T num = lt * ksiSin + (s.b1 - s.b2);
   const T den = lt * ksiCos + (s.a1 - s.a2);
   const T angle = AtanOfQuotient<Math>(num, den);
@@ -130,8 +130,8 @@ StepValues<T> SolveAtCrankAngle(const MechanismState& s, double crank, double ps
   r.By = s.b1 + s.L2 * psi.sin;
 
   const auto ksi = Math::SinCos(r.Ksi);
-  r.Lt = SliderDistanceOf<Math>(s, ksi.cos, ksi.sin);
-  r.Tetta = LinkAngleOf<Math>(s, r.Lt, ksi.cos, ksi.sin);
+  r.Lt = SliderDistanceWith<Math>(s, ksi.cos, ksi.sin);
+  r.Tetta = LinkAngleWith<Math>(s, r.Lt, ksi.cos, ksi.sin);
   // C lies along Psi although Lt was found along Ksi: the slider point is placed so.
   r.Cx = s.a1 + r.Lt * psi.cos;
   r.Cy = s.b1 + r.Lt * psi.sin;
@@ -141,11 +141,6 @@ StepValues<T> SolveAtCrankAngle(const MechanismState& s, double crank, double ps
 template <class Math, class T>
 StepValues<T> SolveStepValues(const MechanismState& s, std::int32_t n, double psiStar) {
   return SolveAtCrankAngle<Math, T>(s, CrankAngleOfStep(n), psiStar);
-}
-
-template <class Math>
-double LinkAngleWith(const MechanismState& s, double lt, Rotation ksi) {
-  return LinkAngleOf<Math>(s, lt, ksi.cos, ksi.sin);
 }
 
 template <class T>

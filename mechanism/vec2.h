@@ -32,9 +32,4 @@ struct Rotation {
   constexpr Vec2 operator()(Vec2 v) const { return {v.x * cos - v.y * sin, v.x * sin + v.y * cos}; }
 };
 
-// Turns v counter-clockwise by theta [rad].
-inline Vec2 Rot(double theta, Vec2 v) {
-  return Rotation::By(theta)(v);
-}
-
 }  // namespace trimbol

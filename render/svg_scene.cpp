@@ -187,19 +187,6 @@ std::string SvgPicture(std::span<const SvgLine> lines, int width, int height, Pa
   return out;
 }
 
-std::string AnimatedSvgPicture(std::span<const std::vector<SvgLine>> frames, int width, int height,
-                               int frameMs) {
-  std::string out;
-  WriteAnimatedSvg(
-      {}, frames.size(), [&](std::size_t k) { return frames[k]; }, width, height,
-      PanelViewport{0, 0, width, height}, frameMs,
-      [&](std::string_view text) {
-        out += text;
-        return true;
-      });
-  return out;
-}
-
 bool WriteAnimatedSvg(std::span<const SvgLine> background, std::size_t frameCount,
                       const std::function<std::vector<SvgLine>(std::size_t)>& frameLines, int width,
                       int height, PanelViewport view, int frameMs,

@@ -66,15 +66,12 @@ std::vector<SvgLine> SceneLines(std::span<const SceneCommand> commands, int widt
 std::string SvgPicture(std::span<const SvgLine> lines, int width, int height);
 std::string SvgPicture(std::span<const SvgLine> lines, int width, int height, PanelViewport view);
 
-// All frames as one SVG that plays them in a loop, frame k during [k, k + 1) x frameMs.
-// What every frame begins with is written once; each frame's own lines follow it.
-std::string AnimatedSvgPicture(std::span<const std::vector<SvgLine>> frames, int width, int height,
-                               int frameMs);
-
-// The same document, streamed: background is what every frame draws first, frameLines(k)
-// gives frame k's own lines, and the text goes to sink in pieces as it is made, so memory
-// does not grow with the frames. frameLines is called twice per frame (once to find what
-// all frames share, once to write). False as soon as sink returns false.
+// All frames as one SVG that plays them in a loop, frame k during [k, k + 1) x frameMs,
+// streamed: background is what every frame draws first, frameLines(k) gives frame k's own
+// lines, and the text goes to sink in pieces as it is made, so memory does not grow with the
+// frames. What every frame begins with is written once; each frame's own lines follow it.
+// frameLines is called twice per frame (once to find what all frames share, once to write). False
+// as soon as sink returns false.
 bool WriteAnimatedSvg(std::span<const SvgLine> background, std::size_t frameCount,
                       const std::function<std::vector<SvgLine>(std::size_t)>& frameLines, int width,
                       int height, PanelViewport view, int frameMs,

@@ -38,7 +38,9 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 0
 fi
 version=$(dpkg-deb -f "$deb" Version)
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
+# Another install may hold the package manager's lock a while: wait for it, not fail.
+apt=(apt-get -o DPkg::Lock::Timeout=600 -y -qq)
+DEBIAN_FRONTEND=noninteractive "${apt[@]}" install "$deb" >/dev/null
 status=0
 [ "$(/usr/bin/trimbol-table --version)" = "trimbol-table $version" ] || status=1
 [ "$(env -u DISPLAY /usr/bin/trimbol --version)" = "trimbol $version" ] || status=1
@@ -47,7 +49,7 @@ man -w trimbol-render >/dev/null || status=1
 /usr/bin/trimbol-render --ticks 3 --output "$work/frame.svg" || status=1
 man -w trimbol-plot >/dev/null || status=1
 /usr/bin/trimbol-plot --output "$work/chart.pdf" 2>/dev/null || status=1
-DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq trimbol >/dev/null
+DEBIAN_FRONTEND=noninteractive "${apt[@]}" remove trimbol >/dev/null
 [ ! -e /usr/bin/trimbol ] || status=1
 [ $status -eq 0 ] || { echo "package_test: the installed package does not run" >&2; exit 1; }
 echo "package_test: installed with apt, ran from /usr/bin, removed"

@@ -47,6 +47,11 @@ class AnimationTickTest : public testing::Test {
   FakeForm form_;
 };
 
+// Turns v counter-clockwise by theta [rad].
+Vec2 Rot(double theta, Vec2 v) {
+  return Rotation::By(theta)(v);
+}
+
 void ExpectNear(Vec2 actual, Vec2 expected, double tol = 1e-12) {
   EXPECT_NEAR(actual.x, expected.x, tol);
   EXPECT_NEAR(actual.y, expected.y, tol);

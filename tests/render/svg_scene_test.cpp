@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +75,20 @@ TEST(SvgPictureTest, OneFrameIsPathsOverBlack) {
   EXPECT_NE(svg.find("<path stroke=\"#ffffff\" d=\"M0 0L100 50.5 M1 2L3 4\"/>"), std::string::npos)
       << svg;
   EXPECT_NE(svg.find("<path stroke=\"#404040\" d=\"M5 6L7 8.125\"/>"), std::string::npos) << svg;
+}
+
+// The animation of whole frames, gathered into one text.
+std::string AnimatedSvgPicture(std::span<const std::vector<SvgLine>> frames, int width, int height,
+                               int frameMs) {
+  std::string out;
+  WriteAnimatedSvg(
+      {}, frames.size(), [&](std::size_t k) { return frames[k]; }, width, height,
+      PanelViewport{0, 0, width, height}, frameMs,
+      [&](std::string_view text) {
+        out += text;
+        return true;
+      });
+  return out;
 }
 
 TEST(SvgPictureTest, AnimationWritesWhatEveryFrameSharesOnceAndEachFrameInItsTime) {
