@@ -105,8 +105,8 @@ std::optional<ProgramExit> ReadCommandLine(int argc, const char* const* argv, co
         return UsageError(doc, read.wrong);
       }
     } else {
-      const std::optional<long long> ticks = ReadWhole(value);
-      if (!ticks || *ticks < tickRange.min || *ticks > tickRange.max) {
+      const std::optional<long long> ticks = ReadTickCount(value, tickRange);
+      if (!ticks) {
         return UsageError(
             doc, "--ticks needs a whole number from " + std::to_string(tickRange.min) + " to " +
                      std::to_string(tickRange.max) + ", not '" + std::string(value) + "'");

@@ -2,6 +2,11 @@
 // and --help and the manual pages state them from the same constants.
 #pragma once
 
+#include <charconv>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
 #include "mechanism/constants.h"
 #include "render/scene.h"
 
@@ -17,6 +22,16 @@ inline constexpr TickRange kTableTicks{0, 1'000'000'000, kStepsPerRevolution};
 // Pictures and charts: a revolution by default; the bound keeps a mistyped count from running
 // for hours, as they hold every tick at once where the table streams its rows.
 inline constexpr TickRange kPictureTicks{1, 100'000, kStepsPerRevolution};
+
+// A count of ticks as --ticks takes it: a whole number in decimal within the range.
+inline std::optional<long long> ReadTickCount(std::string_view text, TickRange range) {
+  long long value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  if (value < range.min || value > range.max) return std::nullopt;
+  return value;
+}
 
 // The crank speeds --rpm takes [revolutions a minute]. The time derivatives are those by Fi
 // times omega or omega^2 (omega = 2 pi rpm / 60); between these bounds omega^2 stays within

@@ -37,4 +37,11 @@ void CaptureReference(MechanismState& state, const StepResult& step);
 // reference in force before this tick's capture. separator is the decimal separator.
 DrawnPose AnimationTick(MechanismState& state, TickIo& io, std::string_view separator);
 
+// Runs n ticks with the fields unchanged and returns the last one's pose (`last` when n is
+// 0). Once a revolution has captured its reference pose, every tick repeats the one a
+// revolution before, bit for bit: whole revolutions past the second are left out, so any n
+// takes at most three revolutions' time.
+DrawnPose AnimationTicks(MechanismState& state, TickIo& io, std::string_view separator, long long n,
+                         DrawnPose last = {});
+
 }  // namespace trimbol

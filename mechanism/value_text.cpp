@@ -99,6 +99,49 @@ std::int32_t ReadFieldInteger(std::string_view text) {
   return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
 
+std::string CompactFieldText(std::string_view text) {
+  // Past a fault nothing that follows can make the text an integer.
+  const std::string kNeverInteger = "?";
+  std::string out;
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i > 0) out += ' ';  // any number of leading spaces reads as one
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) out += text[i++];
+  const std::string_view rest = text.substr(i);
+  // "0" may still become "0x": kept as it is.
+  if (rest.size() < 2) return out.append(rest);
+
+  std::size_t hexStart = 0;
+  if (rest[0] == '$' || rest[0] == 'x' || rest[0] == 'X') {
+    hexStart = 1;
+  } else if (rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) {
+    hexStart = 2;
+  }
+  out.append(rest.substr(0, hexStart));
+  const std::string_view digits = rest.substr(hexStart);
+  std::size_t zeros = 0;
+  while (zeros < digits.size() && digits[zeros] == '0') ++zeros;
+  const std::string_view significant = digits.substr(zeros);
+  if (hexStart != 0) {
+    for (const char c : significant) {
+      if (HexDigit(c) < 0) return kNeverInteger;
+    }
+    if (significant.size() > kHexMaxSignificantDigits) return kNeverInteger;
+    // Leading zeros of hexadecimal digits count for nothing.
+    if (zeros > 0) out += '0';
+    return out.append(significant);
+  }
+  std::int64_t magnitude = 0;
+  for (const char c : significant) {
+    if (!IsDecimalDigit(c)) return kNeverInteger;
+    magnitude = magnitude * 10 + (c - '0');
+    if (magnitude > kInt32Magnitude) return kNeverInteger;
+  }
+  // Two zeros stay two: "00x1" is no hexadecimal number, "0x1" is.
+  out.append(zeros < 2 ? zeros : 2, '0');
+  return out.append(significant);
+}
+
 bool AcceptsTypedText(std::string_view typed, std::string_view separator) {
   if (typed.empty()) return false;
   if (typed == separator) return true;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace trimbol {
@@ -14,6 +15,12 @@ namespace trimbol {
 // text or any other character makes the whole text read as 0. Hexadecimal has no range
 // test, so "$FFFFFFFF" is -1.
 std::int32_t ReadFieldInteger(std::string_view text);
+
+// A short text that reads as the given one does whatever follows it: text + s and
+// CompactFieldText(text) + s read as the same integer for every s. At most
+// kMaxCompactFieldText bytes, so that a text of any length can be read in pieces.
+std::string CompactFieldText(std::string_view text);
+inline constexpr std::size_t kMaxCompactFieldText = 16;
 
 // Whether a parameter field takes the text of one typed key: digits, "+" and "-", or the
 // decimal separator (which the field shows but reads as 0). Enter and other keys are refused.

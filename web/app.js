@@ -9,10 +9,15 @@
     open: module.cwrap('trimbol_open', null, ['string']),
     design: module.cwrap('trimbol_design', 'string', []),
     vertexLayout: module.cwrap('trimbol_vertex_layout', 'string', []),
+    fieldPiece: module.cwrap('trimbol_field_piece', 'number', []),
     setField: module.cwrap('trimbol_set_field', null, ['number', 'string']),
+    appendField: module.cwrap('trimbol_append_field', null, ['number', 'string']),
     accepts: module.cwrap('trimbol_accepts_typed', 'number', ['string']),
-    stepped: module.cwrap('trimbol_stepped_value', 'number', ['string', 'number']),
+    steppedField: module.cwrap('trimbol_stepped_field', 'number', ['number', 'number']),
+    readTicks: module.cwrap('trimbol_read_ticks', 'number', ['number']),
+    ticksRange: module.cwrap('trimbol_ticks_range', 'string', []),
     tick: module.cwrap('trimbol_tick', null, []),
+    runTicks: module.cwrap('trimbol_run_ticks', null, ['number']),
     frame: module.cwrap('trimbol_frame', 'number', []),
     step: module.cwrap('trimbol_step', 'number', []),
     lineVertices: module.cwrap('trimbol_line_vertices', 'number', []),
@@ -21,13 +26,24 @@
   };
   // Ticks one animation frame may apply: a tab back from the background does not burst.
   const kMaxTicksPerFrame = 4;
+  // A held − or + steps again after this, then at this pace [ms], as spin arrows do.
+  const kRepeatDelay = 400;
+  const kRepeatInterval = 50;
 
-  // The separator of the reader's language, as the window takes its locale's.
-  const separator = new Intl.NumberFormat(navigator.language).formatToParts(1.5)
-    .find((part) => part.type === 'decimal')?.value ?? '.';
+  // The separator of the reader's language, as the window takes its locale's; a language tag
+  // the browser cannot use gives the point.
+  const separator = (() => {
+    try {
+      return new Intl.NumberFormat(navigator.language).formatToParts(1.5)
+        .find((part) => part.type === 'decimal')?.value ?? '.';
+    } catch {
+      return '.';
+    }
+  })();
   api.open(separator);
   const design = JSON.parse(api.design());
   const layout = JSON.parse(api.vertexLayout());
+  const piece = api.fieldPiece();
   const rgb = (c) => `rgb(${c[0]}, ${c[1]}, ${c[2]})`;
   const families = design.fontFamilies.map((f) => `"${f}"`).join(', ') + ', sans-serif';
   const font = (style) =>
@@ -37,8 +53,10 @@
   document.title = design.title;
 
   const form = document.getElementById(design.id);
-  form.style.width = `${clientWidth}px`;
+  form.style.setProperty('--window-width', `${clientWidth}px`);
+  form.style.setProperty('--window-height', `${clientHeight}px`);
   form.style.font = font(design.fonts.window);
+  // Where the design places an element; the narrow layout's style sheet overrides it.
   const place = (element, x, y, width, height) => {
     element.style.left = `${x}px`;
     element.style.top = `${y}px`;
@@ -51,38 +69,114 @@
     return element;
   };
 
-  // The menu bar as the design lists it; a submenu opens below its item.
+  // The menu bar as the design lists it; a submenu opens below its item. From the keyboard,
+  // F10 or Alt enters it, the arrows move, Enter chooses and Escape leaves, as on the desktop.
   const menu = make('nav', { id: design.menu.id }, form);
   menu.setAttribute('role', 'menubar');
-  const submenus = [];
-  const showSubmenu = (item, popup, shown) => {
+  const barItems = [];
+  const submenus = new Map();
+  const menuItem = (entry, parent) => {
+    const item = make('button', { id: entry.id, type: 'button', textContent: entry.caption, tabIndex: -1 }, parent);
+    item.setAttribute('role', 'menuitem');
+    return item;
+  };
+  const showSubmenu = (item, shown) => {
+    const popup = submenus.get(item);
     popup.hidden = !shown;
     popup.style.left = `${item.offsetLeft}px`;
     item.setAttribute('aria-expanded', String(shown));
   };
-  const menuItem = (entry, parent) =>
-    make('button', { id: entry.id, type: 'button', textContent: entry.caption, tabIndex: -1 }, parent);
+  const closeSubmenus = () => {
+    for (const item of submenus.keys()) showSubmenu(item, false);
+  };
   for (const entry of design.menu.items) {
     const item = menuItem(entry, menu);
+    barItems.push(item);
     if (entry.kind !== 'submenu') continue;
-    item.setAttribute('aria-haspopup', 'true');
+    item.setAttribute('aria-haspopup', 'menu');
     item.setAttribute('aria-expanded', 'false');
     const popup = make('div', { className: 'menu', hidden: true }, menu);
+    popup.setAttribute('role', 'menu');
     for (const child of entry.items) menuItem(child, popup);
-    submenus.push([item, popup]);
+    submenus.set(item, popup);
     item.addEventListener('click', (event) => {
       event.stopPropagation();
-      showSubmenu(item, popup, popup.hidden);
+      showSubmenu(item, popup.hidden);
     });
   }
-  document.addEventListener('click', () => {
-    for (const [item, popup] of submenus) showSubmenu(item, popup, false);
+  document.addEventListener('click', closeSubmenus);
+  let focusBeforeMenu = null;
+  const enterMenu = () => {
+    focusBeforeMenu = document.activeElement;
+    barItems[0].focus();
+  };
+  const leaveMenu = () => {
+    closeSubmenus();
+    if (focusBeforeMenu && document.contains(focusBeforeMenu)) focusBeforeMenu.focus();
+    else document.activeElement?.blur();
+    focusBeforeMenu = null;
+  };
+  let altAlone = false;
+  document.addEventListener('keydown', (event) => {
+    altAlone = event.key === 'Alt' && !event.repeat;
+    if (event.key === 'F10' && !event.shiftKey && !event.ctrlKey) {
+      event.preventDefault();
+      if (menu.contains(document.activeElement)) leaveMenu();
+      else enterMenu();
+    }
+  });
+  document.addEventListener('keyup', (event) => {
+    if (event.key === 'Alt' && altAlone) {
+      event.preventDefault();
+      if (menu.contains(document.activeElement)) leaveMenu();
+      else enterMenu();
+    }
+    altAlone = false;
+  });
+  menu.addEventListener('keydown', (event) => {
+    const active = document.activeElement;
+    const bar = barItems.indexOf(active);
+    const popup = active.parentElement.getAttribute('role') === 'menu' ? active.parentElement : null;
+    const owner = popup ? [...submenus].find(([, p]) => p === popup)[0] : null;
+    const moveOnBar = (from, by) => {
+      closeSubmenus();
+      barItems[(from + by + barItems.length) % barItems.length].focus();
+    };
+    if (event.key === 'Escape') {
+      event.preventDefault();
+      if (popup) {
+        showSubmenu(owner, false);
+        owner.focus();
+      } else {
+        leaveMenu();
+      }
+    } else if (event.key === 'ArrowRight' || event.key === 'ArrowLeft') {
+      event.preventDefault();
+      moveOnBar(bar >= 0 ? bar : barItems.indexOf(owner), event.key === 'ArrowRight' ? 1 : -1);
+    } else if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
+      event.preventDefault();
+      if (bar >= 0 && submenus.has(active)) {
+        showSubmenu(active, true);
+        submenus.get(active).firstElementChild.focus();
+      } else if (popup) {
+        const items = [...popup.children];
+        const at = items.indexOf(active) + (event.key === 'ArrowDown' ? 1 : -1);
+        items[(at + items.length) % items.length].focus();
+      }
+    } else if (event.key === 'Enter' || event.key === ' ') {
+      event.preventDefault();
+      if (submenus.has(active)) {
+        showSubmenu(active, true);
+        submenus.get(active).firstElementChild.focus();
+      } else {
+        active.click();
+        if (active.id !== design.menu.exit) leaveMenu();
+      }
+    }
   });
   const exit = document.getElementById(design.menu.exit);
 
   const client = make('div', { id: design.client.id }, form);
-  client.style.width = `${clientWidth}px`;
-  client.style.height = `${clientHeight}px`;
   client.style.background = rgb(design.colours.moneyGreen);
 
   // The panel first: it is first in the window's tab order too. Until its first frame it is
@@ -90,49 +184,96 @@
   const canvas = make('canvas', { id: design.panel.id, tabIndex: 0 }, client);
   place(canvas, panelX, panelY);
   canvas.setAttribute('aria-label', design.title);
+  canvas.setAttribute('role', 'img');
 
   const box = (boxDesign) => {
     const element = make('div', { id: boxDesign.id, className: 'box' }, client);
     place(element, ...boxDesign.rect);
     element.style.background = rgb(design.colours.moneyGreen);
+    element.setAttribute('role', 'group');
     make('div', { className: 'frame' }, element);
-    const title = make('span', { className: 'boxCaption', textContent: boxDesign.caption }, element);
+    const title = make('span', { className: 'boxCaption', textContent: boxDesign.caption, id: `${boxDesign.id}Caption` }, element);
     title.style.font = font(design.fonts.boxCaption);
     title.style.color = rgb(design.colours.navy);
-    return element;
+    element.setAttribute('aria-labelledby', title.id);
+    const rows = make('div', { className: 'rows' }, element);
+    return rows;
   };
-  const text = (parent, id, x, y, content, style) => {
-    const element = make('span', { id, className: 'text', textContent: content }, parent);
+  const text = (tag, parent, id, x, y, content, style) => {
+    const element = make(tag, { id, className: 'text', textContent: content }, parent);
     place(element, x, y);
     element.style.font = font(style);
     element.style.color = rgb(design.colours.black);
     return element;
   };
 
+  // A field's text goes to the model in pieces, so that a paste of any length reads as the
+  // field rule says and copies little at a time.
+  const sendField = (field, value) => {
+    let from = Math.min(value.length, piece);
+    // A piece ends between the two halves of no character.
+    if (from < value.length && /[\uD800-\uDBFF]/.test(value[from - 1])) --from;
+    api.setField(field, value.slice(0, from));
+    while (from < value.length) {
+      let to = Math.min(value.length, from + piece);
+      if (to < value.length && /[\uD800-\uDBFF]/.test(value[to - 1])) --to;
+      api.appendField(field, value.slice(from, to));
+      from = to;
+    }
+  };
+  // Held down, a step button steps again and again, as spin arrows do.
+  const repeating = (button, step) => {
+    let timer = 0;
+    const stop = () => {
+      clearTimeout(timer);
+      timer = 0;
+    };
+    const go = (delay) => {
+      step();
+      timer = setTimeout(() => go(kRepeatInterval), delay);
+    };
+    button.addEventListener('pointerdown', (event) => {
+      if (event.button !== 0) return;
+      event.preventDefault();
+      button.setPointerCapture?.(event.pointerId);
+      stop();
+      go(kRepeatDelay);
+    });
+    for (const end of ['pointerup', 'pointercancel', 'lostpointercapture']) button.addEventListener(end, stop);
+    // A click with no pointer before it (the keyboard, an assistive tool) steps once.
+    button.addEventListener('click', (event) => {
+      if (event.detail === 0) step();
+    });
+    button.addEventListener('contextmenu', (event) => event.preventDefault());
+  };
+
   const lengths = box(design.lengthsBox);
-  for (const f of design.fields) {
-    text(lengths, f.captionId, f.captionX, f.captionY, f.caption, design.fonts.caption);
-  }
   const inputs = [];
   for (const f of design.fields) {
-    const spin = make('div', { className: 'spin' }, lengths);
+    const row = make('div', { className: 'row' }, lengths);
+    const label = text('label', row, f.captionId, f.captionX, f.captionY, f.caption, design.fonts.caption);
+    label.htmlFor = f.id;
+    const spin = make('div', { className: 'spin' }, row);
     place(spin, f.x, f.y, ...design.fieldSize);
     spin.style.font = font(design.fonts.field);
     spin.style.color = rgb(design.colours.black);
+    const stepBy = (steps) => {
+      input.value = String(api.steppedField(f.field, steps));
+      api.setField(f.field, input.value);
+    };
+    const minus = make('button', { type: 'button', className: 'step minus', textContent: '−', tabIndex: -1 }, spin);
+    minus.setAttribute('aria-label', `${f.caption} −1`);
     const input = make('input', { id: f.id, type: 'text', value: String(f.value) }, spin);
-    input.setAttribute('aria-label', f.caption);
+    const plus = make('button', { type: 'button', className: 'step plus', textContent: '+', tabIndex: -1 }, spin);
+    plus.setAttribute('aria-label', `${f.caption} +1`);
     input.setAttribute('inputmode', 'numeric');
     input.setAttribute('autocomplete', 'off');
     input.spellcheck = false;
     const arrows = make('div', { className: 'arrows' }, spin);
-    const stepBy = (steps) => {
-      input.value = String(api.stepped(input.value, steps));
-      api.setField(f.field, input.value);
-    };
+    arrows.setAttribute('aria-hidden', 'true');
+    for (const [button, steps] of [[minus, -1], [plus, 1]]) repeating(button, () => stepBy(steps));
     for (const [label, steps] of [['▲', 1], ['▼', -1]]) {
-      const arrow = make('button', { type: 'button', textContent: label, tabIndex: -1 }, arrows);
-      arrow.setAttribute('aria-label', `${f.caption} ${steps > 0 ? '+1' : '-1'}`);
-      arrow.addEventListener('click', () => stepBy(steps));
+      repeating(make('button', { type: 'button', textContent: label, tabIndex: -1 }, arrows), () => stepBy(steps));
     }
     input.addEventListener('keydown', (event) => {
       if (event.key === 'ArrowUp' || event.key === 'ArrowDown') {
@@ -146,19 +287,56 @@
         event.preventDefault();
       }
     });
+    // Text typed without key events (a phone's keyboard, a composing input method) passes the
+    // same rule, character by character; what was pasted stands as it is.
+    const typedOnly = (data) => [...data].filter((c) => api.accepts(c)).join('');
+    input.addEventListener('beforeinput', (event) => {
+      if (event.inputType !== 'insertText' || event.data === null) return;
+      const kept = typedOnly(event.data);
+      if (kept === event.data) return;
+      event.preventDefault();
+      if (kept !== '') input.setRangeText(kept, input.selectionStart, input.selectionEnd, 'end');
+      sendField(f.field, input.value);
+    });
+    let composing = null;
+    input.addEventListener('compositionstart', () => {
+      composing = { value: input.value, start: input.selectionStart, end: input.selectionEnd };
+    });
+    input.addEventListener('compositionend', (event) => {
+      if (composing === null) return;
+      const kept = typedOnly(event.data ?? '');
+      input.value = composing.value.slice(0, composing.start) + kept + composing.value.slice(composing.end);
+      const caret = composing.start + kept.length;
+      input.setSelectionRange(caret, caret);
+      composing = null;
+      sendField(f.field, input.value);
+    });
     // What was pasted or typed stands as it is; it counts from the next tick on.
-    input.addEventListener('input', () => api.setField(f.field, input.value));
+    input.addEventListener('input', (event) => {
+      if (event.isComposing || composing !== null) return;
+      sendField(f.field, input.value);
+    });
     inputs.push(input);
   }
 
   const angles = box(design.anglesBox);
-  for (const v of design.values) text(angles, v.captionId, v.captionX, v.y, v.caption, design.fonts.caption);
-  // Indexed as the module's labels.
+  // Indexed as the module's labels. Each value is named by its caption.
   const labels = [];
   for (const v of design.values) {
-    labels[v.value] = text(angles, v.id, v.x, v.y, v.text, design.fonts.value);
-    labels[v.value].style.visibility = 'hidden';
+    const row = make('div', { className: 'row' }, angles);
+    const caption = text('label', row, v.captionId, v.captionX, v.y, v.caption, design.fonts.caption);
+    caption.htmlFor = v.id;
+    const value = text('output', row, v.id, v.x, v.y, v.text, design.fonts.value);
+    // The values change 62 times a second: the live region below says them when they rest.
+    value.setAttribute('aria-live', 'off');
+    value.style.visibility = 'hidden';
+    labels[v.value] = value;
   }
+  const spoken = make('div', { id: 'SpokenValues', className: 'spoken' }, client);
+  spoken.setAttribute('aria-live', 'polite');
+  const speakValues = () => {
+    spoken.textContent = design.values.map((v) => `${v.caption} ${labels[v.value].textContent}`).join(', ');
+  };
 
   const button = make('button', { id: design.button.id, type: 'button' }, client);
   place(button, ...design.button.rect);
@@ -167,8 +345,15 @@
   make('img', { src: 'start_glyph.png', alt: '' }, button);
   const caption = make('span', { textContent: design.button.start }, button);
 
-  // WebGL, if the browser gives it: the canvas in device pixels, lines one CSS pixel wide at
-  // any scale. Without it the panel says why it stays empty, and the rest works on.
+  const notice = make('div', { id: 'Notice', className: 'notice', hidden: true }, client);
+  notice.setAttribute('role', 'status');
+  const say = (message) => {
+    notice.textContent = message;
+    notice.hidden = false;
+  };
+
+  // WebGL, if the browser gives it: the canvas in device pixels, every line a whole number of
+  // them wide. Without it the panel says why it stays empty, and the rest works on.
   const startGl = () => {
     const gl = canvas.getContext('webgl', { antialias: false, preserveDrawingBuffer: true, alpha: false });
     if (!gl) return { gl: null, problem: 'WebGL недоступен в этом браузере' };
@@ -205,23 +390,32 @@
   };
   const { gl, problem } = startGl();
   if (problem) {
-    const notice = make('div', { id: 'PanelNotice', textContent: `Нет изображения: ${problem}.` }, client);
-    place(notice, panelX, panelY, panelWidth, panelHeight);
-    notice.setAttribute('role', 'status');
+    const empty = make('div', { id: 'PanelNotice', textContent: `Нет изображения: ${problem}.` }, client);
+    place(empty, panelX, panelY, panelWidth, panelHeight);
+    empty.setAttribute('role', 'status');
   }
 
-  let scale = 1;
-  let pixelsPerCssPixel = 1;
+  // Where the window fits, its layout at a scale of exactly 1; narrower, the narrow layout's
+  // style sheet reflows it, with the panel as wide as it may be and its proportions kept.
+  let lineWidth = 1;
   const fit = () => {
-    // Narrower than the window: the whole page scales to the width.
-    scale = Math.min(1, document.documentElement.clientWidth / clientWidth);
-    form.style.transform = scale < 1 ? `scale(${scale})` : '';
-    document.body.style.height = `${Math.ceil(form.offsetHeight * scale)}px`;
-    pixelsPerCssPixel = window.devicePixelRatio * scale;
-    canvas.style.width = `${panelWidth}px`;
-    canvas.style.height = `${panelHeight}px`;
-    canvas.width = Math.round(panelWidth * pixelsPerCssPixel);
-    canvas.height = Math.round(panelHeight * pixelsPerCssPixel);
+    const narrow = document.documentElement.clientWidth < clientWidth;
+    form.classList.toggle('narrow', narrow);
+    let width = panelWidth;
+    if (narrow) {
+      const room = client.clientWidth - 2 * parseFloat(getComputedStyle(client).paddingLeft);
+      // In landscape, no taller than the screen below the menu.
+      const tall = (window.innerHeight - menu.offsetHeight - 16) * panelWidth / panelHeight;
+      width = Math.max(1, Math.min(room, Math.max(tall, Math.min(room, 200))));
+    }
+    const height = width * panelHeight / panelWidth;
+    form.style.setProperty('--panel-width', `${width}px`);
+    form.style.setProperty('--panel-height', `${height}px`);
+    canvas.width = Math.max(1, Math.round(width * window.devicePixelRatio));
+    canvas.height = Math.max(1, Math.round(height * window.devicePixelRatio));
+    // A line is as many device pixels wide as a pixel of the window's panel takes, in whole
+    // pixels and at least one: never thinner, never of two widths in one frame.
+    lineWidth = Math.max(1, Math.round(canvas.width / panelWidth));
   };
   const draw = () => {
     if (!gl) return;
@@ -230,8 +424,7 @@
     gl.clear(gl.COLOR_BUFFER_BIT);
     const vertexCount = api.frame();
     if (vertexCount === 0) return;
-    const width = pixelsPerCssPixel;
-    if (Math.abs(width - 1) < 1e-6) {
+    if (lineWidth === 1) {
       const data = new Float32Array(module.HEAPF32.buffer, api.lineVertices(),
         vertexCount * layout.floatsPerVertex);
       gl.bufferData(gl.ARRAY_BUFFER, data, gl.STREAM_DRAW);
@@ -239,7 +432,7 @@
     } else {
       const count = vertexCount / 2 * layout.wideVerticesPerLine;
       const data = new Float32Array(module.HEAPF32.buffer,
-        api.wideVertices(width, canvas.width, canvas.height), count * layout.floatsPerVertex);
+        api.wideVertices(lineWidth, canvas.width, canvas.height), count * layout.floatsPerVertex);
       gl.bufferData(gl.ARRAY_BUFFER, data, gl.STREAM_DRAW);
       gl.drawArrays(gl.TRIANGLES, 0, count);
     }
@@ -247,18 +440,30 @@
     canvas.style.visibility = 'visible';
   };
   fit();
-  window.addEventListener('resize', () => {
+  const refit = () => {
     fit();
     if (canvas.style.visibility === 'visible') draw();
-  });
+  };
+  window.addEventListener('resize', refit);
+  // A move to a screen of another pixel ratio changes no size, only the ratio.
+  const watchRatio = () => {
+    matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+      refit();
+      watchRatio();
+    }, { once: true });
+  };
+  watchRatio();
 
-  // One tick of the window's timer: the model and the labels that changed.
-  const tick = () => {
-    api.tick();
+  const takeLabels = () => {
     for (let i = 0; i < labels.length; ++i) {
       const changed = api.takeLabel(i);
       if (changed !== 0) labels[i].textContent = module.UTF8ToString(changed);
     }
+  };
+  // One tick of the window's timer: the model and the labels that changed.
+  const tick = () => {
+    api.tick();
+    takeLabels();
   };
 
   let running = false;
@@ -272,6 +477,8 @@
     if (run) {
       showLabels();
       nextTick = performance.now() + design.tickMilliseconds;
+    } else {
+      speakValues();
     }
   };
   button.addEventListener('click', () => setRunning(!running));
@@ -309,19 +516,42 @@
   });
   document.getElementById('StartAgain').addEventListener('click', () => location.reload());
 
-  // For tests and shared links: ?ticks=N runs N ticks at load and stops.
+  // N ticks at once with the fields as they are: the model leaves out the revolutions that
+  // repeat, so any count the table takes is quick.
   const runTicks = (n) => {
     showLabels();
-    for (let i = 0; i < n; ++i) tick();
+    api.runTicks(n);
+    takeLabels();
     draw();
+    speakValues();
   };
-  const requested = Number.parseInt(new URLSearchParams(location.search).get('ticks') ?? '', 10);
-  if (Number.isFinite(requested) && requested > 0) runTicks(Math.min(requested, 1e7));
+  // For tests and shared links: ?ticks=N runs N ticks at load and stops, N read as
+  // trimbol-table reads --ticks. The text goes through the heap: an address can be long.
+  const readTicks = (text) => {
+    const bytes = module.lengthBytesUTF8(text) + 1;
+    const at = module._malloc(bytes);
+    if (at === 0) return -1;
+    module.stringToUTF8(text, at, bytes);
+    const n = api.readTicks(at);
+    module._free(at);
+    return n;
+  };
+  const asked = new URLSearchParams(location.search).get('ticks');
+  if (asked !== null) {
+    const n = readTicks(asked);
+    if (n >= 0) {
+      runTicks(n);
+    } else {
+      const range = JSON.parse(api.ticksRange());
+      const shown = asked.length > 40 ? `${asked.slice(0, 40)}…` : asked;
+      say(`ticks=${shown} не принято: нужно целое число от ${range.min} до ${range.max}.`);
+    }
+  }
 
   // What tests and users' scripts may call.
   window.trimbolPage = {
     runTicks, step: () => api.step(), running: () => running, separator, workTimes: () => [...workTimes],
-    design: () => api.design(),
+    design: () => api.design(), lineWidth: () => lineWidth,
   };
   document.documentElement.dataset.ready = 'true';
 

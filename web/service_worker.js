@@ -1,10 +1,28 @@
-// Keeps the page's few files, so that an installed page opens offline.
-const kCache = 'trimbol-1';
-const kFiles = ['./', './index.html', './app.js', './trimbol.js', './manifest.webmanifest',
-                './icon.svg', './icon-192.png', './icon-512.png', './start_glyph.png'];
+// Keeps the page's few files, so that an installed page opens offline: each file once, under
+// its address without the query, whatever address the page was opened at.
+const kCache = 'trimbol-2';
+// What the window needs; the large icons are for installing and come from the network.
+const kFiles = ['index.html', 'app.js', 'trimbol.js', 'manifest.webmanifest', 'icon.svg',
+                'start_glyph.png'];
+const scope = new URL(self.registration.scope);
+const kept = new Set(kFiles.map((file) => new URL(file, scope).href));
 
+// The address a request is kept under: without its query, and the folder as its index.
+const keyOf = (request) => {
+  const url = new URL(request.url);
+  url.search = '';
+  url.hash = '';
+  if (url.href === scope.href) url.pathname += 'index.html';
+  return url.href;
+};
+
+// The first visit has just loaded these: taken from the browser's cache where it has them,
+// not fetched a second time.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(kFiles)));
+  event.waitUntil(caches.open(kCache).then((cache) => Promise.all(kFiles.map(async (file) => {
+    const response = await fetch(new Request(file, { cache: 'force-cache' }));
+    if (response.ok) await cache.put(new URL(file, scope).href, response);
+  }))));
 });
 
 self.addEventListener('activate', (event) => {
@@ -12,13 +30,16 @@ self.addEventListener('activate', (event) => {
     Promise.all(keys.filter((key) => key !== kCache).map((key) => caches.delete(key)))));
 });
 
-// The network first, so that a new version is taken when there is one; the cache offline
-// (whatever the address's query, such as ?ticks=N).
+// The network first, so that a new version is taken when there is one; the cache offline.
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
+  const key = keyOf(event.request);
+  if (!kept.has(key)) return;
   event.respondWith(fetch(event.request).then((response) => {
-    const copy = response.clone();
-    caches.open(kCache).then((cache) => cache.put(event.request, copy));
+    if (response.ok) {
+      const copy = response.clone();
+      event.waitUntil(caches.open(kCache).then((cache) => cache.put(key, copy)));
+    }
     return response;
-  }).catch(() => caches.match(event.request, { ignoreSearch: true })));
+  }).catch(async () => (await caches.match(key)) ?? Response.error()));
 });

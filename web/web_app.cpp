@@ -6,11 +6,13 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "form/design_json.h"
+#include "manual/program_limits.h"
 #include "mechanism/animation_tick.h"
 #include "mechanism/mechanism_state.h"
 #include "mechanism/parameters.h"
@@ -42,15 +44,27 @@ class Page final : public trimbol::TickIo {
   }
 
   // A field's text changed: it counts at the next tick, which starts the revolution again.
+  // Held short, as it reads: a text of any length comes in pieces, each appended.
   void SetField(ParameterField field, const char* text) {
-    fields_[static_cast<std::size_t>(field)] = text;
+    fields_[static_cast<std::size_t>(field)] = trimbol::CompactFieldText(text);
     state_.ResetStep();
+  }
+  void AppendToField(ParameterField field, const char* text) {
+    std::string& held = fields_[static_cast<std::size_t>(field)];
+    held = trimbol::CompactFieldText(held + text);
+  }
+  std::int32_t SteppedField(ParameterField field, std::int32_t steps) const {
+    return trimbol::SteppedFieldValue(fields_[static_cast<std::size_t>(field)], steps);
   }
   bool Accepts(const char* typed) const { return trimbol::AcceptsTypedText(typed, separator_); }
 
   void Tick() {
     pose_ = trimbol::AnimationTick(state_, *this, separator_);
     ticked_ = true;
+  }
+  void Ticks(long long n) {
+    pose_ = trimbol::AnimationTicks(state_, *this, separator_, n, pose_);
+    ticked_ = ticked_ || n > 0;
   }
   int Step() const { return state_.StepCounter; }
 
@@ -85,6 +99,13 @@ class Page final : public trimbol::TickIo {
 
 std::optional<Page> page;
 
+// In UTF-16 units; a unit takes at most three bytes of UTF-8, and the copy goes on the stack.
+constexpr int kFieldPiece = 4096;
+
+bool IsField(int field) {
+  return field >= 0 && static_cast<std::size_t>(field) < std::size(trimbol::kParameterFields);
+}
+
 }  // namespace
 
 extern "C" {
@@ -111,17 +132,48 @@ EMSCRIPTEN_KEEPALIVE const char* trimbol_vertex_layout() {
   return layout.c_str();
 }
 
+// The pieces a long text comes in, in UTF-16 units: what the page copies at once stays small.
+EMSCRIPTEN_KEEPALIVE int trimbol_field_piece() {
+  return kFieldPiece;
+}
+
 EMSCRIPTEN_KEEPALIVE void trimbol_set_field(int field, const char* text) {
-  if (field < 0 || static_cast<std::size_t>(field) >= std::size(trimbol::kParameterFields)) return;
+  if (!IsField(field)) return;
   page->SetField(static_cast<ParameterField>(field), text);
+}
+
+// The next piece of the text trimbol_set_field began.
+EMSCRIPTEN_KEEPALIVE void trimbol_append_field(int field, const char* text) {
+  if (!IsField(field)) return;
+  page->AppendToField(static_cast<ParameterField>(field), text);
 }
 
 EMSCRIPTEN_KEEPALIVE int trimbol_accepts_typed(const char* typed) {
   return page->Accepts(typed) ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE int trimbol_stepped_value(const char* text, int steps) {
-  return trimbol::SteppedFieldValue(text, steps);
+// The field's value after steps of its arrows.
+EMSCRIPTEN_KEEPALIVE int trimbol_stepped_field(int field, int steps) {
+  if (!IsField(field)) return 0;
+  return page->SteppedField(static_cast<ParameterField>(field), steps);
+}
+
+// A count of ticks as trimbol-table's --ticks takes it, or -1.
+EMSCRIPTEN_KEEPALIVE double trimbol_read_ticks(const char* text) {
+  const std::optional<long long> n = trimbol::ReadTickCount(text, trimbol::kTableTicks);
+  return n ? static_cast<double>(*n) : -1.0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* trimbol_ticks_range() {
+  static const std::string range = "{\"min\":" + std::to_string(trimbol::kTableTicks.min) +
+                                   ",\"max\":" + std::to_string(trimbol::kTableTicks.max) + "}";
+  return range.c_str();
+}
+
+// n ticks at once, with the fields as they are: the labels and the frame of the last one.
+EMSCRIPTEN_KEEPALIVE void trimbol_run_ticks(double n) {
+  if (!(n >= 0.0) || n > static_cast<double>(trimbol::kTableTicks.max)) return;
+  page->Ticks(static_cast<long long>(n));
 }
 
 // One tick: the labels' texts and the pose its frame draws.

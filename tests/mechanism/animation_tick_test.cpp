@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -222,6 +224,54 @@ TEST_P(SliderBlockTest, KeepsItsSizeAndTurnsWithKsi) {
   const Vec2 longSide = pose.S1 - pose.S3;
   EXPECT_NEAR(std::remainder(std::atan2(longSide.y, longSide.x) - (r.Ksi - kPi / 3), 2 * kPi), 0.0,
               1e-9);
+}
+
+std::vector<std::uint64_t> Bits(const MechanismState& s, const DrawnPose& p) {
+  std::vector<std::uint64_t> bits;
+  for (const double v : {s.L1, s.L2, s.L3, s.L4, s.a1, s.b1, s.a2, s.b2, s.Reference.Ksi0}) {
+    bits.push_back(std::bit_cast<std::uint64_t>(v));
+  }
+  for (const Vec2 v :
+       {s.Reference.A0, s.Reference.B0, s.Reference.C0, p.A, p.B, p.C, p.S1, p.S2, p.S3, p.S4}) {
+    bits.push_back(std::bit_cast<std::uint64_t>(v.x));
+    bits.push_back(std::bit_cast<std::uint64_t>(v.y));
+  }
+  bits.push_back(static_cast<std::uint64_t>(s.StepCounter));
+  return bits;
+}
+
+// Many ticks at once are the same ticks one by one: state, pose and labels to the bit, from
+// a fresh start and from the middle of a revolution, for a set that assembles everywhere, one
+// with gaps and one that gives NaN.
+TEST(AnimationTicksTest, LeaveOutOnlyRevolutionsThatRepeat) {
+  const std::pair<ParameterField, const char*> sets[][2] = {
+      {{ParameterField::L1, "1"}, {ParameterField::L2, "4"}},
+      {{ParameterField::L1, "3"}, {ParameterField::L2, "2"}},
+      {{ParameterField::L4, "0"}, {ParameterField::L3, "0"}},
+  };
+  for (const auto& set : sets) {
+    for (const long long before : {0LL, 200LL}) {
+      for (const long long n : {0LL, 1LL, 359LL, 361LL, 720LL, 721LL, 1000LL, 1441LL, 2000LL}) {
+        TextTickIo oneByOne;
+        TextTickIo atOnce;
+        for (const auto& [field, text] : set) {
+          oneByOne.SetField(field, text);
+          atOnce.SetField(field, text);
+        }
+        MechanismState a;
+        MechanismState b;
+        DrawnPose poseA;
+        for (long long t = 0; t < before; ++t) poseA = AnimationTick(a, oneByOne, ".");
+        const DrawnPose start = AnimationTicks(b, atOnce, ".", before);
+        for (long long t = 0; t < n; ++t) poseA = AnimationTick(a, oneByOne, ".");
+        const DrawnPose poseB = AnimationTicks(b, atOnce, ".", n, start);
+        EXPECT_EQ(Bits(a, poseA), Bits(b, poseB)) << set[0].second << " " << before << "+" << n;
+        for (const ValueLabel label : kValueLabels) {
+          EXPECT_EQ(oneByOne.Label(label), atOnce.Label(label)) << n;
+        }
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Parameters, SliderBlockTest,

@@ -9,7 +9,9 @@
 #include <initializer_list>
 #include <iomanip>
 #include <limits>
+#include <random>
 #include <string>
+#include <utility>
 
 namespace trimbol {
 namespace {
@@ -80,6 +82,42 @@ TEST(ReadFieldIntegerTest, Junk) {
                {"$G", 0},  {"0x-1", 0},     {"$ 1", 0},    {"00x5", 0},
                {"5$", 0},  {"\xd9\xa1", 0}, {"12\xff", 0}, {std::string("1\0", 2), 0},
                {"   ", 0}});
+}
+
+// A text read in pieces, compacted after each, reads as the whole text: for random texts of
+// the characters the rule cares about, split at every place.
+TEST(CompactFieldTextTest, ReadsAsTheWholeTextWhateverFollows) {
+  const char kAlphabet[] = " +-0019xX$aFg.\xd0";
+  std::mt19937 random(20261225);
+  for (int n = 0; n < 20000; ++n) {
+    std::string text(random() % 24, ' ');
+    for (char& c : text) c = kAlphabet[random() % (sizeof kAlphabet - 1)];
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+      const std::string head = text.substr(0, cut);
+      const std::string compact = CompactFieldText(head);
+      ASSERT_LE(compact.size(), kMaxCompactFieldText) << head;
+      ASSERT_EQ(ReadFieldInteger(compact + text.substr(cut)), ReadFieldInteger(text))
+          << "'" << text << "' cut at " << cut << " as '" << compact << "'";
+    }
+  }
+}
+
+TEST(CompactFieldTextTest, KeepsWhatLongTextsMean) {
+  const std::string spaces(1'400'000, ' ');
+  const std::string zeros(1'400'000, '0');
+  const std::pair<std::string, std::int32_t> cases[] = {
+      {spaces + "42", 42}, {"-" + zeros + "7", -7}, {"$" + zeros + "FFFFFFFF", -1},
+      {zeros + "x1", 0},   {"1" + zeros, 0},        {std::string(1'400'000, '9'), 0},
+  };
+  for (const auto& [text, value] : cases) {
+    // Read in pieces of 4096 bytes, as the page hands a long paste over.
+    std::string held;
+    for (std::size_t at = 0; at < text.size(); at += 4096) {
+      held = CompactFieldText(held + text.substr(at, 4096));
+    }
+    EXPECT_EQ(ReadFieldInteger(held), value) << text.substr(0, 20);
+    EXPECT_EQ(ReadFieldInteger(text), value) << text.substr(0, 20);
+  }
 }
 
 struct FormatCase {

@@ -60,6 +60,7 @@ after(async () => {
 // A page in a fresh context; every console error or page error fails the test that opened it.
 async function open(url, options = {}, initScript = undefined) {
   const context = await browser.newContext({ locale: 'en-US', ...options });
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin });
   if (initScript) await context.addInitScript(initScript);
   const page = await context.newPage();
   const errors = [];
@@ -83,6 +84,14 @@ function tableTexts(args, ticks, separator) {
 
 const labels = (page) => Promise.all(kLabelIds.map((id) => page.textContent(`#${id}`)));
 const caption = (page) => page.textContent('#BitBtn2');
+
+// A real paste through the clipboard: what is pasted stands as it is.
+async function pasteInto(page, id, text) {
+  await page.click(`#${id}`);
+  await page.keyboard.press('Control+A');
+  await page.evaluate((t) => navigator.clipboard.writeText(t), text);
+  await page.keyboard.press('Control+V');
+}
 
 async function typeInto(page, id, text) {
   await page.click(`#${id}`);
@@ -272,7 +281,7 @@ describe('the controls', () => {
 
   test('a text that is not an integer stays as typed and counts as 0', async () => {
     const { page, close } = await open('/index.html');
-    await page.fill('#SpinEdit22', 'abc');  // as pasted: typing would refuse the letters
+    await pasteInto(page, 'SpinEdit22', 'abc');  // typing would refuse the letters
     await page.evaluate(() => window.trimbolPage.runTicks(30));
     assert.equal(await page.inputValue('#SpinEdit22'), 'abc');
     assert.deepEqual(await labels(page), tableTexts(['--a1=abc'], 30, '.'));
@@ -376,8 +385,8 @@ describe('anywhere', () => {
     await page.tap('#BitBtn2');
     assert.equal(await caption(page), 'Остановить работу');
     await page.waitForFunction(() => window.trimbolPage.step() > 3);
-    // The spin arrows and the menu by touch too.
-    await page.tap('#SpinEdit18 + .arrows > button:first-child');
+    // The step buttons and the menu by touch too.
+    await page.tap('#SpinEdit18 + .plus');
     assert.equal(await page.inputValue('#SpinEdit18'), '2');
     assert.equal(await page.isVisible('#N3'), false);
     await page.tap('#N2');
@@ -408,8 +417,8 @@ describe('anywhere', () => {
 
   test('fields carry their captions as accessible names, and Tab walks the window\'s order', async () => {
     const { page, close } = await open('/index.html');
-    assert.equal(await page.getAttribute('#SpinEdit18', 'aria-label'), 'L1=');
-    assert.equal(await page.getAttribute('#SpinEdit25', 'aria-label'), 'b2=');
+    assert.equal(await page.getByRole('textbox', { name: 'L1=' }).getAttribute('id'), 'SpinEdit18');
+    assert.equal(await page.getByRole('textbox', { name: 'b2=' }).getAttribute('id'), 'SpinEdit25');
     await page.focus('#Panel1');
     const order = [];
     for (let i = 0; i < 9; ++i) {
@@ -522,6 +531,268 @@ describe('the window\'s design on the page', () => {
     const { page, close } = await open('/index.html');
     assert.equal(await page.evaluate(() => getComputedStyle(document.body).backgroundColor),
       rgb(design.colours.moneyGreen));
+    await close();
+  });
+});
+
+describe('what breaks pages', () => {
+  test('a paste of any length reads by the field rule, and the module goes on', async () => {
+    const { page, close } = await open('/index.html');
+    const cases = [
+      [' '.repeat(1_400_000) + '3', '--L1=3'],
+      ['0'.repeat(2_000_000) + '2', '--L1=2'],
+      ['7'.repeat(1_310_725), '--L1=0'],
+      ['$' + '0'.repeat(1_500_000) + 'F', '--L1=15'],
+    ];
+    for (const [text, option] of cases) {
+      await pasteInto(page, 'SpinEdit18', text);
+      assert.equal((await page.inputValue('#SpinEdit18')).length, text.length, 'the text stands');
+      await page.evaluate(() => window.trimbolPage.runTicks(7));
+      assert.deepEqual(await labels(page), tableTexts([option], 7, '.'), option);
+      // The arrows step from what the text reads as.
+      await page.focus('#SpinEdit18');
+      await page.keyboard.press('ArrowUp');
+      assert.equal(await page.inputValue('#SpinEdit18'), String(Number(option.slice(5)) + 1));
+    }
+    await close();
+  });
+
+  test('?ticks= is read as the table reads --ticks, and a large count does not freeze', async () => {
+    // trimbol-table --ticks 99999999 ends at step 279; its rows repeat with each revolution
+    // after the first, so its texts there are those of row 279 + 360.
+    for (const [asked, step] of [['99999999', 279], ['1000000000', 280], ['0', 0], ['360', 360]]) {
+      const { page, close } = await open(`/index.html?ticks=${asked}`);
+      assert.equal(await page.evaluate(() => window.trimbolPage.step()), step, asked);
+      assert.equal(await page.isVisible('#Notice'), false, asked);
+      if (step > 0) assert.deepEqual(await labels(page), tableTexts([], step + 360, '.'), asked);
+      await close();
+    }
+    for (const asked of ['1e9', '1e2', '360abc', '5.9', '-1', '1000000001', '', '0'.repeat(6000) + '1'.repeat(2000)]) {
+      const { page, close } = await open(`/index.html?ticks=${asked}`);
+      assert.equal(await page.evaluate(() => window.trimbolPage.step()), 0, asked.slice(0, 20));
+      assert.match(await page.textContent('#Notice'), /не принято: нужно целое число от 0 до 1000000000/);
+      await close();
+    }
+  });
+
+  test('a language tag the browser refuses gives the point, and the page starts', async () => {
+    const { page, close } = await open('/index.html?ticks=3', {}, () => {
+      Object.defineProperty(Navigator.prototype, 'language', { get: () => 'C' });
+    });
+    assert.equal(await page.evaluate(() => window.trimbolPage.separator), '.');
+    assert.deepEqual(await labels(page), tableTexts([], 3, '.'));
+    await close();
+  });
+
+  test('text typed without key events passes the field rule', async () => {
+    const { page, close } = await open('/index.html');
+    await page.click('#SpinEdit18');
+    await page.keyboard.press('Control+A');
+    // As an Android keyboard sends it: input events only, no keydown.
+    await page.keyboard.insertText('1xé5１２');
+    assert.equal(await page.inputValue('#SpinEdit18'), '15');
+    // Through an input method's composition.
+    const cdp = await page.context().newCDPSession(page);
+    await page.keyboard.press('End');
+    await cdp.send('Input.imeSetComposition', { text: '9ь', selectionStart: 2, selectionEnd: 2 });
+    await cdp.send('Input.insertText', { text: '9ь' });
+    assert.equal(await page.inputValue('#SpinEdit18'), '159');
+    await page.evaluate(() => window.trimbolPage.runTicks(4));
+    assert.deepEqual(await labels(page), tableTexts(['--L1=159'], 4, '.'));
+    await close();
+  });
+
+  test('the service worker keeps each file once, whatever the address', async () => {
+    const { page, close } = await open('/index.html');
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    for (let i = 0; i < 12; ++i) {
+      await page.goto(`${origin}/index.html?ticks=${i}&x=${i}`);
+      await page.waitForSelector('html[data-ready="true"]');
+    }
+    await page.goto(`${origin}/`);
+    await page.waitForSelector('html[data-ready="true"]');
+    const keys = await page.evaluate(async () => {
+      const names = await caches.keys();
+      const all = [];
+      for (const name of names) {
+        for (const request of await (await caches.open(name)).keys()) all.push(new URL(request.url).pathname);
+      }
+      return all.sort();
+    });
+    assert.deepEqual(keys, ['/app.js', '/icon.svg', '/index.html', '/manifest.webmanifest',
+      '/start_glyph.png', '/trimbol.js']);
+    await close();
+  });
+});
+
+// The lit runs down a column of the canvas and along a row: each line's width in pixels.
+async function lineRuns(page, x, y) {
+  return page.evaluate(([cx, cy]) => {
+    const canvas = document.getElementById('Panel1');
+    const c = Object.assign(document.createElement('canvas'), { width: canvas.width, height: canvas.height });
+    const g = c.getContext('2d');
+    g.drawImage(canvas, 0, 0);
+    const runsOf = (data) => {
+      const runs = [];
+      let run = 0;
+      for (let i = 0; i < data.length; i += 4) {
+        if (data[i] + data[i + 1] + data[i + 2] > 0) ++run;
+        else if (run > 0) { runs.push(run); run = 0; }
+      }
+      if (run > 0) runs.push(run);
+      return runs;
+    };
+    const px = Math.round(cx * canvas.width);
+    const py = Math.round(cy * canvas.height);
+    return {
+      width: canvas.width, height: canvas.height,
+      down: runsOf(g.getImageData(px, 0, 1, canvas.height).data),
+      across: runsOf(g.getImageData(0, py, canvas.width, 1).data),
+      lineWidth: window.trimbolPage.lineWidth(),
+    };
+  }, [x, y]);
+}
+
+describe('every screen', () => {
+  // A column and a row near the panel's left and bottom edges cross every grid line and the
+  // axes, away from the links.
+  for (const [width, ratio] of [[960, 1], [900, 1], [600, 1], [1366, 1.25], [1366, 1.5], [1366, 2],
+    [960, 1.25], [390, 3]]) {
+    test(`at ${width} px and ratio ${ratio} every grid line is there, all of one width`, async () => {
+      const { page, close } = await open('/index.html?ticks=10',
+        { viewport: { width, height: 800 }, deviceScaleFactor: ratio });
+      const near = await lineRuns(page, 0.02, 0.98);
+      const reference = await (async () => {
+        const r = await open('/index.html?ticks=10', { viewport: { width: 1366, height: 800 } });
+        const runs = await lineRuns(r.page, 0.02, 0.98);
+        await r.close();
+        return runs;
+      })();
+      assert.equal(near.down.length, reference.down.length, `lines down: ${near.down}`);
+      assert.equal(near.across.length, reference.across.length, `lines across: ${near.across}`);
+      for (const run of [...near.down, ...near.across]) {
+        assert.equal(run, near.lineWidth, `runs ${near.down} / ${near.across}`);
+      }
+      assert.ok(near.lineWidth >= 1);
+      await close();
+    });
+  }
+
+  for (const [width, height] of [[320, 640], [390, 844], [768, 1024], [844, 390], [1024, 768]]) {
+    test(`a ${width}x${height} touch screen: nothing outside, no sideways scroll, large targets`, async () => {
+      const { page, close } = await open('/index.html', {
+        viewport: { width, height }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+      });
+      const measured = await page.evaluate(() => {
+        const view = document.documentElement.clientWidth;
+        const outside = [];
+        for (const e of document.querySelectorAll('#Form1 *')) {
+          const r = e.getBoundingClientRect();
+          if (r.width === 0 || getComputedStyle(e).visibility === 'hidden') continue;
+          if (e.closest('.spoken') || e.closest('[hidden]')) continue;
+          if (r.left < -0.5 || r.right > view + 0.5) outside.push(`${e.id || e.className} ${r.left}..${r.right}`);
+        }
+        const small = [];
+        for (const e of document.querySelectorAll('#Form1 button, #Form1 input')) {
+          const r = e.getBoundingClientRect();
+          if (r.width === 0 || e.closest('[hidden]') || getComputedStyle(e).display === 'none') continue;
+          if (r.width < 44 || r.height < 44) small.push(`${e.id || e.textContent} ${r.width}x${r.height}`);
+        }
+        const px = (e) => parseFloat(getComputedStyle(e).fontSize);
+        return {
+          scroll: document.documentElement.scrollWidth, view, outside, small,
+          field: px(document.getElementById('SpinEdit18')),
+          value: document.getElementById('Label29').getBoundingClientRect().height,
+          panel: document.getElementById('Panel1').getBoundingClientRect(),
+          canvas: [document.getElementById('Panel1').width, document.getElementById('Panel1').height],
+        };
+      });
+      assert.ok(measured.scroll <= measured.view, `scrolls sideways to ${measured.scroll}`);
+      assert.deepEqual(measured.outside, []);
+      assert.deepEqual(measured.small, []);
+      assert.ok(measured.field >= 16, `field text ${measured.field} px`);
+      assert.ok(measured.value >= 14, `values ${measured.value} px high`);
+      const { panel } = measured;
+      assert.ok(Math.abs(panel.width / panel.height - 737 / 649) < 0.01, 'the panel keeps its proportions');
+      assert.equal(measured.canvas[0], Math.round(panel.width * 3), 'sharp: a canvas pixel a device pixel');
+      // The same ids, texts and pace: a tap starts the crank, + steps the field.
+      await page.tap('#BitBtn2');
+      await page.waitForFunction(() => window.trimbolPage.step() > 3);
+      await page.tap('#SpinEdit19 + .plus');
+      assert.equal(await page.inputValue('#SpinEdit19'), '5');
+      await close();
+    });
+  }
+
+  test('a held + steps again and again, as a spin arrow does', async () => {
+    const { page, close } = await open('/index.html', { viewport: { width: 390, height: 844 } });
+    const plus = await page.$('#SpinEdit18 + .plus');
+    const box = await plus.boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.down();
+    await page.waitForTimeout(1000);
+    await page.mouse.up();
+    const value = Number(await page.inputValue('#SpinEdit18'));
+    assert.ok(value >= 8 && value <= 20, `held a second, it stepped to ${value}`);
+    await page.waitForTimeout(300);
+    assert.equal(Number(await page.inputValue('#SpinEdit18')), value, 'and stops when let go');
+    await close();
+  });
+
+  test('at 1025 px the window is as designed, at a scale of exactly 1', async () => {
+    const { page, close } = await open('/index.html', { viewport: { width: 1025, height: 800 } });
+    const r = await page.evaluate(() => {
+      const canvas = document.getElementById('Panel1');
+      return { narrow: document.getElementById('Form1').classList.contains('narrow'),
+        canvas: [canvas.width, canvas.height], left: canvas.getBoundingClientRect().left };
+    });
+    assert.deepEqual(r, { narrow: false, canvas: [737, 649], left: 288 });
+    await close();
+  });
+});
+
+describe('keyboard and screen readers', () => {
+  test('each value is named by its caption, and the values are said only when they rest', async () => {
+    const { page, close } = await open('/index.html?ticks=3');
+    for (const [caption, id] of [['Fi:', 'Label29'], ['Lt:', 'Label9']]) {
+      assert.equal(await page.getByRole('status', { name: caption }).getAttribute('id'), id);
+    }
+    const texts = await labels(page);
+    assert.equal(await page.getAttribute('#Label29', 'aria-live'), 'off');
+    assert.equal(await page.textContent('#SpokenValues'),
+      ['Fi:', 'Psi:', 'Ksi:', 'Tetta:', 'Lt:'].map((c, i) => `${c} ${texts[i]}`).join(', '));
+    await page.click('#BitBtn2');
+    await page.waitForFunction(() => window.trimbolPage.step() > 20);
+    assert.equal(await page.textContent('#SpokenValues'),
+      ['Fi:', 'Psi:', 'Ksi:', 'Tetta:', 'Lt:'].map((c, i) => `${c} ${texts[i]}`).join(', '),
+      'running, the live region keeps still');
+    await close();
+  });
+
+  test('F10 and Alt open the menu bar; arrows move, Enter opens Справка, Escape closes it', async () => {
+    const { page, close } = await open('/index.html');
+    await page.focus('#SpinEdit18');
+    const active = () => page.evaluate(() => document.activeElement.id);
+    await page.keyboard.press('F10');
+    assert.equal(await active(), 'N1');
+    await page.keyboard.press('ArrowRight');
+    assert.equal(await active(), 'N2');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.isVisible('#N3'), true);
+    assert.equal(await active(), 'N3');
+    await page.keyboard.press('Escape');
+    assert.equal(await page.isVisible('#N3'), false);
+    assert.equal(await active(), 'N2');
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await active(), 'N3');
+    await page.keyboard.press('ArrowRight');
+    assert.equal(await active(), 'N4');
+    await page.keyboard.press('Escape');
+    assert.equal(await active(), 'SpinEdit18', 'Escape on the bar gives the focus back');
+    await page.keyboard.press('Alt');
+    assert.equal(await active(), 'N1');
+    await page.keyboard.press('Enter');  // Выход
+    assert.equal(await page.isVisible('#Ended'), true);
     await close();
   });
 });
