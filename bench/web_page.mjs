@@ -16,12 +16,15 @@ const seconds = Number(process.argv[3] ?? 60);
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.png': 'image/png',
   '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json' };
 
+const gzipSize = (name) => gzipSync(readFileSync(join(site, name)), { level: 9 }).length;
 let gzipBytes = 0;
-for (const name of readdirSync(site)) gzipBytes += gzipSync(readFileSync(join(site, name)), { level: 9 }).length;
-console.log(`site: ${(gzipBytes / 1000).toFixed(1)} kB gzip in all (aim 100)`);
+for (const name of readdirSync(site)) gzipBytes += gzipSize(name);
 
+// What a visit asks for, file by file.
+const asked = new Set();
 const server = createServer((request, response) => {
   const path = new URL(request.url, 'http://x').pathname;
+  asked.add(path === '/' ? 'index.html' : path.slice(1));
   try {
     const body = readFileSync(join(site, path === '/' ? 'index.html' : path));
     response.writeHead(200, { 'content-type': types[extname(path)] ?? 'application/octet-stream' });
@@ -52,6 +55,10 @@ for (let i = 0; i < 5; ++i) {
   await context.close();
 }
 console.log(`first frame: ${median(firsts).toFixed(1)} ms after navigation, median of 5 (aim 150)`);
+let visitBytes = 0;
+for (const name of asked) visitBytes += gzipSize(name);
+console.log(`a visit: ${(visitBytes / 1000).toFixed(1)} kB gzip (${[...asked].sort().join(', ')}) (aim 100); ` +
+  `the site with its install icons: ${(gzipBytes / 1000).toFixed(1)} kB`);
 
 // Running: work per tick and the heap, sampled every few seconds.
 const context = await browser.newContext();

@@ -5,46 +5,20 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { createServer } from 'node:http';
-import { tmpdir } from 'node:os';
-import { extname, join, resolve } from 'node:path';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { chromium } from 'playwright-core';
+import { designProgram, kFieldIds, kLabelIds, kOptions, lineRuns as lineRunsInPage, renderProgram,
+  screenFit, serveSite, site, tableTexts, unmatchedPixels as unmatchedInPage } from './harness.mjs';
 
-const site = resolve(process.env.TRIMBOL_SITE ?? 'build-web/site');
-const tableProgram = process.env.TRIMBOL_TABLE ?? 'build/cli/trimbol-table';
-const renderProgram = process.env.TRIMBOL_RENDER ?? 'build/cli/trimbol-render';
-const designProgram = process.env.TRIMBOL_DESIGN ?? 'build/tests/form/trimbol-design';
-const work = mkdtempSync(join(tmpdir(), 'trimbol-web-'));
-const kLabelIds = ['Label29', 'Label31', 'Label34', 'Label36', 'Label9'];
-const kFieldIds = ['SpinEdit18', 'SpinEdit19', 'SpinEdit20', 'SpinEdit21', 'SpinEdit22',
-  'SpinEdit23', 'SpinEdit24', 'SpinEdit25'];
-// The options of trimbol-table and trimbol-render, in the fields' order above.
-const kOptions = ['--L1', '--L2', '--L3', '--L4', '--a1', '--b1', '--a2', '--b2'];
-const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.png': 'image/png',
-  '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json' };
-
-let server;
+let served;
 let origin;
+let work;
 let browser;
 
 before(async () => {
-  // The site, and under /work/ the pictures the programs draw for comparison.
-  server = createServer((request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.startsWith('/work/') ? join(work, path.slice(6))
-      : join(site, path === '/' ? 'index.html' : path);
-    try {
-      const body = readFileSync(file);
-      response.writeHead(200, { 'content-type': kTypes[extname(file)] ?? 'application/octet-stream' });
-      response.end(body);
-    } catch {
-      response.writeHead(404);
-      response.end();
-    }
-  });
-  await new Promise((done) => server.listen(0, '127.0.0.1', done));
-  origin = `http://127.0.0.1:${server.address().port}`;
+  served = await serveSite();
+  ({ origin, work } = served);
   browser = await chromium.launch({
     executablePath: process.env.TRIMBOL_CHROMIUM ?? '/usr/bin/chromium',
     args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader'],
@@ -53,8 +27,7 @@ before(async () => {
 
 after(async () => {
   await browser?.close();
-  server?.close();
-  rmSync(work, { recursive: true, force: true });
+  served?.close();
 });
 
 // A page in a fresh context; every console error or page error fails the test that opened it.
@@ -73,13 +46,6 @@ async function open(url, options = {}, initScript = undefined) {
     assert.deepEqual(errors, [], 'the console stays free of errors');
   };
   return { page, close };
-}
-
-// The table's label texts after `ticks` ticks, with the page's separator.
-function tableTexts(args, ticks, separator) {
-  const out = execFileSync(tableProgram, [...args, '--ticks', String(ticks)], { encoding: 'utf8' });
-  const row = out.trim().split('\n')[ticks].split(',');
-  return row.slice(1, 6).map((text) => text.replace('.', separator));
 }
 
 const labels = (page) => Promise.all(kLabelIds.map((id) => page.textContent(`#${id}`)));
@@ -130,47 +96,7 @@ describe('the model on the page', () => {
   });
 });
 
-// Lit pixels of each picture with no pixel of the same colour within 1 px in the other.
-async function unmatchedPixels(page, pictureUrl) {
-  return page.evaluate(async (url) => {
-    const canvas = document.getElementById('Panel1');
-    const read = (source, w, h) => {
-      const c = Object.assign(document.createElement('canvas'), { width: w, height: h });
-      const g = c.getContext('2d');
-      g.drawImage(source, 0, 0);
-      return g.getImageData(0, 0, w, h).data;
-    };
-    const image = new Image();
-    image.src = url;
-    await image.decode();
-    const w = image.width;
-    const h = image.height;
-    const a = read(canvas, w, h);
-    const b = read(image, w, h);
-    const count = (p, q) => {
-      let missing = 0;
-      for (let y = 0; y < h; ++y) {
-        for (let x = 0; x < w; ++x) {
-          const i = 4 * (y * w + x);
-          if (p[i] === 0 && p[i + 1] === 0 && p[i + 2] === 0) continue;
-          let found = false;
-          for (let dy = -1; dy <= 1 && !found; ++dy) {
-            for (let dx = -1; dx <= 1 && !found; ++dx) {
-              const xx = x + dx;
-              const yy = y + dy;
-              if (xx < 0 || yy < 0 || xx >= w || yy >= h) continue;
-              const j = 4 * (yy * w + xx);
-              found = q[j] === p[i] && q[j + 1] === p[i + 1] && q[j + 2] === p[i + 2];
-            }
-          }
-          if (!found) ++missing;
-        }
-      }
-      return missing;
-    };
-    return { sizes: [canvas.width, canvas.height, w, h], pageToPicture: count(a, b), pictureToPage: count(b, a) };
-  }, pictureUrl);
-}
+const unmatchedPixels = (page, pictureUrl) => page.evaluate(unmatchedInPage, pictureUrl);
 
 describe('the panel', () => {
   test('the canvas after N ticks is trimbol-render\'s frame, each lit pixel within 1 px', async () => {
@@ -625,33 +551,7 @@ describe('what breaks pages', () => {
   });
 });
 
-// The lit runs down a column of the canvas and along a row: each line's width in pixels.
-async function lineRuns(page, x, y) {
-  return page.evaluate(([cx, cy]) => {
-    const canvas = document.getElementById('Panel1');
-    const c = Object.assign(document.createElement('canvas'), { width: canvas.width, height: canvas.height });
-    const g = c.getContext('2d');
-    g.drawImage(canvas, 0, 0);
-    const runsOf = (data) => {
-      const runs = [];
-      let run = 0;
-      for (let i = 0; i < data.length; i += 4) {
-        if (data[i] + data[i + 1] + data[i + 2] > 0) ++run;
-        else if (run > 0) { runs.push(run); run = 0; }
-      }
-      if (run > 0) runs.push(run);
-      return runs;
-    };
-    const px = Math.round(cx * canvas.width);
-    const py = Math.round(cy * canvas.height);
-    return {
-      width: canvas.width, height: canvas.height,
-      down: runsOf(g.getImageData(px, 0, 1, canvas.height).data),
-      across: runsOf(g.getImageData(0, py, canvas.width, 1).data),
-      lineWidth: window.trimbolPage.lineWidth(),
-    };
-  }, [x, y]);
-}
+const lineRuns = (page, x, y) => page.evaluate(lineRunsInPage, [x, y]);
 
 describe('every screen', () => {
   // A column and a row near the panel's left and bottom edges cross every grid line and the
@@ -683,38 +583,15 @@ describe('every screen', () => {
       const { page, close } = await open('/index.html', {
         viewport: { width, height }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
       });
-      const measured = await page.evaluate(() => {
-        const view = document.documentElement.clientWidth;
-        const outside = [];
-        for (const e of document.querySelectorAll('#Form1 *')) {
-          const r = e.getBoundingClientRect();
-          if (r.width === 0 || getComputedStyle(e).visibility === 'hidden') continue;
-          if (e.closest('.spoken') || e.closest('[hidden]')) continue;
-          if (r.left < -0.5 || r.right > view + 0.5) outside.push(`${e.id || e.className} ${r.left}..${r.right}`);
-        }
-        const small = [];
-        for (const e of document.querySelectorAll('#Form1 button, #Form1 input')) {
-          const r = e.getBoundingClientRect();
-          if (r.width === 0 || e.closest('[hidden]') || getComputedStyle(e).display === 'none') continue;
-          if (r.width < 44 || r.height < 44) small.push(`${e.id || e.textContent} ${r.width}x${r.height}`);
-        }
-        const px = (e) => parseFloat(getComputedStyle(e).fontSize);
-        return {
-          scroll: document.documentElement.scrollWidth, view, outside, small,
-          field: px(document.getElementById('SpinEdit18')),
-          value: document.getElementById('Label29').getBoundingClientRect().height,
-          panel: document.getElementById('Panel1').getBoundingClientRect(),
-          canvas: [document.getElementById('Panel1').width, document.getElementById('Panel1').height],
-        };
-      });
+      const measured = await page.evaluate(screenFit);
       assert.ok(measured.scroll <= measured.view, `scrolls sideways to ${measured.scroll}`);
       assert.deepEqual(measured.outside, []);
       assert.deepEqual(measured.small, []);
       assert.ok(measured.field >= 16, `field text ${measured.field} px`);
       assert.ok(measured.value >= 14, `values ${measured.value} px high`);
-      const { panel } = measured;
-      assert.ok(Math.abs(panel.width / panel.height - 737 / 649) < 0.01, 'the panel keeps its proportions');
-      assert.equal(measured.canvas[0], Math.round(panel.width * 3), 'sharp: a canvas pixel a device pixel');
+      const [panelWidth, panelHeight] = measured.panel;
+      assert.ok(Math.abs(panelWidth / panelHeight - 737 / 649) < 0.01, 'the panel keeps its proportions');
+      assert.equal(measured.canvas[0], Math.round(panelWidth * 3), 'sharp: a canvas pixel a device pixel');
       // The same ids, texts and pace: a tap starts the crank, + steps the field.
       await page.tap('#BitBtn2');
       await page.waitForFunction(() => window.trimbolPage.step() > 3);

@@ -1,0 +1,130 @@
+// The page in Firefox (Debian's firefox-esr over WebDriver BiDi, through puppeteer-core) and in
+// WebKit (Debian's WebKitWebDriver with its MiniBrowser, classic WebDriver over HTTP), behind
+// one small interface: open a page at a size, run a function in it, click, type and press keys
+// as a user does. Both need a display (the tests run under Xvfb). The page's own error log
+// (window.trimbolErrors, kept from its first script on) is how errors reach the tests: WebKit's
+// driver gives no console.
+import { spawn } from 'node:child_process';
+import { createServer } from 'node:net';
+import puppeteer from 'puppeteer-core';
+
+// A function and its arguments as a script that gives back the function's (awaited) result.
+const asScript = (fn, args) => `return Promise.resolve((${fn}).apply(null, ${JSON.stringify(args)}))`;
+
+const freePort = () => new Promise((done, fail) => {
+  const server = createServer();
+  server.on('error', fail);
+  server.listen(0, '127.0.0.1', () => {
+    const { port } = server.address();
+    server.close(() => done(port));
+  });
+});
+
+// Firefox: puppeteer's pages, with a viewport and device pixel ratio of the test's choosing.
+async function firefox({ prefs = {} } = {}) {
+  const browser = await puppeteer.launch({
+    browser: 'firefox', protocol: 'webDriverBiDi', headless: false,
+    executablePath: process.env.TRIMBOL_FIREFOX ?? '/usr/bin/firefox-esr',
+    extraPrefsFirefox: prefs,
+  });
+  return {
+    name: 'firefox',
+    async open(url, { width = 1280, height = 900, ratio = 1 } = {}) {
+      const page = await browser.newPage();
+      await page.setViewport({ width, height, deviceScaleFactor: ratio });
+      await page.goto(url);
+      await page.waitForSelector('html[data-ready="true"]', { timeout: 20000 });
+      return {
+        evaluate: (fn, ...args) => page.evaluate(fn, ...args),
+        click: (selector) => page.click(selector),
+        async type(selector, text) {
+          await page.focus(selector);
+          await page.keyboard.type(text);
+        },
+        async press(selector, key) {
+          await page.focus(selector);
+          await page.keyboard.press(key);
+        },
+        close: () => page.close(),
+      };
+    },
+    close: () => browser.close(),
+  };
+}
+
+// Key names as WebDriver codes them.
+const kWebDriverKeys = { End: '\uE010', Home: '\uE011', ArrowUp: '\uE013', ArrowDown: '\uE015',
+  Backspace: '\uE003', Enter: '\uE007', Tab: '\uE004' };
+
+// WebKit: one MiniBrowser window per page, sized as a screen is; its pixel ratio is the
+// display's (1 on Xvfb).
+async function webkit() {
+  const port = await freePort();
+  const driver = spawn(process.env.TRIMBOL_WEBKIT_DRIVER ?? '/usr/bin/WebKitWebDriver',
+    [`--port=${port}`], { stdio: 'ignore' });
+  const base = `http://127.0.0.1:${port}`;
+  const call = async (method, path, body) => {
+    const response = await fetch(base + path, {
+      method, headers: { 'content-type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const { value } = await response.json();
+    if (value && value.error) throw new Error(`WebDriver ${path}: ${value.error}: ${value.message}`);
+    return value;
+  };
+  for (let i = 0; ; ++i) {
+    try {
+      await call('GET', '/status');
+      break;
+    } catch (error) {
+      if (i === 100) throw error;
+      await new Promise((done) => setTimeout(done, 50));
+    }
+  }
+  const binary = process.env.TRIMBOL_MINIBROWSER ?? '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+  return {
+    name: 'webkit',
+    async open(url, { width = 1280, height = 900 } = {}) {
+      const { sessionId } = await call('POST', '/session', {
+        capabilities: { alwaysMatch: { browserName: 'MiniBrowser',
+          'webkitgtk:browserOptions': { binary, args: ['--automation'] } } },
+      });
+      const session = `/session/${sessionId}`;
+      const evaluate = async (fn, ...args) => {
+        const result = await call('POST', `${session}/execute/async`, {
+          script: `const done = arguments[arguments.length - 1];
+            (function () { ${asScript(fn, args)}; })().then(done, (e) => done({ scriptError: String(e) }));`,
+          args: [],
+        });
+        if (result && result.scriptError) throw new Error(result.scriptError);
+        return result;
+      };
+      // The window's outer size; what the page gets is read back from the page.
+      await call('POST', `${session}/window/rect`, { width, height });
+      await call('POST', `${session}/url`, { url });
+      for (let i = 0; !(await evaluate(() => document.documentElement.dataset.ready === 'true')); ++i) {
+        if (i === 200) throw new Error(`${url} did not get ready`);
+        await new Promise((done) => setTimeout(done, 100));
+      }
+      const element = async (selector) =>
+        Object.values(await call('POST', `${session}/element`, { using: 'css selector', value: selector }))[0];
+      return {
+        evaluate,
+        click: async (selector) => call('POST', `${session}/element/${await element(selector)}/click`, {}),
+        async type(selector, text) {
+          await call('POST', `${session}/element/${await element(selector)}/value`, { text });
+        },
+        async press(selector, key) {
+          await call('POST', `${session}/element/${await element(selector)}/value`,
+            { text: kWebDriverKeys[key] ?? key });
+        },
+        close: () => call('DELETE', session),
+      };
+    },
+    async close() {
+      driver.kill();
+    },
+  };
+}
+
+export const engines = { firefox, webkit };

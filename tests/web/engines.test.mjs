@@ -1,0 +1,155 @@
+// The page in Firefox and WebKit, against trimbol-table and trimbol-render on the same cases as
+// in Chromium: the texts, the frames, the phone layouts, the lines at every scale, the faults
+// that made pages go dead, the captions that name the values, and no error in the page.
+// Environment: as harness.mjs, and TRIMBOL_ENGINES (default "firefox,webkit").
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { engines } from './engines.mjs';
+import { captionsOf, kFieldIds, kLabelIds, kOptions, lineRuns, renderFrame, screenFit, serveSite,
+  tableTexts, unmatchedPixels } from './harness.mjs';
+
+const wanted = (process.env.TRIMBOL_ENGINES ?? 'firefox,webkit').split(',').filter(Boolean);
+const labels = (page) => page.evaluate((ids) => ids.map((id) => document.getElementById(id).textContent), kLabelIds);
+const errors = (page) => page.evaluate(() => window.trimbolErrors);
+// The parameter sets: the start values, one that cannot be assembled at some crank angles,
+// one that gives NaN.
+const kCases = [[], ['--L1=3', '--L2=2'], ['--L4=0', '--L3=0']];
+
+let served;
+before(async () => {
+  served = await serveSite();
+});
+after(() => served?.close());
+
+for (const name of wanted) {
+  describe(name, () => {
+    let engine;
+    before(async () => {
+      engine = await engines[name]();
+    });
+    after(async () => engine?.close());
+
+    // A page opened for one check; it must end with an empty error log.
+    const withPage = async (url, options, check) => {
+      const page = await engine.open(served.origin + url, options);
+      try {
+        await check(page);
+        assert.deepEqual(await errors(page), [], 'no error in the page');
+      } finally {
+        await page.close();
+      }
+    };
+    const fieldsOf = (args) => kOptions.map((option) => {
+      const given = args.find((a) => a.startsWith(`${option}=`));
+      return given === undefined ? null : given.slice(option.length + 1);
+    });
+
+    test('typed parameters give the table\'s texts and trimbol-render\'s frames', async () => {
+      for (const args of kCases) {
+        for (const ticks of [1, 100, 361]) {
+          await withPage('/index.html', {}, async (page) => {
+            const fields = fieldsOf(args);
+            for (let i = 0; i < fields.length; ++i) {
+              if (fields[i] === null) continue;
+              await page.click(`#${kFieldIds[i]}`);
+              await page.press(`#${kFieldIds[i]}`, 'End');
+              await page.press(`#${kFieldIds[i]}`, 'Backspace');
+              await page.type(`#${kFieldIds[i]}`, fields[i]);
+            }
+            await page.evaluate((n) => window.trimbolPage.runTicks(n), ticks);
+            const separator = await page.evaluate(() => window.trimbolPage.separator);
+            assert.deepEqual(await labels(page), tableTexts(args, ticks, separator), `${args} ${ticks}`);
+            const result = await page.evaluate(unmatchedPixels, renderFrame(served, args, ticks));
+            assert.deepEqual(result.sizes, [737, 649, 737, 649]);
+            assert.equal(result.pageToPicture, 0, `${args} ${ticks}: page pixels without a match`);
+            assert.equal(result.pictureToPage, 0, `${args} ${ticks}: picture pixels without a match`);
+          });
+        }
+      }
+    });
+
+    // WebKit's pixel ratio is the display's: 1 here.
+    const ratios = name === 'firefox' ? [1, 1.25, 1.5, 2] : [1];
+    for (const ratio of ratios) {
+      for (const width of [960, 1366]) {
+        test(`at ${width} px and ratio ${ratio} every grid line is there, all of one width`, async () => {
+          let reference;
+          await withPage('/index.html?ticks=10', { width: 1366, height: 900 }, async (page) => {
+            reference = await page.evaluate(lineRuns, [0.02, 0.98]);
+          });
+          await withPage('/index.html?ticks=10', { width, height: 900, ratio }, async (page) => {
+            const near = await page.evaluate(lineRuns, [0.02, 0.98]);
+            assert.equal(near.down.length, reference.down.length, `lines down: ${near.down}`);
+            assert.equal(near.across.length, reference.across.length, `lines across: ${near.across}`);
+            for (const run of [...near.down, ...near.across]) assert.equal(run, near.lineWidth);
+          });
+        });
+      }
+    }
+
+    for (const [width, height] of [[320, 640], [390, 844], [768, 1024]]) {
+      test(`a ${width}x${height} screen: nothing outside, no sideways scroll, large targets`, async () => {
+        await withPage('/index.html?ticks=5', { width, height, ratio: name === 'firefox' ? 3 : 1 }, async (page) => {
+          const fit = await page.evaluate(screenFit);
+          assert.ok(fit.narrow, `narrow at ${fit.view} px`);
+          assert.ok(fit.scroll <= fit.view, `scrolls sideways to ${fit.scroll} of ${fit.view}`);
+          assert.deepEqual(fit.outside, []);
+          assert.deepEqual(fit.small, []);
+          assert.ok(fit.field >= 16 && fit.value >= 14, `field ${fit.field} px, values ${fit.value} px`);
+          assert.ok(Math.abs(fit.panel[0] / fit.panel[1] - 737 / 649) < 0.01);
+          assert.equal(fit.canvas[0], Math.round(fit.panel[0] * fit.ratio), 'sharp');
+          await page.click('#SpinEdit19 + .plus');
+          assert.equal(await page.evaluate(() => document.getElementById('SpinEdit19').value), '5');
+          await page.click('#BitBtn2');
+          await page.evaluate(() => new Promise((done) => {
+            const wait = () => (window.trimbolPage.step() > 3 ? done() : requestAnimationFrame(wait));
+            wait();
+          }));
+        });
+      });
+    }
+
+    test('a paste of any length, ?ticks= as the table reads it, and a language tag', async () => {
+      await withPage('/index.html', {}, async (page) => {
+        for (const [text, option] of [[' '.repeat(1_400_000) + '3', '--L1=3'], ['7'.repeat(1_310_725), '--L1=0']]) {
+          // As a paste lands: the whole text at once, one input event.
+          const held = await page.evaluate((t) => {
+            const input = document.getElementById('SpinEdit18');
+            input.value = t;
+            input.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste' }));
+            return input.value.length;
+          }, text);
+          await page.evaluate(() => window.trimbolPage.runTicks(7));
+          // WebKit keeps the first 524,288 characters of a field: here spaces alone or too many
+          // sevens, both read as 0.
+          const expected = held === text.length ? option : '--L1=0';
+          assert.deepEqual(await labels(page), tableTexts([expected], 7, '.'), `${option}, ${held} held`);
+        }
+      });
+      await withPage('/index.html?ticks=99999999', {}, async (page) => {
+        assert.equal(await page.evaluate(() => window.trimbolPage.step()), 279);
+      });
+      await withPage('/index.html?ticks=1e9', {}, async (page) => {
+        assert.equal(await page.evaluate(() => window.trimbolPage.step()), 0);
+        assert.match(await page.evaluate(() => document.getElementById('Notice').textContent), /не принято/);
+      });
+      // WebKit under LANG=C.UTF-8 reports the language "C": the page starts all the same.
+      await withPage('/index.html?ticks=3', {}, async (page) => {
+        const { language, separator } = await page.evaluate(() =>
+          ({ language: navigator.language, separator: window.trimbolPage.separator }));
+        assert.deepEqual(await labels(page), tableTexts([], 3, separator), language);
+      });
+    });
+
+    test('each field and value is labelled by its caption', async () => {
+      await withPage('/index.html', {}, async (page) => {
+        const captions = Object.fromEntries(await page.evaluate(captionsOf));
+        assert.equal(captions.SpinEdit18, 'L1=');
+        assert.equal(captions.SpinEdit25, 'b2=');
+        assert.equal(captions.Label29, 'Fi:');
+        assert.equal(captions.Label9, 'Lt:');
+        assert.equal(Object.values(captions).filter((c) => c === null).length, 0);
+      });
+    });
+  });
+}
