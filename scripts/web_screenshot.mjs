@@ -1,14 +1,21 @@
-// The README's picture of the page: 100 ticks with the start values, in headless chromium.
-//   node scripts/web_screenshot.mjs SITE OUTPUT.png
+// The README's pictures of the page: 100 ticks with the start values, in headless chromium, in
+// Russian: the window's layout and a phone's (390x844 at a pixel ratio of 2).
+//   node scripts/web_screenshot.mjs SITE OUTPUT.png [PHONE.png]
 import { createRequire } from 'node:module';
 import { resolve } from 'node:path';
 
 const { chromium } = createRequire(new URL('../tests/web/package.json', import.meta.url))('playwright-core');
 const site = resolve(process.argv[2] ?? 'build-web/site');
 const output = process.argv[3] ?? 'docs/web.png';
+const phone = process.argv[4] ?? 'docs/web-phone.png';
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--enable-unsafe-swiftshader'] });
-const page = await browser.newPage({ viewport: { width: 1025, height: 670 }, locale: 'ru-RU' });
-await page.goto(`file://${site}/index.html?ticks=100`);
-await page.waitForSelector('html[data-ready="true"]');
-await page.screenshot({ path: output });
+const shoot = async (options, path, fullPage) => {
+  const page = await browser.newPage({ locale: 'ru-RU', ...options });
+  await page.goto(`file://${site}/index.html?ticks=100`);
+  await page.waitForSelector('html[data-ready="true"]');
+  await page.screenshot({ path, fullPage });
+  await page.close();
+};
+await shoot({ viewport: { width: 1025, height: 670 } }, output, false);
+await shoot({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true }, phone, true);
 await browser.close();

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -226,15 +226,22 @@ TEST_P(SliderBlockTest, KeepsItsSizeAndTurnsWithKsi) {
               1e-9);
 }
 
+// The WebAssembly build's library has no std::bit_cast.
+std::uint64_t BitsOf(double v) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
 std::vector<std::uint64_t> Bits(const MechanismState& s, const DrawnPose& p) {
   std::vector<std::uint64_t> bits;
   for (const double v : {s.L1, s.L2, s.L3, s.L4, s.a1, s.b1, s.a2, s.b2, s.Reference.Ksi0}) {
-    bits.push_back(std::bit_cast<std::uint64_t>(v));
+    bits.push_back(BitsOf(v));
   }
   for (const Vec2 v :
        {s.Reference.A0, s.Reference.B0, s.Reference.C0, p.A, p.B, p.C, p.S1, p.S2, p.S3, p.S4}) {
-    bits.push_back(std::bit_cast<std::uint64_t>(v.x));
-    bits.push_back(std::bit_cast<std::uint64_t>(v.y));
+    bits.push_back(BitsOf(v.x));
+    bits.push_back(BitsOf(v.y));
   }
   bits.push_back(static_cast<std::uint64_t>(s.StepCounter));
   return bits;

@@ -52,6 +52,10 @@ async function firefox({ prefs = {} } = {}) {
   };
 }
 
+// The longest a WebDriver call may take [ms]; a script's own limit is below it.
+const kCallTimeout = 60000;
+const kScriptTimeout = 30000;
+
 // Key names as WebDriver codes them.
 const kWebDriverKeys = { End: '\uE010', Home: '\uE011', ArrowUp: '\uE013', ArrowDown: '\uE015',
   Backspace: '\uE003', Enter: '\uE007', Tab: '\uE004' };
@@ -64,9 +68,13 @@ async function webkit() {
     [`--port=${port}`], { stdio: 'ignore' });
   const base = `http://127.0.0.1:${port}`;
   const call = async (method, path, body) => {
+    // A call that hangs fails the test that made it instead of the whole run.
     const response = await fetch(base + path, {
       method, headers: { 'content-type': 'application/json' },
       body: body === undefined ? undefined : JSON.stringify(body),
+      signal: AbortSignal.timeout(kCallTimeout),
+    }).catch((error) => {
+      throw new Error(`WebDriver ${method} ${path}: ${error.message}`);
     });
     const { value } = await response.json();
     if (value && value.error) throw new Error(`WebDriver ${path}: ${value.error}: ${value.message}`);
@@ -84,12 +92,22 @@ async function webkit() {
   const binary = process.env.TRIMBOL_MINIBROWSER ?? '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
   return {
     name: 'webkit',
-    async open(url, { width = 1280, height = 900 } = {}) {
+    // MiniBrowser now and then does not come up for a new session (seen once in ten runs):
+    // a page that did not open is opened once more; a page that fails twice fails the test.
+    async open(url, size = {}) {
+      try {
+        return await this.openOnce(url, size);
+      } catch {
+        return this.openOnce(url, size);
+      }
+    },
+    async openOnce(url, { width = 1280, height = 900 } = {}) {
       const { sessionId } = await call('POST', '/session', {
         capabilities: { alwaysMatch: { browserName: 'MiniBrowser',
           'webkitgtk:browserOptions': { binary, args: ['--automation'] } } },
       });
       const session = `/session/${sessionId}`;
+      await call('POST', `${session}/timeouts`, { script: kScriptTimeout, pageLoad: kScriptTimeout });
       const evaluate = async (fn, ...args) => {
         const result = await call('POST', `${session}/execute/async`, {
           script: `const done = arguments[arguments.length - 1];
