@@ -27,8 +27,8 @@ using trimbol::ValueLabel;
 
 constexpr std::size_t kLabels = std::size(trimbol::kValueLabels);
 
-// The page's window: its fields as the page shows them, the labels as the last tick wrote
-// them, the mechanism and the last frame.
+// The page's window: its fields as they read (a short text of the same value), the labels as
+// the last tick wrote them, the mechanism and the last frame.
 class Page final : public trimbol::TickIo {
  public:
   explicit Page(std::string separator) : separator_(std::move(separator)) {}
