@@ -248,7 +248,6 @@
   };
 
   const lengths = box(design.lengthsBox);
-  const inputs = [];
   for (const f of design.fields) {
     const row = make('div', { className: 'row' }, lengths);
     const label = text('label', row, f.captionId, f.captionX, f.captionY, f.caption, design.fonts.caption);
@@ -316,7 +315,6 @@
       if (event.isComposing || composing !== null) return;
       sendField(f.field, input.value);
     });
-    inputs.push(input);
   }
 
   const angles = box(design.anglesBox);
