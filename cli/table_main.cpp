@@ -1,7 +1,5 @@
 // trimbol-table: runs the window's ticks from a fresh start and prints one CSV row per tick.
 #include <cerrno>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -16,20 +14,11 @@
 #include "mechanism/derivatives.h"
 #include "mechanism/parameters.h"
 #include "mechanism/summary.h"
+#include "mechanism/value_text.h"
 
 namespace {
 
-// Shortest text that reads back as the same double; NAN, INF, -INF otherwise.
-void AppendNumber(std::string& row, double v) {
-  if (std::isnan(v)) {
-    row += "NAN";
-  } else if (std::isinf(v)) {
-    row += v < 0 ? "-INF" : "INF";
-  } else {
-    char buf[32];
-    row.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
-  }
-}
+using trimbol::AppendShortest;
 
 int WriteFailure() {
   return trimbol::Finish(trimbol::Failure(
@@ -42,16 +31,16 @@ class SummaryLines {
  public:
   void Figure(const std::string& name, double value, const std::string& unit) {
     text_.append(name).append(" = ");
-    AppendNumber(text_, value);
+    AppendShortest(text_, value);
     if (!unit.empty()) text_.append(" ").append(unit);
     text_ += '\n';
   }
   // "name from Fi = a to b rad": a stretch of crank angle.
   void Stretch(const std::string& name, const trimbol::Rest& rest) {
     text_.append(name).append(" from Fi = ");
-    AppendNumber(text_, rest.fiFrom);
+    AppendShortest(text_, rest.fiFrom);
     text_.append(" to ");
-    AppendNumber(text_, rest.fiTo);
+    AppendShortest(text_, rest.fiTo);
     text_.append(" rad\n");
   }
   void Words(const std::string& name, const std::string& words) {
@@ -174,9 +163,9 @@ int main(int argc, char** argv) {
     }
     for (const trimbol::Vec2 p : {pose.A, pose.B, pose.C, pose.S1, pose.S2, pose.S3, pose.S4}) {
       row += ',';
-      AppendNumber(row, p.x);
+      AppendShortest(row, p.x);
       row += ',';
-      AppendNumber(row, p.y);
+      AppendShortest(row, p.y);
     }
     if (derivatives) {
       const trimbol::StepDerivatives d = trimbol::SolveStepDerivatives(
@@ -185,7 +174,7 @@ int main(int argc, char** argv) {
         for (const trimbol::ValueLabel label : trimbol::kDerivedValues) {
           const trimbol::Dual2 v = trimbol::DerivativesOf(d, label);
           row += ',';
-          AppendNumber(row, order == 1 ? v.d * omega : v.dd * (omega * omega));
+          AppendShortest(row, order == 1 ? v.d * omega : v.dd * (omega * omega));
         }
       }
     }

@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <version>
 
 #include "mechanism/constants.h"
@@ -140,6 +143,98 @@ std::string CompactFieldText(std::string_view text) {
   // Two zeros stay two: "00x1" is no hexadecimal number, "0x1" is.
   out.append(zeros < 2 ? zeros : 2, '0');
   return out.append(significant);
+}
+
+void AppendShortestPortable(std::string& out, double x) {
+  if (std::isnan(x)) {
+    out += "NAN";
+    return;
+  }
+  if (std::isinf(x)) {
+    out += x < 0 ? "-INF" : "INF";
+    return;
+  }
+  if (std::signbit(x)) out += '-';
+  x = std::fabs(x);
+  if (x == 0.0) {
+    out += '0';
+    return;
+  }
+  // The fewest significant digits that read back as x: printf's correctly rounded p digits,
+  // or where the rounding interval is lopsided (next to a power of two) the p-digit number
+  // one step beyond them on the interval's wide side, the nearest there.
+  char text[40];
+  std::string digits;
+  int exponent = 0;
+  for (int p = 1; p <= 17 && digits.empty(); ++p) {
+    std::snprintf(text, sizeof text, "%.*e", p - 1, x);
+    char* e = std::strchr(text, 'e');
+    const int power = std::atoi(e + 1);
+    std::string d(1, text[0]);
+    if (p > 1) d.append(text + 2, e);
+    const auto readsBack = [&](const std::string& candidate) {
+      const std::string back =
+          candidate.substr(0, 1) + "." + candidate.substr(1) + "e" + std::to_string(power);
+      return std::strtod(back.c_str(), nullptr) == x;
+    };
+    if (readsBack(d)) {
+      digits = d;
+      exponent = power;
+      break;
+    }
+    // The neighbour on x's other side: up if the rounded digits lie below x, else down.
+    const bool below = std::strtod(text, nullptr) < x;
+    std::string n = d;
+    int i = static_cast<int>(n.size()) - 1;
+    if (below) {
+      while (i >= 0 && n[i] == '9') n[i--] = '0';
+      if (i < 0) continue;  // 9.99 up is 10.0: one digit more, left to the next p
+      ++n[i];
+    } else {
+      while (i >= 0 && n[i] == '0') n[i--] = '9';
+      if (i == 0 && n[0] == '1') continue;  // 1.00 down is 0.999: as above
+      --n[i];
+    }
+    if (readsBack(n)) {
+      digits = n;
+      exponent = power;
+    }
+  }
+  const int count = static_cast<int>(digits.size());
+  // Scientific: d[.ddd]e+XX, the exponent of at least two digits.
+  std::string scientific = digits.substr(0, 1);
+  if (count > 1) scientific.append(".").append(digits, 1);
+  std::snprintf(text, sizeof text, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+  scientific += text;
+  std::string fixed;
+  if (exponent >= count - 1) {
+    // A whole number in fixed form is written exactly, all its digits (as long as the
+    // shortest digits padded with zeros).
+    char whole[320];
+    std::snprintf(whole, sizeof whole, "%.0f", x);
+    fixed = whole;
+  } else if (exponent >= 0) {
+    fixed = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
+            digits.substr(static_cast<std::size_t>(exponent + 1));
+  } else {
+    fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  }
+  out += fixed.size() <= scientific.size() ? fixed : scientific;
+}
+
+void AppendShortest(std::string& out, double x) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+  if (std::isnan(x)) {
+    out += "NAN";
+  } else if (std::isinf(x)) {
+    out += x < 0 ? "-INF" : "INF";
+  } else {
+    char text[32];
+    out.append(text, std::to_chars(text, text + sizeof text, x).ptr);
+  }
+#else
+  AppendShortestPortable(out, x);
+#endif
 }
 
 bool AcceptsTypedText(std::string_view typed, std::string_view separator) {

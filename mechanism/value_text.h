@@ -30,6 +30,13 @@ bool AcceptsTypedText(std::string_view typed, std::string_view separator);
 // 32-bit integer, and a step past either end wraps around.
 std::int32_t SteppedFieldValue(std::string_view text, std::int32_t steps);
 
+// The shortest text that reads back as the same double, as std::to_chars writes it (fixed or
+// scientific, whichever is shorter, fixed on a tie); NAN, INF and -INF for the others.
+void AppendShortest(std::string& out, double x);
+// The same from the C library's exact printf and strtod, for a library without a
+// floating-point to_chars (the WebAssembly build's); AppendShortest uses it there.
+void AppendShortestPortable(std::string& out, double x);
+
 // The decimal separator is one character, at most this many bytes of UTF-8.
 inline constexpr std::size_t kMaxSeparatorBytes = 4;
 

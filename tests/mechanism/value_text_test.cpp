@@ -120,6 +120,47 @@ TEST(CompactFieldTextTest, KeepsWhatLongTextsMean) {
   }
 }
 
+// The same texts in every build, whichever writer it has.
+TEST(AppendShortestTest, WritesTheShortestFixedOrScientific) {
+  const std::pair<double, const char*> cases[] = {
+      {0.1, "0.1"},
+      {-2.5, "-2.5"},
+      {100.0, "100"},
+      {1e22, "1e+22"},
+      {1e-7, "1e-07"},
+      {0.000123, "0.000123"},
+      {123456789012345680000.0, "123456789012345683968"},
+      {5e-324, "5e-324"},
+      {1.7976931348623157e308, "1.7976931348623157e+308"},
+      {0.30000000000000004, "0.30000000000000004"},
+      {-0.0, "-0"},
+  };
+  for (const auto& [x, text] : cases) {
+    std::string shortest;
+    std::string portable;
+    AppendShortest(shortest, x);
+    AppendShortestPortable(portable, x);
+    EXPECT_EQ(shortest, text);
+    EXPECT_EQ(portable, text);
+  }
+}
+
+TEST(AppendShortestTest, NamesTheNonFinite) {
+  for (const auto& [x, text] : {std::pair{std::numeric_limits<double>::quiet_NaN(), "NAN"},
+                                std::pair{std::numeric_limits<double>::infinity(), "INF"},
+                                std::pair{-std::numeric_limits<double>::infinity(), "-INF"}}) {
+    std::string shortest;
+    std::string portable;
+    AppendShortest(shortest, x);
+    AppendShortestPortable(portable, x);
+    EXPECT_EQ(shortest, text);
+    EXPECT_EQ(portable, text);
+  }
+  std::string both = "x=";
+  AppendShortestPortable(both, -0.25);
+  EXPECT_EQ(both, "x=-0.25");
+}
+
 struct FormatCase {
   double value;
   std::string expected;

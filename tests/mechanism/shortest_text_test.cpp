@@ -1,0 +1,72 @@
+// The shortest double texts of the C library's printf against the C++ library's to_chars: the
+// page's build has only the first, the table program the second, and their texts must agree.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "mechanism/value_text.h"
+
+namespace trimbol {
+namespace {
+
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+// The portable writer against the C++ library's to_chars, where there is one: random bit
+// patterns, every power of two, short decimals, integers, and the neighbours of them all.
+TEST(AppendShortestTest, ThePortableWriterIsToCharsByteForByte) {
+  std::vector<double> xs = {0.0,
+                            -0.0,
+                            5e-324,
+                            2.2250738585072014e-308,
+                            1.7976931348623157e308,
+                            1e22,
+                            1e23,
+                            9007199254740993.0,
+                            0.1,
+                            0.3,
+                            123456789012345680000.0,
+                            1e21,
+                            1e-7,
+                            0.000123,
+                            100.0,
+                            1234567.0,
+                            9.5,
+                            0.5,
+                            1e15,
+                            1e16};
+  for (int e = -1074; e <= 1023; ++e) xs.push_back(std::ldexp(1.0, e));
+  for (int e = -320; e <= 308; ++e) {
+    for (const double m : {1.0, 2.5, 9.99, 1.2345}) xs.push_back(m * std::pow(10.0, e));
+  }
+  for (long long i = -2000; i <= 2000; ++i) xs.push_back(static_cast<double>(i * 7919));
+  std::mt19937_64 random(20261225);
+  for (int n = 0; n < 30000; ++n) {
+    const std::uint64_t bits = random();
+    double x = 0.0;
+    std::memcpy(&x, &bits, sizeof x);
+    xs.push_back(x);
+  }
+  const std::size_t base = xs.size();
+  for (std::size_t i = 0; i < base; ++i) {
+    xs.push_back(std::nextafter(xs[i], 0.0));
+    xs.push_back(std::nextafter(xs[i], std::numeric_limits<double>::infinity()));
+  }
+  for (const double x : xs) {
+    if (!std::isfinite(x)) continue;
+    std::string portable;
+    AppendShortestPortable(portable, x);
+    char text[32];
+    const std::string library(text, std::to_chars(text, text + sizeof text, x).ptr);
+    ASSERT_EQ(portable, library) << std::hexfloat << x;
+  }
+}
+#endif
+
+}  // namespace
+}  // namespace trimbol
