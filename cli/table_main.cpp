@@ -3,9 +3,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <tuple>
-#include <utility>
-#include <vector>
 
 #include "cli/command_line.h"
 #include "manual/program_doc.h"
@@ -13,7 +10,7 @@
 #include "mechanism/constants.h"
 #include "mechanism/derivatives.h"
 #include "mechanism/parameters.h"
-#include "mechanism/summary.h"
+#include "mechanism/summary_text.h"
 #include "mechanism/value_text.h"
 
 namespace {
@@ -24,88 +21,6 @@ int WriteFailure() {
   return trimbol::Finish(trimbol::Failure(
       trimbol::TableProgramDoc(),
       std::string("cannot write the table to standard output: ") + std::strerror(errno)));
-}
-
-// "name = value unit" lines of a revolution's summary.
-class SummaryLines {
- public:
-  void Figure(const std::string& name, double value, const std::string& unit) {
-    text_.append(name).append(" = ");
-    AppendShortest(text_, value);
-    if (!unit.empty()) text_.append(" ").append(unit);
-    text_ += '\n';
-  }
-  // "name from Fi = a to b rad": a stretch of crank angle.
-  void Stretch(const std::string& name, const trimbol::Rest& rest) {
-    text_.append(name).append(" from Fi = ");
-    AppendShortest(text_, rest.fiFrom);
-    text_.append(" to ");
-    AppendShortest(text_, rest.fiTo);
-    text_.append(" rad\n");
-  }
-  void Words(const std::string& name, const std::string& words) {
-    text_.append(name).append(" = ").append(words).append("\n");
-  }
-  const std::string& Text() const { return text_; }
-
- private:
-  std::string text_;
-};
-
-std::string Summary(const trimbol::MechanismState& state, double rpm) {
-  const double omega = rpm > 0.0 ? trimbol::CrankSpeed(rpm) : 1.0;
-  const std::vector<trimbol::RangeSummary> ranges = trimbol::SummarizeRevolution(state, omega);
-  SummaryLines out;
-  if (ranges.empty()) {
-    out.Words("assembled", "nowhere: the mechanism cannot be assembled at any crank angle");
-    return out.Text();
-  }
-  const trimbol::DerivativeVariable by =
-      rpm > 0.0 ? trimbol::DerivativeVariable::Time : trimbol::DerivativeVariable::Fi;
-  for (std::size_t i = 0; i < ranges.size(); ++i) {
-    const trimbol::RangeSummary& r = ranges[i];
-    // Several ranges: each figure names its range.
-    const std::string prefix = r.wholeRevolution ? "" : "range " + std::to_string(i + 1) + " ";
-    if (r.wholeRevolution) {
-      out.Words("assembled", "the whole revolution");
-    } else {
-      out.Figure(prefix + "from Fi", r.fiFirst, "rad");
-      out.Figure(prefix + "to Fi", r.fiLast, "rad");
-    }
-    const std::pair<const char*, const trimbol::AtCrankAngle*> extremes[] = {
-        {"Psi min", &r.psiMin}, {"Psi max", &r.psiMax}, {"Lt min", &r.ltMin}, {"Lt max", &r.ltMax}};
-    for (const auto& [name, at] : extremes) {
-      const bool angle = name[0] == 'P';
-      out.Figure(prefix + name, at->value, angle ? "rad" : "model units");
-      out.Figure(prefix + name + " at Fi", at->fi, "rad");
-    }
-    out.Figure(prefix + "Psi swing", r.psiMax.value - r.psiMin.value, "rad");
-    out.Figure(prefix + "Lt stroke", r.ltMax.value - r.ltMin.value, "model units");
-    for (const auto& [name, turns, rests] :
-         {std::tuple{"Psi", &r.psiTurns, &r.psiRests}, std::tuple{"Lt", &r.ltTurns, &r.ltRests}}) {
-      for (const trimbol::Turn& turn : *turns) {
-        const bool limit = turn.kind == trimbol::TurnKind::LimitPosition;
-        out.Figure(prefix + name + (limit ? " limit position at Fi" : " dead centre at Fi"),
-                   turn.fi, "rad");
-      }
-      for (const trimbol::Rest& rest : *rests) out.Stretch(prefix + name + " at rest", rest);
-    }
-    if (r.travelSpeedCoefficient) {
-      out.Figure(prefix + "travel-speed coefficient", *r.travelSpeedCoefficient, "");
-    }
-    std::size_t j = 0;
-    for (const int order : trimbol::kDerivativeOrders) {
-      for (const trimbol::ValueLabel label : trimbol::kDerivedValues) {
-        const trimbol::ValueInfo& value = trimbol::Value(label);
-        const std::string name = trimbol::DerivativeName(value.name, order, by);
-        const std::string unit = trimbol::DerivativeUnit(value.unit, order, by);
-        out.Figure(prefix + "largest |" + name + "|", r.largest[j].value, unit);
-        out.Figure(prefix + "largest |" + name + "| at Fi", r.largest[j].fi, "rad");
-        ++j;
-      }
-    }
-  }
-  return out.Text();
 }
 
 }  // namespace
@@ -128,7 +43,7 @@ int main(int argc, char** argv) {
     // The parameters as the first tick reads them.
     trimbol::FreshStart ticker(line.parameters);
     ticker.Tick();
-    const std::string text = Summary(ticker.State(), rpm);
+    const std::string text = trimbol::SummaryText(ticker.State(), rpm);
     if (std::fputs(text.c_str(), stdout) == EOF) return WriteFailure();
     return std::fflush(stdout) == 0 ? trimbol::kExitOk : WriteFailure();
   }

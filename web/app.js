@@ -23,6 +23,7 @@
     lineVertices: module.cwrap('trimbol_line_vertices', 'number', []),
     wideVertices: module.cwrap('trimbol_wide_vertices', 'number', ['number', 'number', 'number']),
     takeLabel: module.cwrap('trimbol_take_label', 'number', ['number']),
+    summary: module.cwrap('trimbol_summary', 'number', ['number']),
   };
   // Ticks one animation frame may apply: a tab back from the background does not burst.
   const kMaxTicksPerFrame = 4;
@@ -546,8 +547,17 @@
     }
   }
 
+  // trimbol-table --summary's text for the fields' parameters; rpm > 0 gives the
+  // derivatives by time, for a crank speed in the range --rpm takes.
+  const summary = ({ rpm = 0 } = {}) => {
+    const text = api.summary(rpm);
+    if (text === 0) throw new RangeError(`rpm ${rpm} is outside what trimbol-table --rpm takes`);
+    return module.UTF8ToString(text);
+  };
+
   // What tests and users' scripts may call.
   window.trimbolPage = {
+    summary,
     runTicks, step: () => api.step(), running: () => running, separator, workTimes: () => [...workTimes],
     design: () => api.design(), lineWidth: () => lineWidth,
   };

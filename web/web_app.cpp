@@ -16,6 +16,8 @@
 #include "mechanism/animation_tick.h"
 #include "mechanism/mechanism_state.h"
 #include "mechanism/parameters.h"
+#include "mechanism/summary_text.h"
+#include "mechanism/text_tick_io.h"
 #include "mechanism/value_text.h"
 #include "render/line_vertices.h"
 #include "render/scene.h"
@@ -67,6 +69,13 @@ class Page final : public trimbol::TickIo {
     ticked_ = ticked_ || n > 0;
   }
   int Step() const { return state_.StepCounter; }
+
+  // trimbol-table --summary's text for the fields as they read, whatever the crank does.
+  std::string Summary(double rpm) const {
+    trimbol::FreshStart start(fields_);
+    start.Tick();  // the parameters as the first tick reads them
+    return trimbol::SummaryText(start.State(), rpm);
+  }
 
   // The last tick's frame as lines; 0 vertices before the first tick.
   std::size_t Frame() {
@@ -199,6 +208,16 @@ EMSCRIPTEN_KEEPALIVE const float* trimbol_line_vertices() {
 EMSCRIPTEN_KEEPALIVE const float* trimbol_wide_vertices(float width, int viewportWidth,
                                                         int viewportHeight) {
   return page->Vertices().WideLines(width, viewportWidth, viewportHeight).data();
+}
+
+// The summary, by Fi (rpm 0) or by time for a crank at rpm in the range --rpm takes; null
+// for another rpm.
+EMSCRIPTEN_KEEPALIVE const char* trimbol_summary(double rpm) {
+  static std::string text;
+  const trimbol::NumberRange& speeds = trimbol::kCrankSpeeds;
+  if (rpm != 0.0 && !(rpm >= speeds.min && rpm <= speeds.max)) return nullptr;
+  text = page->Summary(rpm);
+  return text.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* trimbol_take_label(int label) {

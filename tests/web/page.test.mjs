@@ -9,7 +9,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 import { designProgram, kFieldIds, kLabelIds, kOptions, lineRuns as lineRunsInPage, renderProgram,
-  screenFit, serveSite, site, tableTexts, unmatchedPixels as unmatchedInPage } from './harness.mjs';
+  screenFit, serveSite, site, tableProgram, tableTexts, unmatchedPixels as unmatchedInPage } from './harness.mjs';
 
 let served;
 let origin;
@@ -457,6 +457,36 @@ describe('the window\'s design on the page', () => {
     const { page, close } = await open('/index.html');
     assert.equal(await page.evaluate(() => getComputedStyle(document.body).backgroundColor),
       rgb(design.colours.moneyGreen));
+    await close();
+  });
+});
+
+describe('the analysis', () => {
+  test('summary() is trimbol-table --summary\'s text, by Fi and by time', async () => {
+    const { page, close } = await open('/index.html');
+    for (const args of [[], ['--L1=3', '--L2=2'], ['--L4=0', '--L3=0'], ['--L1=9', '--L2=1']]) {
+      await page.reload();
+      await page.waitForSelector('html[data-ready="true"]');
+      for (const arg of args) {
+        const [option, value] = arg.split('=');
+        await typeInto(page, kFieldIds[kOptions.indexOf(option)], value);
+      }
+      for (const rpm of [0, 90]) {
+        const options = rpm > 0 ? ['--rpm', String(rpm)] : [];
+        const want = execFileSync(tableProgram, [...args, '--summary', ...options], { encoding: 'utf8' });
+        assert.equal(await page.evaluate((r) => window.trimbolPage.summary({ rpm: r }), rpm), want,
+          `${args} rpm ${rpm}`);
+      }
+    }
+    const refused = await page.evaluate(() => {
+      try {
+        window.trimbolPage.summary({ rpm: 1e101 });
+        return null;
+      } catch (error) {
+        return error.name;
+      }
+    });
+    assert.equal(refused, 'RangeError');
     await close();
   });
 });
