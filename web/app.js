@@ -24,6 +24,8 @@
     wideVertices: module.cwrap('trimbol_wide_vertices', 'number', ['number', 'number', 'number']),
     takeLabel: module.cwrap('trimbol_take_label', 'number', ['number']),
     summary: module.cwrap('trimbol_summary', 'number', ['number']),
+    tableBegin: module.cwrap('trimbol_table_begin', 'number', ['number', 'number']),
+    tableRows: module.cwrap('trimbol_table_rows', 'number', ['number']),
   };
   // Ticks one animation frame may apply: a tab back from the background does not burst.
   const kMaxTicksPerFrame = 4;
@@ -555,8 +557,26 @@
     return module.UTF8ToString(text);
   };
 
+  // trimbol-table's CSV for the fields' parameters: `ticks` rows from a fresh start (as
+  // --ticks takes them), with the derivatives, by time for a crank at rpm when rpm > 0.
+  const kRowsAPiece = 1000;
+  const csv = ({ ticks = 360, derivatives = false, rpm = 0 } = {}) => {
+    const range = JSON.parse(api.ticksRange());
+    if (!Number.isInteger(ticks) || ticks < range.min || ticks > range.max) {
+      throw new RangeError(`ticks ${ticks} is outside what trimbol-table --ticks takes`);
+    }
+    const header = api.tableBegin(derivatives || rpm > 0 ? 1 : 0, rpm);
+    if (header === 0) throw new RangeError(`rpm ${rpm} is outside what trimbol-table --rpm takes`);
+    const pieces = [module.UTF8ToString(header)];
+    for (let done = 0; done < ticks; done += kRowsAPiece) {
+      pieces.push(module.UTF8ToString(api.tableRows(Math.min(kRowsAPiece, ticks - done))));
+    }
+    return pieces.join('');
+  };
+
   // What tests and users' scripts may call.
   window.trimbolPage = {
+    csv,
     summary,
     runTicks, step: () => api.step(), running: () => running, separator, workTimes: () => [...workTimes],
     design: () => api.design(), lineWidth: () => lineWidth,

@@ -17,6 +17,7 @@
 #include "mechanism/mechanism_state.h"
 #include "mechanism/parameters.h"
 #include "mechanism/summary_text.h"
+#include "mechanism/table_rows.h"
 #include "mechanism/text_tick_io.h"
 #include "mechanism/value_text.h"
 #include "render/line_vertices.h"
@@ -70,6 +71,11 @@ class Page final : public trimbol::TickIo {
   }
   int Step() const { return state_.StepCounter; }
 
+  // trimbol-table's rows for the fields as they read, from a fresh start.
+  trimbol::TableRows Table(bool derivatives, double rpm) const {
+    return trimbol::TableRows(fields_, derivatives, rpm);
+  }
+
   // trimbol-table --summary's text for the fields as they read, whatever the crank does.
   std::string Summary(double rpm) const {
     trimbol::FreshStart start(fields_);
@@ -114,6 +120,15 @@ constexpr int kFieldPiece = 4096;
 bool IsField(int field) {
   return field >= 0 && static_cast<std::size_t>(field) < std::size(trimbol::kParameterFields);
 }
+
+// The crank speeds the summary and the table take: none (by Fi), or those --rpm takes.
+bool IsCrankSpeed(double rpm) {
+  return rpm == 0.0 || (rpm >= trimbol::kCrankSpeeds.min && rpm <= trimbol::kCrankSpeeds.max);
+}
+
+// The table being read out, and its last piece.
+std::optional<trimbol::TableRows> table;
+std::string tableText;
 
 }  // namespace
 
@@ -214,10 +229,27 @@ EMSCRIPTEN_KEEPALIVE const float* trimbol_wide_vertices(float width, int viewpor
 // for another rpm.
 EMSCRIPTEN_KEEPALIVE const char* trimbol_summary(double rpm) {
   static std::string text;
-  const trimbol::NumberRange& speeds = trimbol::kCrankSpeeds;
-  if (rpm != 0.0 && !(rpm >= speeds.min && rpm <= speeds.max)) return nullptr;
+  if (!IsCrankSpeed(rpm)) return nullptr;
   text = page->Summary(rpm);
   return text.c_str();
+}
+
+// trimbol-table's header for the fields' parameters, the rows to follow from
+// trimbol_table_rows; null for an rpm --rpm does not take.
+EMSCRIPTEN_KEEPALIVE const char* trimbol_table_begin(int derivatives, double rpm) {
+  if (!IsCrankSpeed(rpm)) return nullptr;
+  table.emplace(page->Table(derivatives != 0, rpm));
+  tableText = table->Header();
+  return tableText.c_str();
+}
+
+// The next n rows: a long table comes in pieces, never whole in the module's memory.
+EMSCRIPTEN_KEEPALIVE const char* trimbol_table_rows(int n) {
+  tableText.clear();
+  if (table) {
+    for (int i = 0; i < n; ++i) table->AppendRow(tableText);
+  }
+  return tableText.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* trimbol_take_label(int label) {

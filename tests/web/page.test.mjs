@@ -462,6 +462,34 @@ describe('the window\'s design on the page', () => {
 });
 
 describe('the analysis', () => {
+  test('csv() is trimbol-table\'s output byte for byte: plain, with derivatives, by time', async () => {
+    const { page, close } = await open('/index.html');
+    for (const args of [[], ['--L1=3', '--L2=2'], ['--L4=0', '--L3=0']]) {
+      await page.reload();
+      await page.waitForSelector('html[data-ready="true"]');
+      for (const arg of args) {
+        const [option, value] = arg.split('=');
+        await typeInto(page, kFieldIds[kOptions.indexOf(option)], value);
+      }
+      for (const [options, extra] of [[{}, []], [{ derivatives: true }, ['--derivatives']],
+        [{ rpm: 90 }, ['--rpm', '90']], [{ ticks: 2500, derivatives: true }, ['--ticks', '2500', '--derivatives']]]) {
+        const want = execFileSync(tableProgram, [...args, ...extra], { encoding: 'utf8', maxBuffer: 1 << 26 });
+        const got = await page.evaluate((o) => window.trimbolPage.csv(o), options);
+        assert.equal(got, want, `${args} ${extra}`);
+      }
+    }
+    const refused = await page.evaluate(() => ['x', 1.5, -1, 1e10].map((ticks) => {
+      try {
+        window.trimbolPage.csv({ ticks });
+        return null;
+      } catch (error) {
+        return error.name;
+      }
+    }));
+    assert.deepEqual(refused, ['RangeError', 'RangeError', 'RangeError', 'RangeError']);
+    await close();
+  });
+
   test('summary() is trimbol-table --summary\'s text, by Fi and by time', async () => {
     const { page, close } = await open('/index.html');
     for (const args of [[], ['--L1=3', '--L2=2'], ['--L4=0', '--L3=0'], ['--L1=9', '--L2=1']]) {
