@@ -120,7 +120,7 @@ TEST(CompactFieldTextTest, KeepsWhatLongTextsMean) {
   }
 }
 
-// The same texts in every build, whichever writer it has.
+// The same texts in every build, whichever writer it has; the non-finite by name.
 TEST(AppendShortestTest, WritesTheShortestFixedOrScientific) {
   const std::pair<double, const char*> cases[] = {
       {0.1, "0.1"},
@@ -134,31 +134,19 @@ TEST(AppendShortestTest, WritesTheShortestFixedOrScientific) {
       {1.7976931348623157e308, "1.7976931348623157e+308"},
       {0.30000000000000004, "0.30000000000000004"},
       {-0.0, "-0"},
+      {std::numeric_limits<double>::quiet_NaN(), "NAN"},
+      {std::numeric_limits<double>::infinity(), "INF"},
+      {-std::numeric_limits<double>::infinity(), "-INF"},
   };
   for (const auto& [x, text] : cases) {
-    std::string shortest;
-    std::string portable;
+    // Appended to what is there.
+    std::string shortest = "x=";
+    std::string portable = "x=";
     AppendShortest(shortest, x);
     AppendShortestPortable(portable, x);
-    EXPECT_EQ(shortest, text);
-    EXPECT_EQ(portable, text);
+    EXPECT_EQ(shortest, std::string("x=") + text);
+    EXPECT_EQ(portable, std::string("x=") + text);
   }
-}
-
-TEST(AppendShortestTest, NamesTheNonFinite) {
-  for (const auto& [x, text] : {std::pair{std::numeric_limits<double>::quiet_NaN(), "NAN"},
-                                std::pair{std::numeric_limits<double>::infinity(), "INF"},
-                                std::pair{-std::numeric_limits<double>::infinity(), "-INF"}}) {
-    std::string shortest;
-    std::string portable;
-    AppendShortest(shortest, x);
-    AppendShortestPortable(portable, x);
-    EXPECT_EQ(shortest, text);
-    EXPECT_EQ(portable, text);
-  }
-  std::string both = "x=";
-  AppendShortestPortable(both, -0.25);
-  EXPECT_EQ(both, "x=-0.25");
 }
 
 struct FormatCase {
