@@ -224,17 +224,13 @@ void AppendShortestPortable(std::string& out, double x) {
 
 void AppendShortest(std::string& out, double x) {
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-  if (std::isnan(x)) {
-    out += "NAN";
-  } else if (std::isinf(x)) {
-    out += x < 0 ? "-INF" : "INF";
-  } else {
+  if (std::isfinite(x)) {
     char text[32];
     out.append(text, std::to_chars(text, text + sizeof text, x).ptr);
+    return;
   }
-#else
-  AppendShortestPortable(out, x);
 #endif
+  AppendShortestPortable(out, x);  // and the non-finite by name
 }
 
 bool AcceptsTypedText(std::string_view typed, std::string_view separator) {
