@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <limits>
 
 #include "mechanism/constants.h"
@@ -16,7 +18,16 @@ double LabelNumber(std::string_view text) {
   if (text == "INF") return std::numeric_limits<double>::infinity();
   if (text == "-INF") return -std::numeric_limits<double>::infinity();
   double value = std::numeric_limits<double>::quiet_NaN();
+#if defined(__cpp_lib_to_chars)
   std::from_chars(text.data(), text.data() + text.size(), value);
+#else
+  // A library without a floating-point from_chars (the WebAssembly build's) has strtod in
+  // the "C" locale only: it reads the point as from_chars does.
+  const std::string copy(text);
+  char* end = nullptr;
+  const double read = std::strtod(copy.c_str(), &end);
+  if (end != copy.c_str()) value = read;
+#endif
   return value;
 }
 

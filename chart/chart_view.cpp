@@ -100,11 +100,7 @@ QValueAxis* ValueAxis(const QString& title, Range range) {
 }  // namespace
 
 QColor CurveColour(ValueLabel label) {
-  // Distinct for the common kinds of colour blindness, after Okabe and Ito.
-  static const QColor kColours[] = {QColor(0x00, 0x00, 0x00), QColor(0x00, 0x72, 0xB2),
-                                    QColor(0xD5, 0x5E, 0x00), QColor(0x00, 0x9E, 0x73),
-                                    QColor(0xCC, 0x79, 0xA7)};
-  return kColours[static_cast<std::size_t>(label)];
+  return QColor::fromRgb(CurveRgb(label));
 }
 
 QString RunChart::GapText(const TickSpan& gap) {
@@ -348,7 +344,7 @@ void RunChart::AddGaps(const ChartData& data, QValueAxis* steps, QValueAxis* lef
     auto* band = new QAreaSeries(upper, lower);
     band->setName(GapText(gap));
     band->setPen(Qt::NoPen);
-    band->setBrush(QColor::fromRgba(kGapShade));
+    band->setBrush(QColor::fromRgb(kGapShadeRgb));
     chart_->addSeries(band);
     band->attachAxis(steps);
     band->attachAxis(left);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chart/chart_data.h"
+#include "chart/chart_svg.h"
 
 namespace trimbol {
 
@@ -65,9 +66,7 @@ class RunChart {
 // True when a font is found that draws the chart's letters: without one, text is boxes.
 bool ChartFontDrawsText();
 
-// The curves' colours, one per value, apart from each other in print and on screen.
+// CurveRgb as Qt takes it.
 QColor CurveColour(ValueLabel label);
-// The colour of the shaded ranges.
-inline constexpr QRgb kGapShade = 0xFFE6E6E6;
 
 }  // namespace trimbol

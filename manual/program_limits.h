@@ -33,6 +33,12 @@ inline std::optional<long long> ReadTickCount(std::string_view text, TickRange r
   return value;
 }
 
+// A count handed over as a number (from a script) that --ticks would take.
+constexpr bool TakesTickCount(double n, TickRange range) {
+  return n >= static_cast<double>(range.min) && n <= static_cast<double>(range.max) &&
+         n == static_cast<double>(static_cast<long long>(n));
+}
+
 // The crank speeds --rpm takes [revolutions a minute]. The time derivatives are those by Fi
 // times omega or omega^2 (omega = 2 pi rpm / 60); between these bounds omega^2 stays within
 // 1e-198 .. 1e202, so a derivative neither overflows nor loses its digits to underflow

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <version>
 
@@ -166,7 +167,22 @@ void AppendShortestPortable(std::string& out, double x) {
   char text[40];
   std::string digits;
   int exponent = 0;
-  for (int p = 1; p <= 17 && digits.empty(); ++p) {
+  // A normal double lies nearer to any decimal of up to 15 digits that reads back as it than
+  // half the spacing of 15-digit decimals, so such a shortest text is x rounded to 15 digits
+  // with its trailing zeros dropped: one try settles most numbers. (Subnormals are coarser.)
+  constexpr int kSureDigits = 15;
+  const bool normal = x >= std::numeric_limits<double>::min();
+  if (normal) {
+    std::snprintf(text, sizeof text, "%.*e", kSureDigits - 1, x);
+    if (std::strtod(text, nullptr) == x) {
+      char* e = std::strchr(text, 'e');
+      exponent = std::atoi(e + 1);
+      digits.assign(1, text[0]);
+      digits.append(text + 2, e);
+      while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    }
+  }
+  for (int p = normal ? kSureDigits + 1 : 1; p <= 17 && digits.empty(); ++p) {
     std::snprintf(text, sizeof text, "%.*e", p - 1, x);
     char* e = std::strchr(text, 'e');
     const int power = std::atoi(e + 1);

@@ -1,72 +1,178 @@
 #include "output/gif_writer.h"
 
-#include <gif_lib.h>
-
 #include <algorithm>
+#include <array>
 #include <cstring>
-#include <memory>
 
 namespace trimbol {
 namespace {
 
 // One index of every palette is kept for "unchanged": a frame may use 255 colours.
 constexpr std::size_t kMaxColours = 255;
+constexpr std::uint32_t kRgbMask = 0x00FFFFFF;
+
+constexpr std::uint8_t kExtension = 0x21;
+constexpr std::uint8_t kApplicationLabel = 0xFF;
+constexpr std::uint8_t kGraphicControlLabel = 0xF9;
+constexpr std::uint8_t kImageSeparator = 0x2C;
+constexpr std::uint8_t kTrailer = 0x3B;
+constexpr std::uint8_t kColourTableFlag = 0x80;
+constexpr std::uint8_t kEightBitColour = 0x70;  // colour resolution 8 bits per primary
+constexpr std::uint8_t kKeepFrame = 1 << 2;     // disposal: the next frame goes over this one
+constexpr std::uint8_t kHasTransparent = 1;
+constexpr std::uint8_t kNoTransparent = 0xFF;  // the index a frame without one names
 // "NETSCAPE2.0" with a loop count of 0: every browser and viewer reads it as "for ever".
 constexpr char kLoopApplication[] = "NETSCAPE2.0";
 constexpr std::uint8_t kLoopForever[] = {1, 0, 0};
-constexpr std::uint32_t kRgbMask = 0x00FFFFFF;
+
+// LZW as GIF codes it: codes of 3 to 12 bits, least significant bit first, in blocks of up to
+// 255 bytes.
+constexpr int kMaxCodeBits = 12;
+constexpr int kCodeLimit = 1 << kMaxCodeBits;
+constexpr std::size_t kMaxBlock = 255;
 
 // The smallest power of two, at least 2, that holds n entries: what a GIF palette may be.
-int PaletteSize(std::size_t n) {
-  int size = 2;
-  while (static_cast<std::size_t>(size) < n) size *= 2;
-  return size;
+int PaletteBits(std::size_t n) {
+  int bits = 1;
+  while ((std::size_t{1} << bits) < n) ++bits;
+  return bits;
+}
+
+void PutWord(std::vector<std::uint8_t>& out, int value) {
+  out.push_back(static_cast<std::uint8_t>(value));
+  out.push_back(static_cast<std::uint8_t>(value >> 8));
 }
 
 // The colours, then the transparent entry (black; never shown), padded to a power of two.
-struct ColourMap {
-  ColorMapObject* map = nullptr;
-  explicit ColourMap(const std::vector<std::uint32_t>& colours) {
-    std::vector<GifColorType> entries(static_cast<std::size_t>(PaletteSize(colours.size() + 1)));
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-      entries[i] = {static_cast<GifByteType>(colours[i] >> 16),
-                    static_cast<GifByteType>(colours[i] >> 8),
-                    static_cast<GifByteType>(colours[i])};
-    }
-    map = GifMakeMapObject(static_cast<int>(entries.size()), entries.data());
+void PutPalette(std::vector<std::uint8_t>& out, const std::vector<std::uint32_t>& colours) {
+  const std::size_t entries = std::size_t{1} << PaletteBits(colours.size() + 1);
+  for (std::size_t i = 0; i < entries; ++i) {
+    const std::uint32_t c = i < colours.size() ? colours[i] : 0;
+    out.push_back(static_cast<std::uint8_t>(c >> 16));
+    out.push_back(static_cast<std::uint8_t>(c >> 8));
+    out.push_back(static_cast<std::uint8_t>(c));
   }
-  ~ColourMap() { GifFreeMapObject(map); }
-  ColourMap(const ColourMap&) = delete;
-  ColourMap& operator=(const ColourMap&) = delete;
+}
+
+// Codes a frame's indices: a table of strings, each a known string and one more index.
+class LzwCoder {
+ public:
+  LzwCoder(std::vector<std::uint8_t>& out, int minimumBits)
+      : out_(out), minimumBits_(minimumBits), clear_(1 << minimumBits), end_(clear_ + 1) {
+    out_.push_back(static_cast<std::uint8_t>(minimumBits));
+    Restart();
+  }
+
+  void Code(std::span<const std::uint8_t> indices) {
+    for (const std::uint8_t index : indices) {
+      if (current_ < 0) {
+        current_ = index;
+        continue;
+      }
+      const std::uint32_t key = (static_cast<std::uint32_t>(current_) << 8) | index;
+      std::size_t slot = Slot(key);
+      while (keys_[slot] != kEmpty && keys_[slot] != key) slot = (slot + 1) % kSlots;
+      if (keys_[slot] == key) {
+        current_ = codes_[slot];
+        continue;
+      }
+      Put(current_);
+      keys_[slot] = key;
+      codes_[slot] = static_cast<std::int16_t>(next_);
+      Grow();
+      if (next_ == kCodeLimit) {
+        Put(clear_);
+        Restart();
+      }
+      current_ = index;
+    }
+  }
+
+  // The last string, the end code and the block that ends the data.
+  void Finish() {
+    if (current_ >= 0) {
+      Put(current_);
+      // A reader counts a string for the last code too, and reads the end code that wide.
+      Grow();
+    }
+    Put(end_);
+    if (bitCount_ > 0) PutByte(static_cast<std::uint8_t>(bits_));
+    EndBlock();
+    out_.push_back(0);
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 5003;  // a prime above the 4096 codes
+  static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
+
+  static std::size_t Slot(std::uint32_t key) { return (key * 2654435761u) % kSlots; }
+
+  void Restart() {
+    keys_.fill(kEmpty);
+    bitsPerCode_ = minimumBits_ + 1;
+    next_ = end_ + 1;
+    if (!started_) {
+      started_ = true;
+      Put(clear_);
+    }
+  }
+  // One more string: a reader reads wider codes once the codes so far fill the width.
+  void Grow() {
+    ++next_;
+    if (next_ > (1 << bitsPerCode_) && bitsPerCode_ < kMaxCodeBits) ++bitsPerCode_;
+  }
+  void Put(int code) {
+    bits_ |= static_cast<std::uint32_t>(code) << bitCount_;
+    bitCount_ += bitsPerCode_;
+    while (bitCount_ >= 8) {
+      PutByte(static_cast<std::uint8_t>(bits_));
+      bits_ >>= 8;
+      bitCount_ -= 8;
+    }
+  }
+  void PutByte(std::uint8_t byte) {
+    block_[blockSize_++] = byte;
+    if (blockSize_ == kMaxBlock) EndBlock();
+  }
+  void EndBlock() {
+    if (blockSize_ == 0) return;
+    out_.push_back(static_cast<std::uint8_t>(blockSize_));
+    out_.insert(out_.end(), block_.begin(), block_.begin() + static_cast<long>(blockSize_));
+    blockSize_ = 0;
+  }
+
+  std::vector<std::uint8_t>& out_;
+  int minimumBits_;
+  int clear_;
+  int end_;
+  int bitsPerCode_ = 0;
+  int next_ = 0;
+  int current_ = -1;
+  bool started_ = false;
+  std::uint32_t bits_ = 0;
+  int bitCount_ = 0;
+  std::array<std::uint8_t, kMaxBlock> block_{};
+  std::size_t blockSize_ = 0;
+  std::array<std::uint32_t, kSlots> keys_{};
+  std::array<std::int16_t, kSlots> codes_{};
 };
 
 }  // namespace
 
 GifWriter::GifWriter(int width, int height, int delayCentiseconds, Sink sink)
-    : width_(width), height_(height), delay_(delayCentiseconds), sink_(std::move(sink)) {
-  line_.resize(static_cast<std::size_t>(width));
-}
+    : width_(width), height_(height), delay_(delayCentiseconds), sink_(std::move(sink)) {}
 
-GifWriter::~GifWriter() {
-  if (gif_ != nullptr) {
-    int error = 0;
-    EGifCloseFile(gif_, &error);
-  }
-}
-
-int GifWriter::Write(GifFileType* gif, const std::uint8_t* bytes, int length) {
-  auto* self = static_cast<GifWriter*>(gif->UserData);
-  if (length < 0 || !self->sink_(std::span(bytes, static_cast<std::size_t>(length)))) return 0;
-  return length;
-}
-
-bool GifWriter::Fail(const std::string& what, int gifError) {
+bool GifWriter::Fail(const std::string& what) {
   failed_ = true;
   error_ = what;
-  if (gifError != 0) {
-    if (const char* reason = GifErrorString(gifError)) error_ += std::string(": ") + reason;
-  }
   return false;
+}
+
+bool GifWriter::Flush() {
+  if (out_.empty()) return true;
+  const bool taken = sink_(out_);
+  out_.clear();
+  return taken || Fail("cannot write the GIF");
 }
 
 bool GifWriter::CollectColours(std::span<const std::uint32_t> pixels, Rect rect,
@@ -93,22 +199,24 @@ bool GifWriter::CollectColours(std::span<const std::uint32_t> pixels, Rect rect,
 }
 
 bool GifWriter::Open(std::span<const std::uint32_t> pixels) {
-  int error = 0;
-  gif_ = EGifOpen(this, &GifWriter::Write, &error);
-  if (gif_ == nullptr) return Fail("cannot start the GIF", error);
-  EGifSetGifVersion(gif_, true);
   if (!CollectColours(pixels, {0, 0, width_, height_}, false)) {
-    return Fail("the first frame has more than 255 colours", 0);
+    return Fail("the first frame has more than 255 colours");
   }
   globalPalette_ = palette_;
-  const ColourMap map(globalPalette_);
-  if (EGifPutScreenDesc(gif_, width_, height_, 8, 0, map.map) == GIF_ERROR ||
-      EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
-      EGifPutExtensionBlock(gif_, sizeof kLoopApplication - 1, kLoopApplication) == GIF_ERROR ||
-      EGifPutExtensionBlock(gif_, sizeof kLoopForever, kLoopForever) == GIF_ERROR ||
-      EGifPutExtensionTrailer(gif_) == GIF_ERROR) {
-    return Fail("cannot write the GIF's header", gif_->Error);
-  }
+  for (const char c : std::string_view("GIF89a")) out_.push_back(static_cast<std::uint8_t>(c));
+  PutWord(out_, width_);
+  PutWord(out_, height_);
+  out_.push_back(static_cast<std::uint8_t>(kColourTableFlag | kEightBitColour |
+                                           (PaletteBits(globalPalette_.size() + 1) - 1)));
+  out_.push_back(0);  // background: the first colour
+  out_.push_back(0);  // square pixels
+  PutPalette(out_, globalPalette_);
+  out_.insert(out_.end(), {kExtension, kApplicationLabel, sizeof kLoopApplication - 1});
+  out_.insert(out_.end(), kLoopApplication, kLoopApplication + sizeof kLoopApplication - 1);
+  out_.push_back(sizeof kLoopForever);
+  out_.insert(out_.end(), std::begin(kLoopForever), std::end(kLoopForever));
+  out_.push_back(0);
+  opened_ = true;
   return true;
 }
 
@@ -147,29 +255,24 @@ bool GifWriter::PutFrame(std::span<const std::uint32_t> pixels, Rect rect, bool 
   const std::vector<std::uint32_t>& palette = global ? globalPalette_ : palette_;
   const auto transparent = static_cast<std::uint8_t>(palette.size());
 
-  GraphicsControlBlock control{};
-  control.DisposalMode = DISPOSE_DO_NOT;  // the next frame's rectangle goes over this one
-  control.UserInputFlag = false;
-  control.DelayTime = delay_;
-  control.TransparentColor = overPrevious ? transparent : NO_TRANSPARENT_COLOR;
-  GifByteType extension[4];
-  const auto extensionSize = EGifGCBToExtension(&control, extension);
-  if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(extensionSize), extension) ==
-      GIF_ERROR) {
-    return Fail("cannot write a frame's delay", gif_->Error);
-  }
-  std::unique_ptr<ColourMap> local;
-  if (!global) local = std::make_unique<ColourMap>(palette_);
-  // giflib keeps a copy of the last frame's own palette and, handed none, forgets it without
-  // freeing it: freed here, a long GIF does not leak a palette each time it goes back.
-  if (!local && gif_->Image.ColorMap != nullptr) {
-    GifFreeMapObject(gif_->Image.ColorMap);
-    gif_->Image.ColorMap = nullptr;
-  }
-  if (EGifPutImageDesc(gif_, rect.left, rect.top, rect.width, rect.height, false,
-                       local ? local->map : nullptr) == GIF_ERROR) {
-    return Fail("cannot write a frame", gif_->Error);
-  }
+  out_.insert(out_.end(), {kExtension, kGraphicControlLabel, 4});
+  out_.push_back(static_cast<std::uint8_t>(kKeepFrame | (overPrevious ? kHasTransparent : 0)));
+  PutWord(out_, delay_);
+  out_.push_back(overPrevious ? transparent : kNoTransparent);
+  out_.push_back(0);
+
+  out_.push_back(kImageSeparator);
+  PutWord(out_, rect.left);
+  PutWord(out_, rect.top);
+  PutWord(out_, rect.width);
+  PutWord(out_, rect.height);
+  const int paletteBits = PaletteBits(palette.size() + 1);
+  out_.push_back(global ? 0 : static_cast<std::uint8_t>(kColourTableFlag | (paletteBits - 1)));
+  if (!global) PutPalette(out_, palette_);
+
+  // GIF's codes start at 3 bits even for a palette of two.
+  LzwCoder coder(out_, std::max(2, paletteBits));
+  indices_.resize(static_cast<std::size_t>(rect.width));
   for (int y = rect.top; y < rect.top + rect.height; ++y) {
     const std::size_t offset = static_cast<std::size_t>(y) * width_ + rect.left;
     const std::uint32_t* row = pixels.data() + offset;
@@ -178,7 +281,7 @@ bool GifWriter::PutFrame(std::span<const std::uint32_t> pixels, Rect rect, bool 
     std::uint8_t lastIndex = 0;
     for (int x = 0; x < rect.width; ++x) {
       if (before != nullptr && row[x] == before[x]) {
-        line_[static_cast<std::size_t>(x)] = transparent;
+        indices_[static_cast<std::size_t>(x)] = transparent;
         continue;
       }
       const std::uint32_t c = row[x] & kRgbMask;
@@ -187,29 +290,28 @@ bool GifWriter::PutFrame(std::span<const std::uint32_t> pixels, Rect rect, bool 
         lastIndex = static_cast<std::uint8_t>(std::find(palette.begin(), palette.end(), c) -
                                               palette.begin());
       }
-      line_[static_cast<std::size_t>(x)] = lastIndex;
+      indices_[static_cast<std::size_t>(x)] = lastIndex;
     }
-    if (EGifPutLine(gif_, line_.data(), rect.width) == GIF_ERROR) {
-      return Fail("cannot write a frame", gif_->Error);
-    }
+    coder.Code(indices_);
   }
-  return true;
+  coder.Finish();
+  return Flush();
 }
 
 bool GifWriter::AddFrame(std::span<const std::uint32_t> pixels) {
   if (failed_) return false;
+  if (finished_) return Fail("a frame after the end");
   const std::size_t count = static_cast<std::size_t>(width_) * height_;
-  if (pixels.size() != count) return Fail("a frame of the wrong size", 0);
+  if (pixels.size() != count) return Fail("a frame of the wrong size");
 
   Rect rect{0, 0, width_, height_};
-  const bool first = gif_ == nullptr;
-  if (first) {
+  if (!opened_) {
     if (!Open(pixels) || !PutFrame(pixels, rect, false)) return false;
     previous_.assign(pixels.begin(), pixels.end());
     return true;
   }
   rect = Changed(pixels);
-  if (!CollectColours(pixels, rect, true)) return Fail("a frame has more than 255 new colours", 0);
+  if (!CollectColours(pixels, rect, true)) return Fail("a frame has more than 255 new colours");
   if (!PutFrame(pixels, rect, true)) return false;
   for (int y = rect.top; y < rect.top + rect.height; ++y) {
     const std::size_t offset = static_cast<std::size_t>(y) * width_ + rect.left;
@@ -220,12 +322,11 @@ bool GifWriter::AddFrame(std::span<const std::uint32_t> pixels) {
 
 bool GifWriter::Finish() {
   if (failed_) return false;
-  if (gif_ == nullptr) return Fail("no frame to write", 0);
-  int error = 0;
-  const int result = EGifCloseFile(gif_, &error);
-  gif_ = nullptr;
-  if (result == GIF_ERROR) return Fail("cannot end the GIF", error);
-  return true;
+  if (finished_) return true;
+  if (!opened_) return Fail("no frame to write");
+  out_.push_back(kTrailer);
+  finished_ = true;
+  return Flush();
 }
 
 }  // namespace trimbol

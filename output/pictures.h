@@ -1,58 +1,13 @@
-// The ticks a picture shows and its frames, as trimbol-render and its benchmark make them.
+// A picture's frames drawn with OpenGL into a GIF, as trimbol-render and its benchmark make it.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <functional>
-#include <string_view>
-#include <vector>
 
-#include "mechanism/parameters.h"
-#include "mechanism/animation_tick.h"
-#include "mechanism/mechanism_state.h"
 #include "output/gif_writer.h"
 #include "render/offscreen_surface.h"
-#include "render/scene.h"
+#include "render/picture_run.h"
 
 namespace trimbol {
-
-// GIF delays are whole hundredths of a second, and browsers show 0 and 1 as a tenth of a
-// second: 2 is the nearest to the window's 16 ms that plays as written.
-inline constexpr int kGifDelayCentiseconds = 2;
-
-// Which of the window's ticks a picture holds.
-enum class PictureTicks {
-  // Ticks 1..N from a fresh start: a still picture is the panel after them.
-  FromStart,
-  // Ticks 361..360 + N, steps 1..N of the second revolution on. The first tick from a fresh
-  // start draws the zero reference the state starts with, which the window shows once; a
-  // file that loops for ever would show it every turn. From the second revolution on every
-  // tick of a step draws the same frame, so a loop of whole revolutions has no seam.
-  Looping,
-};
-
-// The ticks of a picture: the state after them, every shown tick's drawn pose, and what every
-// frame draws under the mechanism (the grid, and the paths of the moving points when asked
-// for).
-struct PictureRun {
-  MechanismState state;
-  std::vector<DrawnPose> poses;
-  std::vector<SceneCommand> background;
-  // Some shown tick drew its crank end, rocker end and slider point all finite.
-  bool anyAssembled = false;
-};
-
-// The paths cover the shown ticks (from the second one for FromStart, whose first tick is
-// the zero reference) and, for Looping, the step on to the tick that follows the last, so
-// that the paths of whole revolutions are closed.
-PictureRun RunPictureTicks(const ParameterTexts& parameters, std::string_view scaleText,
-                           long long ticks, bool withTrace, PictureTicks which);
-
-// The mechanism of one shown tick (index into poses), drawn over the background. The
-// parameters and the scale stay as the first tick read them, so the last state serves all.
-Scene PictureMechanism(const PictureRun& run, std::size_t tick);
-// The whole frame of one shown tick: the background, then the mechanism.
-std::vector<SceneCommand> PictureFrame(const PictureRun& run, std::size_t tick);
 
 // Draws every shown tick's frame and hands it to the writer, reporting each frame done. The
 // background is drawn once and each frame's mechanism over a copy of it, so a frame costs the

@@ -14,6 +14,12 @@ float Clamped(double c) {
 
 }  // namespace
 
+LineVertices::LineVertices(std::size_t maxCommands)
+    : maxVertices_(2 * maxCommands),
+      primitive_(maxCommands),
+      floats_(maxVertices_ * kFloatsPerVertex),
+      wide_(maxVertices_ / 2 * kWideVerticesPerLine * kFloatsPerVertex) {}
+
 void LineVertices::Begin(bool loop) {
   loop_ = loop;
   inside_ = true;
@@ -50,7 +56,7 @@ void LineVertices::Vertex(float x, float y) {
 
 void LineVertices::AddLine(const Point& from, const Point& to) {
   if (!std::isfinite(from.x) || !std::isfinite(from.y) || !std::isfinite(to.x) ||
-      !std::isfinite(to.y) || count_ + 2 > kMaxVertices) {
+      !std::isfinite(to.y) || count_ + 2 > maxVertices_) {
     return;
   }
   // Each end keeps its own colour: OpenGL shades smoothly between them by default.

@@ -1,11 +1,12 @@
 // The scene's calls as the vertices of separate lines, for a graphics interface that draws
 // lines or triangles from arrays (WebGL): x, y in view units, then the colour as OpenGL
-// stores it. Held without heap allocation.
+// stores it. Held in storage taken once, when made: a frame allocates nothing.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <span>
+#include <vector>
 
 #include "render/scene.h"
 
@@ -19,8 +20,10 @@ class LineVertices {
   static constexpr std::size_t kFloatsPerVertex = kPositionFloats + kColourFloats;
   // A wide line is two triangles.
   static constexpr std::size_t kWideVerticesPerLine = 6;
-  // A line loop of n vertices gives n lines, so twice the commands bounds the vertices.
-  static constexpr std::size_t kMaxVertices = 2 * Scene::kCapacity;
+  // Room for a frame of the window's scene, or for the lines of maxCommands commands (a
+  // picture's traced paths): a line loop of n vertices gives n lines, so twice the commands
+  // bounds the vertices.
+  explicit LineVertices(std::size_t maxCommands = Scene::kCapacity);
 
   void BeginLines() { Begin(false); }
   void BeginLineLoop() { Begin(true); }
@@ -54,12 +57,13 @@ class LineVertices {
   bool loop_ = false;
   bool inside_ = false;
   std::array<float, 3> colour_{1.0f, 1.0f, 1.0f};  // OpenGL's initial colour
-  std::array<Point, Scene::kCapacity> primitive_{};
+  std::size_t maxVertices_;
+  std::vector<Point> primitive_;
   std::size_t primitiveSize_ = 0;
   std::size_t pending_ = 0;  // vertices of a GL_LINES pair waiting for their partner
-  std::array<float, kMaxVertices * kFloatsPerVertex> floats_{};
+  std::vector<float> floats_;
   std::size_t count_ = 0;
-  std::array<float, kMaxVertices / 2 * kWideVerticesPerLine * kFloatsPerVertex> wide_{};
+  std::vector<float> wide_;
 };
 
 // The lines of one frame of commands.

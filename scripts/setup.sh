@@ -8,7 +8,7 @@ set -euo pipefail
 
 window=(
   cmake g++ make pkg-config
-  qt6-base-dev libqt6opengl6-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgif-dev
+  qt6-base-dev libqt6opengl6-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   qt6-charts-dev qt6-svg-dev qt6-wayland fonts-dejavu-core librsvg2-bin
 )
 everything=(

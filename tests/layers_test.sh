@@ -15,7 +15,7 @@ declare -A may_use=(
   [form]="render mechanism elementary"
   [manual]="render mechanism elementary trimbol"
   [ui]="form render manual mechanism elementary trimbol"
-  [web]="form manual render mechanism elementary"
+  [web]="form manual output chart render mechanism elementary"
   [cli]="output chart manual render mechanism elementary trimbol"
   [bench]="output chart ui render mechanism elementary"
 )

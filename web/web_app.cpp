@@ -22,6 +22,7 @@
 #include "mechanism/value_text.h"
 #include "render/line_vertices.h"
 #include "render/scene.h"
+#include "web/vertex_layout.h"
 
 namespace {
 
@@ -75,6 +76,8 @@ class Page final : public trimbol::TickIo {
   trimbol::TableRows Table(bool derivatives, double rpm) const {
     return trimbol::TableRows(fields_, derivatives, rpm);
   }
+
+  const trimbol::ParameterTexts& Fields() const { return fields_; }
 
   // trimbol-table --summary's text for the fields as they read, whatever the crank does.
   std::string Summary(double rpm) const {
@@ -139,21 +142,14 @@ EMSCRIPTEN_KEEPALIVE void trimbol_open(const char* separator) {
   page.emplace(separator);
 }
 
+// How the vertex arrays are laid out, for the page's vertex attributes.
+EMSCRIPTEN_KEEPALIVE const char* trimbol_vertex_layout() {
+  return trimbol::web::VertexLayoutJson();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* trimbol_design() {
   static const std::string design = trimbol::form::DesignJson();
   return design.c_str();
-}
-
-// How the vertex arrays are laid out, for the page's vertex attributes.
-EMSCRIPTEN_KEEPALIVE const char* trimbol_vertex_layout() {
-  using trimbol::LineVertices;
-  static const std::string layout =
-      "{\"floatsPerVertex\":" + std::to_string(LineVertices::kFloatsPerVertex) +
-      ",\"position\":{\"offset\":0,\"floats\":" + std::to_string(LineVertices::kPositionFloats) +
-      "},\"colour\":{\"offset\":" + std::to_string(LineVertices::kPositionFloats) +
-      ",\"floats\":" + std::to_string(LineVertices::kColourFloats) +
-      "},\"wideVerticesPerLine\":" + std::to_string(LineVertices::kWideVerticesPerLine) + "}";
-  return layout.c_str();
 }
 
 // The pieces a long text comes in, in UTF-16 units: what the page copies at once stays small.
@@ -250,6 +246,12 @@ EMSCRIPTEN_KEEPALIVE const char* trimbol_table_rows(int n) {
     for (int i = 0; i < n; ++i) table->AppendRow(tableText);
   }
   return tableText.c_str();
+}
+
+// A field's text as the model holds it: short, reading as the field does.
+EMSCRIPTEN_KEEPALIVE const char* trimbol_field_text(int field) {
+  if (!IsField(field)) return nullptr;
+  return page->Fields()[static_cast<std::size_t>(field)].c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* trimbol_take_label(int label) {

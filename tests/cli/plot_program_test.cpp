@@ -200,7 +200,7 @@ TEST(PlotChartTest, ShadesExactlyTheStepsWithNoValue) {
     int shade = 0;
     for (const double at : {0.3, 0.45, 0.6, 0.75, 0.9}) {
       const int y = static_cast<int>(plot.top() + at * plot.height());
-      shade += image.pixel(x, y) == kGapShade ? 1 : 0;
+      shade += image.pixel(x, y) == (0xFF000000 | kGapShadeRgb) ? 1 : 0;
     }
     // A curve may cross a sample or two; the band's colour is on most or on none.
     if (missing) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -51,6 +53,16 @@ TEST(AppendShortestTest, ThePortableWriterIsToCharsByteForByte) {
     double x = 0.0;
     std::memcpy(&x, &bits, sizeof x);
     xs.push_back(x);
+  }
+  // Decimals of 14 to 17 digits, where one try at 15 digits must stop or must not.
+  for (int n = 0; n < 20000; ++n) {
+    const std::uint64_t bits = random();
+    double x = 0.0;
+    std::memcpy(&x, &bits, sizeof x);
+    if (!std::isfinite(x)) continue;
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*e", 13 + n % 4, x);
+    xs.push_back(std::strtod(text, nullptr));
   }
   const std::size_t base = xs.size();
   for (std::size_t i = 0; i < base; ++i) {

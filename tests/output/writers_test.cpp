@@ -74,6 +74,52 @@ TEST(GifWriterTest, FramesReadBackAsWrittenWithTheirChangesOnly) {
   EXPECT_EQ(frames[2].pixel(4, 3), qRgb(0, 0, 0));
 }
 
+// Noise of n colours fills the code table again and again and meets every code width, the
+// palette sizes on both sides of each power of two and the end code at each width.
+TEST(GifWriterTest, NoiseOfAnyPaletteSizeReadsBackPixelForPixel) {
+  struct Case {
+    int colours, width, height;
+  };
+  const Case cases[] = {{1, 20, 15}, {2, 1, 300},   {3, 97, 61},  {4, 97, 61},  {7, 61, 97},
+                        {8, 200, 150}, {127, 97, 61}, {200, 333, 211}, {255, 256, 256}};
+  for (const Case& c : cases) {
+    std::uint32_t seed = 12345u + static_cast<std::uint32_t>(c.colours);
+    const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    const auto noise = [&] {
+      std::vector<std::uint32_t> pixels(static_cast<std::size_t>(c.width) * c.height);
+      for (std::uint32_t& p : pixels) {
+        // Runs as well as noise, so that strings grow long before the table fills.
+        const std::uint32_t r = next();
+        const std::uint32_t index = (r >> 28) < 6 ? 0 : (r >> 8) % c.colours;
+        p = 0xFF000000 | (index * 0x010203u);
+      }
+      return pixels;
+    };
+    QByteArray bytes;
+    GifWriter gif(c.width, c.height, 2, [&bytes](std::span<const std::uint8_t> b) {
+      bytes.append(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
+      return true;
+    });
+    const std::vector<std::vector<std::uint32_t>> written = {noise(), noise(), noise()};
+    for (const auto& frame : written) ASSERT_TRUE(gif.AddFrame(frame)) << gif.Error();
+    ASSERT_TRUE(gif.Finish()) << gif.Error();
+    const std::vector<QImage> frames = Decode(bytes);
+    ASSERT_EQ(frames.size(), written.size()) << c.colours << " colours";
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+      ASSERT_EQ(frames[f].size(), QSize(c.width, c.height));
+      int wrong = 0;
+      for (int y = 0; y < c.height; ++y) {
+        for (int x = 0; x < c.width; ++x) {
+          const std::uint32_t want = written[f][static_cast<std::size_t>(y) * c.width + x];
+          wrong += frames[f].pixel(x, y) != want ? 1 : 0;
+        }
+      }
+      EXPECT_EQ(wrong, 0) << c.colours << " colours, " << c.width << "x" << c.height
+                          << ", frame " << f;
+    }
+  }
+}
+
 TEST(GifWriterTest, FailsClearlyOnTooManyColoursAWrongSizeAndAFailingSink) {
   // 300 colours in the first frame: more than a palette holds.
   std::vector<std::uint32_t> many = Frame(0xFF000000);

@@ -1,0 +1,346 @@
+// The page's analysis, a module of its own that loads when the analysis is first opened: the
+// table as trimbol-table prints it, the charts from the chart data trimbol-plot uses and a
+// revolution's GIF as trimbol-render makes it, for the fields' texts the page hands in. The
+// GIF's frames are drawn by the page's WebGL (as the panel is) and coded here.
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "chart/chart_data.h"
+#include "chart/chart_svg.h"
+#include "manual/program_limits.h"
+#include "mechanism/constants.h"
+#include "mechanism/derivatives.h"
+#include "mechanism/table_rows.h"
+#include "mechanism/text_tick_io.h"
+#include "mechanism/value_text.h"
+#include "output/gif_writer.h"
+#include "render/line_vertices.h"
+#include "render/picture_run.h"
+#include "render/svg_scene.h"
+#include "web/vertex_layout.h"
+
+namespace {
+
+// The largest GIF the page makes: its frames are held three times over (drawn, previous,
+// read back), and a phone has little memory.
+constexpr int kGifMaxSide = 2048;
+// The view scale the pictures are drawn at, as trimbol-render draws them by default.
+const std::string kPictureScale = std::to_string(trimbol::kDesignViewScale);
+
+trimbol::ParameterTexts pageFields = trimbol::DesignParameterTexts();
+std::string pageSeparator = ".";
+
+const trimbol::ParameterTexts& PageFields() {
+  return pageFields;
+}
+const std::string& PageSeparator() {
+  return pageSeparator;
+}
+
+// The last text handed out; valid until the next call that hands out one.
+std::string handed;
+
+const char* Hand(std::string made) {
+  handed = std::move(made);
+  return handed.c_str();
+}
+
+// The crank speeds the summary and the table take: none (by Fi), or those --rpm takes.
+bool IsCrankSpeed(double rpm) {
+  return rpm == 0.0 || (rpm >= trimbol::kCrankSpeeds.min && rpm <= trimbol::kCrankSpeeds.max);
+}
+
+// The table as the page shows it: the rows of the first revolutions, which every later row
+// repeats (from the third revolution on, each tick repeats the one a revolution before).
+struct TableView {
+  static constexpr long long kKept = 3 * trimbol::kStepsPerRevolution;
+  long long ticks = 0;
+  std::vector<std::string> rows;
+
+  const std::string& Row(long long tick) const {
+    const long long n = trimbol::kStepsPerRevolution;
+    const long long kept = tick <= kKept ? tick : kKept - n + 1 + (tick - kKept - 1) % n;
+    return rows[static_cast<std::size_t>(kept - 1)];
+  }
+};
+std::optional<TableView> view;
+
+std::optional<trimbol::ChartData> chart;
+
+// A GIF being made: the ticks, the frames' lines, the last frame's pixels and the bytes
+// coded since the page last took them.
+struct GifMaking {
+  GifMaking(int width, int height, bool trace)
+      : width(width),
+        height(height),
+        view(trimbol::FitPanelView(width, height)),
+        run(trimbol::RunPictureTicks(PageFields(), kPictureScale, trimbol::kStepsPerRevolution,
+                                     trace, trimbol::PictureTicks::Looping)),
+        background(run.background.size()),
+        writer(width, height, trimbol::kGifDelayCentiseconds,
+               [this](std::span<const std::uint8_t> b) {
+                 bytes.insert(bytes.end(), b.begin(), b.end());
+                 return true;
+               }),
+        rgba(static_cast<std::size_t>(width) * height * 4),
+        pixels(static_cast<std::size_t>(width) * height) {
+    trimbol::EmitLineVertices(run.background, background);
+  }
+  int width;
+  int height;
+  trimbol::PanelViewport view;
+  trimbol::PictureRun run;
+  trimbol::LineVertices background;
+  trimbol::LineVertices mechanism;
+  trimbol::GifWriter writer;
+  std::vector<std::uint8_t> bytes;
+  std::vector<std::uint8_t> rgba;  // as WebGL reads them: bottom row first, R G B A
+  std::vector<std::uint32_t> pixels;
+};
+std::unique_ptr<GifMaking> gif;
+
+std::string Json(const trimbol::PanelViewport& v) {
+  return "{\"x\":" + std::to_string(v.x) + ",\"y\":" + std::to_string(v.y) +
+         ",\"width\":" + std::to_string(v.width) + ",\"height\":" + std::to_string(v.height) + "}";
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void trimbol_analysis_open(const char* separator) {
+  pageSeparator = separator;
+}
+
+// A field's text as the window's model holds it (trimbol_field_text).
+EMSCRIPTEN_KEEPALIVE void trimbol_analysis_set_field(int field, const char* text) {
+  if (field < 0 || static_cast<std::size_t>(field) >= pageFields.size()) return;
+  pageFields[static_cast<std::size_t>(field)] = text;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* trimbol_vertex_layout() {
+  return trimbol::web::VertexLayoutJson();
+}
+
+// The ranges the analysis takes, from the programs' own limits.
+EMSCRIPTEN_KEEPALIVE const char* trimbol_analysis_limits() {
+  static const std::string limits =
+      "{\"tableTicks\":{\"min\":" + std::to_string(trimbol::kTableTicks.min) +
+      ",\"max\":" + std::to_string(trimbol::kTableTicks.max) +
+      "},\"chartTicks\":{\"min\":" + std::to_string(trimbol::kPictureTicks.min) +
+      ",\"max\":" + std::to_string(trimbol::kPictureTicks.max) +
+      "},\"rpm\":{\"min\":" + std::to_string(trimbol::kCrankSpeeds.min) +
+      ",\"max\":" + std::to_string(trimbol::kCrankSpeeds.max) +
+      "},\"chartSide\":{\"min\":" + std::to_string(trimbol::kChartMinSide) +
+      ",\"max\":" + std::to_string(trimbol::kChartMaxSide) +
+      "},\"pictureSide\":{\"min\":1,\"max\":" + std::to_string(trimbol::kPictureMaxSide) +
+      "},\"gifSide\":{\"min\":1,\"max\":" + std::to_string(kGifMaxSide) +
+      "},\"revolution\":" + std::to_string(trimbol::kStepsPerRevolution) + "}";
+  return limits.c_str();
+}
+
+// The table as the page shows it, ticks rows long: the header, or null for a count or an rpm
+// trimbol-table does not take. The rows follow from trimbol_table_view_row.
+EMSCRIPTEN_KEEPALIVE const char* trimbol_table_view(double ticks, int derivatives, double rpm) {
+  if (!trimbol::TakesTickCount(ticks, trimbol::kTableTicks) || !IsCrankSpeed(rpm)) return nullptr;
+  trimbol::TableRows rows(PageFields(), derivatives != 0, rpm);
+  view.emplace();
+  view->ticks = static_cast<long long>(ticks);
+  const long long kept = std::min(view->ticks, TableView::kKept);
+  view->rows.resize(static_cast<std::size_t>(kept));
+  for (std::string& row : view->rows) {
+    rows.AppendRow(row);
+    row.pop_back();  // the line end
+  }
+  return Hand(rows.Header());
+}
+
+// Row tick (1-based) of the table shown, its cells separated by commas; null past its end.
+EMSCRIPTEN_KEEPALIVE const char* trimbol_table_view_row(double tick) {
+  if (!view || !(tick >= 1.0) || tick > static_cast<double>(view->ticks)) return nullptr;
+  return view->Row(static_cast<long long>(tick)).c_str();
+}
+
+// The charts of ticks from a fresh start: the five values, with their derivatives by Fi when
+// asked. The number of curves, or -1 for a count trimbol-plot does not take.
+EMSCRIPTEN_KEEPALIVE int trimbol_chart(double ticks, int derivatives) {
+  if (!trimbol::TakesTickCount(ticks, trimbol::kPictureTicks)) return -1;
+  std::vector<trimbol::ChartQuantity> quantities;
+  for (const trimbol::ValueLabel label : trimbol::kValueLabels) quantities.push_back({label, 0});
+  if (derivatives != 0) {
+    for (const int order : trimbol::kDerivativeOrders) {
+      for (const trimbol::ValueLabel label : trimbol::kDerivedValues) {
+        quantities.push_back({label, order});
+      }
+    }
+  }
+  chart = trimbol::BuildChartData(PageFields(), static_cast<long long>(ticks), quantities);
+  return static_cast<int>(chart->curves.size());
+}
+
+// The chart of ticks first..last as SVG.
+EMSCRIPTEN_KEEPALIVE const char* trimbol_chart_svg(double first, double last, int width,
+                                                   int height) {
+  if (!chart) return nullptr;
+  return Hand(trimbol::ChartSvg(*chart, {static_cast<long long>(first),
+                                         static_cast<long long>(last), width, height}));
+}
+
+// What the chart holds: its ticks, curves and ranges with no value, and whether any value
+// is finite.
+EMSCRIPTEN_KEEPALIVE const char* trimbol_chart_facts() {
+  if (!chart) return nullptr;
+  bool finite = false;
+  for (const trimbol::ChartCurve& curve : chart->curves) {
+    finite = finite || std::any_of(curve.values.begin(), curve.values.end(),
+                                   [](double v) { return std::isfinite(v); });
+  }
+  return Hand("{\"ticks\":" + std::to_string(chart->ticks) +
+              ",\"curves\":" + std::to_string(chart->curves.size()) +
+              ",\"gaps\":" + std::to_string(chart->gaps.size()) +
+              ",\"finite\":" + (finite ? "true" : "false") + "}");
+}
+
+// A curve's name with its unit: "dPsi, rad/rad".
+EMSCRIPTEN_KEEPALIVE const char* trimbol_chart_name(int curve) {
+  if (!chart || curve < 0 || static_cast<std::size_t>(curve) >= chart->curves.size()) {
+    return nullptr;
+  }
+  const trimbol::ChartCurve& c = chart->curves[static_cast<std::size_t>(curve)];
+  return Hand(trimbol::QuantityName({c.label, c.order}) + ", " +
+              trimbol::QuantityUnit({c.label, c.order}));
+}
+
+// A curve's value at a tick as a label shows it, with the page's separator.
+EMSCRIPTEN_KEEPALIVE const char* trimbol_chart_value(int curve, double tick) {
+  if (!chart || curve < 0 || static_cast<std::size_t>(curve) >= chart->curves.size() ||
+      !(tick >= 1.0) || tick > static_cast<double>(chart->ticks)) {
+    return nullptr;
+  }
+  const double v = chart->curves[static_cast<std::size_t>(curve)]
+                       .values[static_cast<std::size_t>(tick) - 1];
+  return Hand(std::string(trimbol::FormatValue(v, PageSeparator())));
+}
+
+// A curve's values, each the shortest text that reads back as it, separated by commas.
+EMSCRIPTEN_KEEPALIVE const char* trimbol_chart_values(int curve) {
+  if (!chart || curve < 0 || static_cast<std::size_t>(curve) >= chart->curves.size()) {
+    return nullptr;
+  }
+  std::string out;
+  for (const double v : chart->curves[static_cast<std::size_t>(curve)].values) {
+    if (!out.empty()) out += ',';
+    trimbol::AppendShortest(out, v);
+  }
+  return Hand(std::move(out));
+}
+
+// trimbol-render's SVG of the panel after ticks from a fresh start, at width x height, with
+// the moving points' paths when trace is set; null for a count or a size it does not take.
+EMSCRIPTEN_KEEPALIVE const char* trimbol_picture_svg(double ticks, int width, int height,
+                                                     int trace) {
+  if (!trimbol::TakesTickCount(ticks, trimbol::kPictureTicks) || width < 1 || height < 1 || width > trimbol::kPictureMaxSide ||
+      height > trimbol::kPictureMaxSide) {
+    return nullptr;
+  }
+  const trimbol::PictureRun run = trimbol::RunPictureTicks(
+      PageFields(), kPictureScale, static_cast<long long>(ticks),
+      trace != 0, trimbol::PictureTicks::FromStart);
+  const trimbol::PanelViewport v = trimbol::FitPanelView(width, height);
+  return Hand(trimbol::SvgPicture(
+      trimbol::SceneLines(trimbol::PictureFrame(run, run.poses.size() - 1), v.width, v.height),
+      width, height, v));
+}
+
+// Starts a revolution's GIF at width x height: the number of frames, or -1 for a size it
+// does not take or memory it cannot have.
+EMSCRIPTEN_KEEPALIVE int trimbol_gif_begin(int width, int height, int trace) {
+  gif.reset();
+  if (width < 1 || height < 1 || width > kGifMaxSide || height > kGifMaxSide) return -1;
+  try {
+    gif = std::make_unique<GifMaking>(width, height, trace != 0);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  return static_cast<int>(gif->run.poses.size());
+}
+
+// Where the panel's view lies in the picture, from the top left.
+EMSCRIPTEN_KEEPALIVE const char* trimbol_gif_view() {
+  if (!gif) return nullptr;
+  return Hand(Json(gif->view));
+}
+
+// What every frame draws first (the grid and the paths) as line vertices.
+EMSCRIPTEN_KEEPALIVE int trimbol_gif_background_count() {
+  return gif ? static_cast<int>(gif->background.LineVertexCount()) : 0;
+}
+EMSCRIPTEN_KEEPALIVE const float* trimbol_gif_background() {
+  return gif ? gif->background.Lines().data() : nullptr;
+}
+
+// Frame k's mechanism as line vertices; their number.
+EMSCRIPTEN_KEEPALIVE int trimbol_gif_frame(int k) {
+  if (!gif || k < 0 || static_cast<std::size_t>(k) >= gif->run.poses.size()) return 0;
+  trimbol::EmitLineVertices(trimbol::PictureMechanism(gif->run, static_cast<std::size_t>(k)).Commands(),
+                            gif->mechanism);
+  return static_cast<int>(gif->mechanism.LineVertexCount());
+}
+EMSCRIPTEN_KEEPALIVE const float* trimbol_gif_frame_vertices() {
+  return gif ? gif->mechanism.Lines().data() : nullptr;
+}
+
+// Where the page puts a drawn frame's pixels, as WebGL reads them.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* trimbol_gif_pixels() {
+  return gif ? gif->rgba.data() : nullptr;
+}
+
+// Codes the frame in trimbol_gif_pixels; 0 when it cannot be (trimbol_gif_error says why).
+EMSCRIPTEN_KEEPALIVE int trimbol_gif_add() {
+  if (!gif) return 0;
+  const std::size_t w = static_cast<std::size_t>(gif->width);
+  const std::size_t h = static_cast<std::size_t>(gif->height);
+  for (std::size_t y = 0; y < h; ++y) {
+    const std::uint8_t* from = &gif->rgba[(h - 1 - y) * w * 4];
+    std::uint32_t* to = &gif->pixels[y * w];
+    for (std::size_t x = 0; x < w; ++x, from += 4) {
+      to[x] = 0xFF000000u | (std::uint32_t{from[0]} << 16) | (std::uint32_t{from[1]} << 8) |
+              from[2];
+    }
+  }
+  return gif->writer.AddFrame(gif->pixels) ? 1 : 0;
+}
+
+// Ends the GIF; 0 when it cannot be.
+EMSCRIPTEN_KEEPALIVE int trimbol_gif_finish() {
+  return gif && gif->writer.Finish() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* trimbol_gif_error() {
+  return gif ? gif->writer.Error().c_str() : "";
+}
+
+// The bytes coded since they were last taken; trimbol_gif_take_bytes empties them.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* trimbol_gif_bytes() {
+  return gif ? gif->bytes.data() : nullptr;
+}
+EMSCRIPTEN_KEEPALIVE int trimbol_gif_byte_count() {
+  return gif ? static_cast<int>(gif->bytes.size()) : 0;
+}
+EMSCRIPTEN_KEEPALIVE void trimbol_gif_take_bytes() {
+  if (gif) gif->bytes.clear();
+}
+
+// Lets the GIF go, made or not, with all it holds.
+EMSCRIPTEN_KEEPALIVE void trimbol_gif_end() {
+  gif.reset();
+}
+
+}  // extern "C"
