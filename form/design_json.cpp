@@ -201,6 +201,7 @@ std::string DesignJson() {
     json.BeginObject().Key("id").String(d.id).Key("field").Number(static_cast<int>(d.field));
     json.Key("x").Number(d.x).Key("y").Number(d.y);
     json.Key("value").Number(Parameter(d.field).designValue);
+    json.Key("name").String(Parameter(d.field).name);
     json.Key("captionId").String(d.captionId).Key("caption").String(FieldCaption(d.field));
     json.Key("captionX").Number(d.captionX).Key("captionY").Number(d.captionY).EndObject();
   }

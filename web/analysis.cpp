@@ -193,19 +193,16 @@ EMSCRIPTEN_KEEPALIVE const char* trimbol_chart_svg(double first, double last, in
                                          static_cast<long long>(last), width, height}));
 }
 
-// What the chart holds: its ticks, curves and ranges with no value, and whether any value
-// is finite.
+// What the chart holds: its ticks, curves and ranges with no value, and whether some value
+// is missing at every tick (a mechanism that is nowhere assembled).
 EMSCRIPTEN_KEEPALIVE const char* trimbol_chart_facts() {
   if (!chart) return nullptr;
-  bool finite = false;
-  for (const trimbol::ChartCurve& curve : chart->curves) {
-    finite = finite || std::any_of(curve.values.begin(), curve.values.end(),
-                                   [](double v) { return std::isfinite(v); });
-  }
+  const bool nowhere = chart->gaps.size() == 1 && chart->gaps.front().first == 1 &&
+                       chart->gaps.front().last == chart->ticks;
   return Hand("{\"ticks\":" + std::to_string(chart->ticks) +
               ",\"curves\":" + std::to_string(chart->curves.size()) +
               ",\"gaps\":" + std::to_string(chart->gaps.size()) +
-              ",\"finite\":" + (finite ? "true" : "false") + "}");
+              ",\"nowhere\":" + (nowhere ? "true" : "false") + "}");
 }
 
 // A curve's name with its unit: "dPsi, rad/rad".

@@ -23,6 +23,7 @@
     lineVertices: module.cwrap('trimbol_line_vertices', 'number', []),
     wideVertices: module.cwrap('trimbol_wide_vertices', 'number', ['number', 'number', 'number']),
     takeLabel: module.cwrap('trimbol_take_label', 'number', ['number']),
+    fieldText: module.cwrap('trimbol_field_text', 'string', ['number']),
     summary: module.cwrap('trimbol_summary', 'number', ['number']),
     tableBegin: module.cwrap('trimbol_table_begin', 'number', ['number', 'number']),
     tableRows: module.cwrap('trimbol_table_rows', 'number', ['number']),
@@ -210,6 +211,11 @@
     return element;
   };
 
+  // Who wants to know that a field's text changed (the analysis).
+  const fieldListeners = new Set();
+  const fieldsChanged = () => {
+    for (const listener of fieldListeners) listener();
+  };
   // A field's text goes to the model in pieces, so that a paste of any length reads as the
   // field rule says and copies little at a time.
   const sendField = (field, value) => {
@@ -223,6 +229,7 @@
       api.appendField(field, value.slice(from, to));
       from = to;
     }
+    fieldsChanged();
   };
   // Held down, a step button steps again and again, as spin arrows do.
   const repeating = (button, step) => {
@@ -250,6 +257,8 @@
     button.addEventListener('contextmenu', (event) => event.preventDefault());
   };
 
+  // The fields' inputs by parameter name, for links that carry the parameters.
+  const inputs = new Map();
   const lengths = box(design.lengthsBox);
   for (const f of design.fields) {
     const row = make('div', { className: 'row' }, lengths);
@@ -262,10 +271,12 @@
     const stepBy = (steps) => {
       input.value = String(api.steppedField(f.field, steps));
       api.setField(f.field, input.value);
+      fieldsChanged();
     };
     const minus = make('button', { type: 'button', className: 'step minus', textContent: '−', tabIndex: -1 }, spin);
     minus.setAttribute('aria-label', `${f.caption} −1`);
     const input = make('input', { id: f.id, type: 'text', value: String(f.value) }, spin);
+    inputs.set(f.name, { input, field: f.field });
     const plus = make('button', { type: 'button', className: 'step plus', textContent: '+', tabIndex: -1 }, spin);
     plus.setAttribute('aria-label', `${f.caption} +1`);
     input.setAttribute('inputmode', 'numeric');
@@ -355,41 +366,9 @@
 
   // WebGL, if the browser gives it: the canvas in device pixels, every line a whole number of
   // them wide. Without it the panel says why it stays empty, and the rest works on.
-  const startGl = () => {
-    const gl = canvas.getContext('webgl', { antialias: false, preserveDrawingBuffer: true, alpha: false });
-    if (!gl) return { gl: null, problem: 'WebGL недоступен в этом браузере' };
-    const shader = (type, source) => {
-      const s = gl.createShader(type);
-      gl.shaderSource(s, source);
-      gl.compileShader(s);
-      return gl.getShaderParameter(s, gl.COMPILE_STATUS) ? s : null;
-    };
-    const vertexShader = shader(gl.VERTEX_SHADER,
-      'attribute vec2 p; attribute vec3 c; varying vec3 v; void main() { v = c; gl_Position = vec4(p, 0.0, 1.0); }');
-    const fragmentShader = shader(gl.FRAGMENT_SHADER,
-      'precision mediump float; varying vec3 v; void main() { gl_FragColor = vec4(v, 1.0); }');
-    const program = gl.createProgram();
-    if (!vertexShader || !fragmentShader || !program) {
-      return { gl: null, problem: 'WebGL не компилирует шейдеры' };
-    }
-    gl.attachShader(program, vertexShader);
-    gl.attachShader(program, fragmentShader);
-    gl.linkProgram(program);
-    if (!gl.getProgramParameter(program, gl.LINK_STATUS)) {
-      return { gl: null, problem: 'WebGL не компонует программу шейдеров' };
-    }
-    gl.useProgram(program);
-    gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
-    const stride = layout.floatsPerVertex * Float32Array.BYTES_PER_ELEMENT;
-    for (const [name, part] of [['p', layout.position], ['c', layout.colour]]) {
-      const location = gl.getAttribLocation(program, name);
-      gl.enableVertexAttribArray(location);
-      gl.vertexAttribPointer(location, part.floats, gl.FLOAT, false, stride,
-        part.offset * Float32Array.BYTES_PER_ELEMENT);
-    }
-    return { gl, problem: null };
-  };
-  const { gl, problem } = startGl();
+  const panelGl = trimbolPanelGl(
+    canvas.getContext('webgl', { antialias: false, preserveDrawingBuffer: true, alpha: false }), layout);
+  const { gl = null, problem } = panelGl;
   if (problem) {
     const empty = make('div', { id: 'PanelNotice', textContent: `Нет изображения: ${problem}.` }, client);
     place(empty, panelX, panelY, panelWidth, panelHeight);
@@ -420,22 +399,18 @@
   };
   const draw = () => {
     if (!gl) return;
-    gl.viewport(0, 0, canvas.width, canvas.height);
-    gl.clearColor(0, 0, 0, 1);
-    gl.clear(gl.COLOR_BUFFER_BIT);
+    panelGl.clear(canvas.width, canvas.height);
     const vertexCount = api.frame();
     if (vertexCount === 0) return;
     if (lineWidth === 1) {
       const data = new Float32Array(module.HEAPF32.buffer, api.lineVertices(),
         vertexCount * layout.floatsPerVertex);
-      gl.bufferData(gl.ARRAY_BUFFER, data, gl.STREAM_DRAW);
-      gl.drawArrays(gl.LINES, 0, vertexCount);
+      panelGl.draw('frame', gl.LINES, data, vertexCount);
     } else {
       const count = vertexCount / 2 * layout.wideVerticesPerLine;
       const data = new Float32Array(module.HEAPF32.buffer,
         api.wideVertices(lineWidth, canvas.width, canvas.height), count * layout.floatsPerVertex);
-      gl.bufferData(gl.ARRAY_BUFFER, data, gl.STREAM_DRAW);
-      gl.drawArrays(gl.TRIANGLES, 0, count);
+      panelGl.draw('frame', gl.TRIANGLES, data, count);
     }
     if (canvas.style.visibility !== 'visible') performance.mark('trimbol-first-frame');
     canvas.style.visibility = 'visible';
@@ -537,7 +512,15 @@
     module._free(at);
     return n;
   };
-  const asked = new URLSearchParams(location.search).get('ticks');
+  // ?L1=..&a1=.. fill the fields, each text read by the field rule as if typed or pasted.
+  const query = new URLSearchParams(location.search);
+  for (const [name, { input, field }] of inputs) {
+    const value = query.get(name);
+    if (value === null) continue;
+    input.value = value;
+    sendField(field, value);
+  }
+  const asked = query.get('ticks');
   if (asked !== null) {
     const n = readTicks(asked);
     if (n >= 0) {
@@ -560,24 +543,61 @@
   // trimbol-table's CSV for the fields' parameters: `ticks` rows from a fresh start (as
   // --ticks takes them), with the derivatives, by time for a crank at rpm when rpm > 0.
   const kRowsAPiece = 1000;
-  const csv = ({ ticks = 360, derivatives = false, rpm = 0 } = {}) => {
+  const csvPieces = ({ ticks = 360, derivatives = false, rpm = 0 } = {}, sink) => {
     const range = JSON.parse(api.ticksRange());
     if (!Number.isInteger(ticks) || ticks < range.min || ticks > range.max) {
       throw new RangeError(`ticks ${ticks} is outside what trimbol-table --ticks takes`);
     }
     const header = api.tableBegin(derivatives || rpm > 0 ? 1 : 0, rpm);
     if (header === 0) throw new RangeError(`rpm ${rpm} is outside what trimbol-table --rpm takes`);
-    const pieces = [module.UTF8ToString(header)];
+    sink(module.UTF8ToString(header));
     for (let done = 0; done < ticks; done += kRowsAPiece) {
-      pieces.push(module.UTF8ToString(api.tableRows(Math.min(kRowsAPiece, ticks - done))));
+      sink(module.UTF8ToString(api.tableRows(Math.min(kRowsAPiece, ticks - done))));
     }
+  };
+  const csv = (options) => {
+    const pieces = [];
+    csvPieces(options, (piece) => pieces.push(piece));
     return pieces.join('');
   };
+
+  // The analysis, loaded when it is first opened (or asked for by a script): its module and
+  // its script come in only then.
+  const loadScript = (src) => new Promise((resolve, reject) => {
+    const script = make('script', { src }, document.head);
+    script.addEventListener('load', resolve);
+    script.addEventListener('error', () => reject(new Error(`${src} не загрузился`)));
+  });
+  let analysis = null;
+  const loadAnalysis = () => {
+    analysis ??= (async () => {
+      await loadScript('trimbol_analysis.js');
+      await loadScript('analysis.js');
+      return trimbolAnalysis({
+        module: await createTrimbolAnalysis(), separator, design, layout, canvas, make, say,
+        // Indexed as the model's fields.
+        fieldTexts: () => Array.from(design.fields, (_, field) => api.fieldText(field)),
+        fieldValues: () => [...inputs].map(([name, { input }]) => [name, input.value]),
+        onFieldsChanged: (listener) => fieldListeners.add(listener),
+        step: () => api.step(), asked, readTicks, summary, csvPieces,
+      });
+    })();
+    analysis.catch(() => { analysis = null; });
+    return analysis;
+  };
+  const analysisBox = document.getElementById('Analysis');
+  analysisBox.addEventListener('toggle', () => {
+    if (analysisBox.open) loadAnalysis().then((a) => a.show()).catch((error) => say(String(error.message)));
+  });
 
   // What tests and users' scripts may call.
   window.trimbolPage = {
     csv,
     summary,
+    svg: async (options) => (await loadAnalysis()).svg(options),
+    gif: async (options) => (await loadAnalysis()).gif(options),
+    chart: async (options) => (await loadAnalysis()).chart(options),
+    link: async () => (await loadAnalysis()).link(),
     runTicks, step: () => api.step(), running: () => running, separator, workTimes: () => [...workTimes],
     design: () => api.design(), lineWidth: () => lineWidth,
   };

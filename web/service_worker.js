@@ -1,9 +1,10 @@
 // Keeps the page's few files, so that an installed page opens offline: each file once, under
 // its address without the query, whatever address the page was opened at.
-const kCache = 'trimbol-2';
-// What the window needs; the large icons are for installing and come from the network.
-const kFiles = ['index.html', 'app.js', 'trimbol.js', 'manifest.webmanifest', 'icon.svg',
-                'start_glyph.png'];
+const kCache = 'trimbol-3';
+// What the window and the analysis need; the large icons are for installing and come from the
+// network.
+const kFiles = ['index.html', 'app.js', 'panel_gl.js', 'trimbol.js', 'manifest.webmanifest', 'icon.svg',
+                'start_glyph.png', 'analysis.js', 'trimbol_analysis.js', 'gif_worker.js'];
 const scope = new URL(self.registration.scope);
 const kept = new Set(kFiles.map((file) => new URL(file, scope).href));
 

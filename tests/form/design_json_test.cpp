@@ -109,6 +109,7 @@ TEST_F(DesignJsonTest, FieldsCarryTheirCaptionRuleAndStartValues) {
     EXPECT_EQ(f.at("captionY"), d.captionY);
     EXPECT_EQ(f.at("caption"), std::string(Parameter(d.field).name) + "=");
     EXPECT_EQ(f.at("value"), Parameter(d.field).designValue);
+    EXPECT_EQ(f.at("name"), Parameter(d.field).name);
   }
   EXPECT_EQ(fields[0].at("caption"), "L1=");
   EXPECT_EQ(fields[4].at("caption"), "a1=");

@@ -103,6 +103,52 @@ export async function unmatchedPixels(url) {
   return { sizes: [canvas.width, canvas.height, w, h], pageToPicture: count(a, b), pictureToPage: count(b, a) };
 }
 
+// In the page (with ImageDecoder): frames of the page's GIF (bytes) and of the GIF at `url`,
+// each frame's lit pixels with no pixel of the same colour within 1 px in the other.
+export async function unmatchedGifFrames([bytes, url, frames]) {
+  const decode = async (data) => new ImageDecoder({ data, type: 'image/gif' });
+  const ours = await decode(new Uint8Array(bytes));
+  const theirs = await decode(new Uint8Array(await (await fetch(url)).arrayBuffer()));
+  await ours.tracks.ready;
+  await theirs.tracks.ready;
+  const pixels = async (decoder, frameIndex) => {
+    const { image } = await decoder.decode({ frameIndex });
+    const c = Object.assign(document.createElement('canvas'), { width: image.displayWidth, height: image.displayHeight });
+    const g = c.getContext('2d');
+    g.drawImage(image, 0, 0);
+    image.close();
+    return { w: c.width, h: c.height, data: g.getImageData(0, 0, c.width, c.height).data };
+  };
+  const count = (p, q, w, h) => {
+    let missing = 0;
+    for (let y = 0; y < h; ++y) {
+      for (let x = 0; x < w; ++x) {
+        const i = 4 * (y * w + x);
+        if (p[i] === 0 && p[i + 1] === 0 && p[i + 2] === 0) continue;
+        let found = false;
+        for (let dy = -1; dy <= 1 && !found; ++dy) {
+          for (let dx = -1; dx <= 1 && !found; ++dx) {
+            const xx = x + dx;
+            const yy = y + dy;
+            if (xx < 0 || yy < 0 || xx >= w || yy >= h) continue;
+            const j = 4 * (yy * w + xx);
+            found = q[j] === p[i] && q[j + 1] === p[i + 1] && q[j + 2] === p[i + 2];
+          }
+        }
+        if (!found) ++missing;
+      }
+    }
+    return missing;
+  };
+  const result = { frames: [ours.tracks.selectedTrack.frameCount, theirs.tracks.selectedTrack.frameCount], unmatched: [] };
+  for (const k of frames) {
+    const a = await pixels(ours, k);
+    const b = await pixels(theirs, k);
+    result.unmatched.push([k, a.w, a.h, count(a.data, b.data, a.w, a.h), count(b.data, a.data, a.w, a.h)]);
+  }
+  return result;
+}
+
 // In the page: the lit runs down a column and along a row of the canvas, at fractions [x, y]
 // of its size: each line's width in device pixels.
 export function lineRuns([x, y]) {

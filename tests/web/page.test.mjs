@@ -9,7 +9,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 import { designProgram, kFieldIds, kLabelIds, kOptions, lineRuns as lineRunsInPage, renderProgram,
-  screenFit, serveSite, site, tableProgram, tableTexts, unmatchedPixels as unmatchedInPage } from './harness.mjs';
+  screenFit, serveSite, site, tableProgram, tableTexts, unmatchedGifFrames, unmatchedPixels as unmatchedInPage } from './harness.mjs';
 
 let served;
 let origin;
@@ -515,6 +515,205 @@ describe('the analysis', () => {
       }
     });
     assert.equal(refused, 'RangeError');
+    await close();
+  });
+});
+
+// Fills the fields by the options trimbol-table takes ("--L1=3").
+async function setFields(page, args) {
+  for (const arg of args) {
+    const [option, value] = arg.split('=');
+    await typeInto(page, kFieldIds[kOptions.indexOf(option)], value);
+  }
+}
+const optionArgs = (args) => args.flatMap((arg) => arg.split('='));
+
+// A label's text or a table cell as the number it stands for: NaN for any NAN.
+const numberOf = (t) => ({ INF: Infinity, '-INF': -Infinity }[t] ?? (/NAN/.test(t) ? NaN : Number(t)));
+
+describe('the analysis\'s files and curves', () => {
+  test('the chart\'s curves are the table\'s columns, values and derivatives, gaps and NaNs too', async () => {
+    const { page, close } = await open('/index.html');
+    for (const args of [[], ['--L1=3', '--L2=2'], ['--L1=9', '--L2=1']]) {
+      await page.reload();
+      await page.waitForSelector('html[data-ready="true"]');
+      await setFields(page, args);
+      const table = execFileSync(tableProgram, [...optionArgs(args), '--ticks', '400', '--derivatives'],
+        { encoding: 'utf8' }).trim().split('\n').map((line) => line.split(','));
+      const curves = await page.evaluate(() => window.trimbolPage.chart({ ticks: 400, derivatives: true }));
+      assert.equal(curves.length, 13, 'five values, four of them with two derivatives');
+      for (const curve of curves) {
+        // The chart names a derivative by Fi as trimbol-plot does, the table with its variable.
+        const name = curve.name.split(', ')[0].replace(/^d2(.*)$/, 'd2$1/dFi2').replace(/^d([A-Z].*)$/, 'd$1/dFi');
+        const column = table[0].indexOf(name);
+        assert.ok(column > 0, `${curve.name} is a column of the table`);
+        assert.equal(curve.values.length, 400);
+        curve.values.forEach((text, i) => {
+          assert.ok(Object.is(numberOf(text), numberOf(table[i + 1][column])),
+            `${args} ${curve.name} at tick ${i + 1}: ${text} vs ${table[i + 1][column]}`);
+        });
+      }
+    }
+    await close();
+  });
+
+  test('svg() is trimbol-render\'s SVG; gif() has its frames, each lit pixel within 1 px', async () => {
+    const { page, close } = await open('/index.html');
+    for (const args of [[], ['--L1=3', '--L2=2']]) {
+      await page.reload();
+      await page.waitForSelector('html[data-ready="true"]');
+      await setFields(page, args);
+      for (const [options, extra] of [[{}, []], [{ ticks: 100, width: 400, height: 300, trace: true },
+        ['--ticks', '100', '--size', '400x300', '--trace']]]) {
+        const file = join(work, 'page.svg');
+        execFileSync(renderProgram, [...optionArgs(args), ...extra, '--output', file]);
+        assert.equal(await page.evaluate((o) => window.trimbolPage.svg(o), options),
+          readFileSync(file, 'utf8'), `${args} ${extra}`);
+      }
+      for (const [options, extra] of [[{}, []], [{ width: 300, height: 200, trace: true }, ['--size', '300x200', '--trace']]]) {
+        const name = `page-${args.length}-${extra.length}.gif`;
+        execFileSync(renderProgram, [...optionArgs(args), ...extra, '--output', join(work, name)]);
+        const bytes = await page.evaluate(async (o) => Array.from(await window.trimbolPage.gif(o)), options);
+        const result = await page.evaluate(unmatchedGifFrames, [bytes, `/work/${name}`, [0, 1, 90, 180, 270, 359]]);
+        assert.deepEqual(result.frames, [360, 360], 'a revolution, a frame a tick');
+        for (const [k, width, height, pageToPicture, pictureToPage] of result.unmatched) {
+          assert.deepEqual([width, height], [options.width ?? 737, options.height ?? 649]);
+          assert.equal(pageToPicture, 0, `${args} ${extra} frame ${k}: page pixels without a match`);
+          assert.equal(pictureToPage, 0, `${args} ${extra} frame ${k}: picture pixels without a match`);
+        }
+      }
+    }
+    const refused = await page.evaluate(async () => {
+      const names = [];
+      for (const options of [{ width: 0 }, { width: 5000 }]) {
+        try {
+          await window.trimbolPage.gif(options);
+          names.push(null);
+        } catch (error) {
+          names.push(error.name);
+        }
+      }
+      return names;
+    });
+    assert.deepEqual(refused, ['RangeError', 'RangeError']);
+    await close();
+  });
+
+  test('the crank keeps its pace while a GIF is made, and a stopped GIF leaves nothing', async () => {
+    const { page, close } = await open('/index.html');
+    await page.click('#BitBtn2');
+    const measured = await page.evaluate(async () => {
+      const longest = { value: 0 };
+      const observer = new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) longest.value = Math.max(longest.value, entry.duration);
+      });
+      observer.observe({ type: 'longtask', buffered: false });
+      const from = { step: window.trimbolPage.step(), time: performance.now() };
+      const start = performance.now();
+      const bytes = await window.trimbolPage.gif({});
+      const made = performance.now() - start;
+      // Whole revolutions wrap the step: the pace is counted from the time and the steps.
+      const seconds = (performance.now() - from.time) / 1000;
+      observer.disconnect();
+      return { made, bytes: bytes.length, seconds, longest: longest.value };
+    });
+    assert.ok(measured.bytes > 1000);
+    assert.ok(measured.longest <= 50, `the longest main-thread task while the GIF was made: ${measured.longest} ms`);
+    const pace = await page.evaluate(() => window.trimbolPage.workTimes().length);
+    assert.ok(pace > 0, 'the crank ticked while the GIF was made');
+    await page.click('#Analysis > summary');
+    await page.click('#PicturesTab');
+    await page.click('#MakeGif');
+    await page.click('#StopGif');
+    await page.waitForSelector('#StopGif', { state: 'hidden' });
+    assert.match(await page.textContent('#AnalysisNotice'), /остановлен; файла нет/);
+    await close();
+  });
+});
+
+describe('the analysis on the page', () => {
+  test('table, charts, summary and pictures follow the fields; the link round-trips', async () => {
+    const { page, close } = await open('/index.html?L1=3&L2=2&ticks=400');
+    assert.equal(await page.inputValue('#SpinEdit18'), '3');
+    assert.equal(await page.inputValue('#SpinEdit19'), '2');
+    await page.click('#Analysis > summary');
+    await page.waitForSelector('#TableView .tableRow');
+    assert.equal(await page.inputValue('#AnalysisTicks'), '400');
+    const table = execFileSync(tableProgram, ['--L1', '3', '--L2', '2', '--ticks', '400'],
+      { encoding: 'utf8' }).trim().split('\n');
+    assert.equal(await page.textContent('#TableView .tableHead'), table[0]);
+    assert.equal(await page.textContent('#TableView .tableRow'), table[1]);
+    await page.$eval('#TableView', (view) => { view.scrollTop = view.scrollHeight; });
+    await page.waitForFunction((last) => [...document.querySelectorAll('#TableView .tableRow')]
+      .some((row) => !row.hidden && row.textContent === last), table[400]);
+    // A billion rows: the last shown row is the billionth tick's.
+    await page.fill('#AnalysisTicks', '1000000000');
+    await page.waitForFunction(() => document.getElementById('TableView').scrollHeight > 1e6);
+    await page.$eval('#TableView', (view) => { view.scrollTop = view.scrollHeight; });
+    const repeat = 720 + ((1e9 - 721) % 360) + 1;
+    const last = execFileSync(tableProgram, ['--L1', '3', '--L2', '2', '--ticks', String(repeat)],
+      { encoding: 'utf8' }).trim().split('\n')[repeat];
+    await page.waitForFunction((want) => [...document.querySelectorAll('#TableView .tableRow')]
+      .some((row) => !row.hidden && row.textContent === want), last);
+    await page.fill('#AnalysisTicks', '400');
+
+    await page.click('#ChartTab');
+    await page.waitForSelector('#ChartView svg');
+    const box = await page.locator('#ChartView svg').boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 3);
+    const readout = await page.textContent('#ChartReadout');
+    assert.match(readout, /^такт \d+\nFi, rad: /);
+    const tick = Number(readout.split('\n')[0].split(' ')[1]);
+    const cells = table[tick].split(',');
+    assert.equal(readout.split('\n')[2], `Psi, rad: ${cells[2]}`, 'the cursor reads the label\'s text');
+    // A drag zooms on its interval.
+    await page.mouse.move(box.x + box.width * 0.3, box.y + 40);
+    await page.mouse.down();
+    await page.mouse.move(box.x + box.width * 0.6, box.y + 40, { steps: 5 });
+    await page.mouse.up();
+    const [from, to] = [Number(await page.inputValue('#ChartFrom')), Number(await page.inputValue('#ChartTo'))];
+    assert.ok(from > 1 && to < 400 && from < to, `zoomed on ${from}..${to}`);
+
+    await page.click('#SummaryTab');
+    await page.waitForSelector('#SummaryTable tbody tr');
+    const summary = execFileSync(tableProgram, ['--L1', '3', '--L2', '2', '--summary'], { encoding: 'utf8' });
+    const rows = await page.$$eval('#SummaryTable tbody tr', (trs) => trs.map((tr) => [...tr.cells].map((td) => td.textContent)));
+    assert.equal(rows.length, summary.trim().split('\n').length);
+    for (const [name, value, unit] of rows) {
+      assert.ok(summary.includes(`${name} = ${value}${unit ? ` ${unit}` : ''}\n`), `${name} = ${value} ${unit}`);
+    }
+
+    const link = await page.evaluate(() => window.trimbolPage.link());
+    assert.match(link, /\?L1=3&L2=2&L3=4&L4=2&a1=3&b1=0&a2=2&b2=0&ticks=400$/);
+    await close();
+    const again = await open(link.slice(origin.length));
+    assert.equal(await again.page.inputValue('#SpinEdit18'), '3');
+    assert.deepEqual(await labels(again.page), tableTexts(['--L1', '3', '--L2', '2'], 400, '.'));
+    await again.close();
+  });
+
+  test('a mechanism that is nowhere assembled: the charts and the summary say so', async () => {
+    const { page, close } = await open('/index.html?L1=9&L2=1');
+    await page.click('#Analysis > summary');
+    await page.click('#ChartTab');
+    await page.waitForSelector('#ChartView svg');
+    assert.match(await page.textContent('#AnalysisNotice'), /График пуст/);
+    assert.match(await page.textContent('#ChartView svg'), /нет значений/);
+    await page.click('#SummaryTab');
+    await page.waitForSelector('#SummaryTable tbody tr');
+    assert.match(await page.textContent('#SummaryTable tbody'), /nowhere/);
+    await close();
+  });
+
+  test('parameters from the address go into the inputs only, never into the markup', async () => {
+    const attack = '<img src=x onerror="window.hacked=1">';
+    const { page, close } = await open(`/index.html?L1=${encodeURIComponent(attack)}&ticks=3`);
+    assert.equal(await page.inputValue('#SpinEdit18'), attack);
+    await page.click('#Analysis > summary');
+    await page.waitForSelector('#TableView .tableRow');
+    assert.equal(await page.evaluate(() => window.hacked), undefined);
+    assert.equal(await page.$$eval('img', (images) => images.filter((i) => i.getAttribute('src') === 'x').length), 0);
+    assert.match(await page.evaluate(() => window.trimbolPage.link()), /L1=%3Cimg/);
     await close();
   });
 });
