@@ -233,7 +233,7 @@ globalThis.trimbolAnalysis = (app) => {
     chartMarker.hidden = !(step >= chartState.first && step <= chartState.last);
     if (!chartMarker.hidden) chartMarker.style.left = `${xOf(step) - 1}px`;
   };
-  const markerTimer = setInterval(placeMarker, 100);
+  setInterval(placeMarker, 100);
   // A press and a drag picks an interval to zoom on; a press alone (or a touch) reads values.
   let pressed = null;
   chartView.addEventListener('pointerdown', (event) => {
@@ -527,6 +527,7 @@ globalThis.trimbolAnalysis = (app) => {
       return result;
     },
     link,
-    stopTimers: () => clearInterval(markerTimer),
+    // The analysis module's memory in bytes (it grows, never shrinks: flat means no leak).
+    memory: () => module.HEAPU8.length,
   };
 };

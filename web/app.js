@@ -598,6 +598,7 @@
     gif: async (options) => (await loadAnalysis()).gif(options),
     chart: async (options) => (await loadAnalysis()).chart(options),
     link: async () => (await loadAnalysis()).link(),
+    analysisMemory: async () => (await loadAnalysis()).memory(),
     runTicks, step: () => api.step(), running: () => running, separator, workTimes: () => [...workTimes],
     design: () => api.design(), lineWidth: () => lineWidth,
   };

@@ -1,12 +1,14 @@
 // Keeps the page's few files, so that an installed page opens offline: each file once, under
 // its address without the query, whatever address the page was opened at.
 const kCache = 'trimbol-3';
-// What the window and the analysis need; the large icons are for installing and come from the
-// network.
+// What the window needs, kept at once; the analysis's files are kept once it has loaded them
+// (so it too opens offline after one use); the large icons are for installing and come from
+// the network.
 const kFiles = ['index.html', 'app.js', 'panel_gl.js', 'trimbol.js', 'manifest.webmanifest', 'icon.svg',
-                'start_glyph.png', 'analysis.js', 'trimbol_analysis.js', 'gif_worker.js'];
+                'start_glyph.png'];
+const kAnalysisFiles = ['analysis.js', 'trimbol_analysis.js', 'gif_worker.js'];
 const scope = new URL(self.registration.scope);
-const kept = new Set(kFiles.map((file) => new URL(file, scope).href));
+const kept = new Set([...kFiles, ...kAnalysisFiles].map((file) => new URL(file, scope).href));
 
 // The address a request is kept under: without its query, and the folder as its index.
 const keyOf = (request) => {

@@ -4,9 +4,12 @@
 // Environment: as harness.mjs, and TRIMBOL_ENGINES (default "firefox,webkit").
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { engines } from './engines.mjs';
 import { captionsOf, kFieldIds, kLabelIds, kOptions, lineRuns, renderFrame, screenFit, serveSite,
-  tableTexts, unmatchedPixels } from './harness.mjs';
+  renderProgram, tableProgram, tableTexts, unmatchedPixels } from './harness.mjs';
 
 const wanted = (process.env.TRIMBOL_ENGINES ?? 'firefox,webkit').split(',').filter(Boolean);
 const labels = (page) => page.evaluate((ids) => ids.map((id) => document.getElementById(id).textContent), kLabelIds);
@@ -138,6 +141,41 @@ for (const name of wanted) {
         const { language, separator } = await page.evaluate(() =>
           ({ language: navigator.language, separator: window.trimbolPage.separator }));
         assert.deepEqual(await labels(page), tableTexts([], 3, separator), language);
+      });
+    });
+
+    test('the analysis: csv(), svg() and the shown table are the programs\'; gif() makes a revolution', async () => {
+      const args = ['--L1=3', '--L2=2'];
+      const options = args.flatMap((a) => a.split('='));
+      const query = args.map((a) => a.slice(2)).join('&');
+      await withPage(`/index.html?${query}`, {}, async (page) => {
+        const csv = execFileSync(tableProgram, [...options, '--derivatives'], { encoding: 'utf8' });
+        assert.equal(await page.evaluate(() => window.trimbolPage.csv({ derivatives: true })), csv);
+        const file = join(served.work, `${name}.svg`);
+        execFileSync(renderProgram, [...options, '--trace', '--ticks', '100', '--output', file]);
+        assert.equal(await page.evaluate(() => window.trimbolPage.svg({ ticks: 100, trace: true })),
+          readFileSync(file, 'utf8'));
+        // The GIF's header: GIF89a, 737 x 649, and a frame a tick (each frame's delay block).
+        const gif = await page.evaluate(async () => {
+          const bytes = await window.trimbolPage.gif({});
+          let frames = 0;
+          for (let i = 0; i + 3 < bytes.length; ++i) {
+            if (bytes[i] === 0x21 && bytes[i + 1] === 0xF9 && bytes[i + 2] === 4) ++frames;
+          }
+          return { head: String.fromCharCode(...bytes.slice(0, 6)), width: bytes[6] | (bytes[7] << 8),
+            height: bytes[8] | (bytes[9] << 8), frames, last: bytes[bytes.length - 1] };
+        });
+        assert.deepEqual(gif, { head: 'GIF89a', width: 737, height: 649, frames: 360, last: 0x3B });
+        await page.click('#Analysis > summary');
+        const first = await page.evaluate(async () => {
+          for (let i = 0; i < 100 && !document.querySelector('#TableView .tableRow'); ++i) {
+            await new Promise((done) => setTimeout(done, 100));
+          }
+          return document.querySelector('#TableView .tableRow')?.textContent;
+        });
+        // The table shown has no derivatives unless asked for: trimbol-table's plain rows.
+        const plain = execFileSync(tableProgram, options, { encoding: 'utf8' }).split('\n');
+        assert.equal(first, plain[1]);
       });
     });
 

@@ -803,7 +803,7 @@ describe('what breaks pages', () => {
       return all.sort();
     });
     assert.deepEqual(keys, ['/app.js', '/icon.svg', '/index.html', '/manifest.webmanifest',
-      '/start_glyph.png', '/trimbol.js']);
+      '/panel_gl.js', '/start_glyph.png', '/trimbol.js'], 'the window\'s files; the analysis\'s once opened');
     await close();
   });
 });
