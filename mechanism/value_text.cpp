@@ -1,5 +1,6 @@
 #include "mechanism/value_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <version>
 
 #include "mechanism/constants.h"
+#include "mechanism/shortest_tables.h"
 
 namespace trimbol {
 namespace {
@@ -146,6 +148,169 @@ std::string CompactFieldText(std::string_view text) {
   return out.append(significant);
 }
 
+namespace {
+
+// 64 x 64 bits to 128, as two halves; from 32-bit halves where the compiler has no 128-bit
+// integer (32-bit x86), or where a test asks for that way.
+struct Wide {
+  std::uint64_t low, high;
+};
+Wide Multiply(std::uint64_t a, std::uint64_t b) {
+#if defined(__SIZEOF_INT128__) && !defined(TRIMBOL_NO_INT128)
+  __extension__ using Unsigned128 = unsigned __int128;
+  const Unsigned128 p = static_cast<Unsigned128>(a) * b;
+  return {static_cast<std::uint64_t>(p), static_cast<std::uint64_t>(p >> 64)};
+#else
+  const std::uint64_t a0 = a & 0xFFFFFFFFu, a1 = a >> 32, b0 = b & 0xFFFFFFFFu, b1 = b >> 32;
+  const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+  const std::uint64_t middle = (p00 >> 32) + (p01 & 0xFFFFFFFFu) + (p10 & 0xFFFFFFFFu);
+  return {(middle << 32) | (p00 & 0xFFFFFFFFu), p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32)};
+#endif
+}
+
+// (m * factor) >> shift for a factor of two halves and a shift of at least 64.
+std::uint64_t MultiplyShift(std::uint64_t m, const std::uint64_t factor[2], int shift) {
+  const Wide low = Multiply(m, factor[0]);
+  const Wide high = Multiply(m, factor[1]);
+  // (high * 2^64 + low) >> shift, with low's lower half dropped first.
+  const std::uint64_t sum = low.high + high.low;
+  const std::uint64_t carry = sum < low.high ? 1 : 0;
+  const int s = shift - 64;
+  const std::uint64_t top = high.high + carry;
+  return s == 0 ? sum : (sum >> s) | (top << (64 - s));
+}
+
+// floor(log2(5^e)) + 1, floor(log10(2^e)) and floor(log10(5^e)), exact over the doubles'
+// exponents.
+int Pow5Bits(int e) {
+  return static_cast<int>((static_cast<std::uint32_t>(e) * 1217359u) >> 19) + 1;
+}
+int Log10Pow2(int e) {
+  return static_cast<int>((static_cast<std::uint32_t>(e) * 78913u) >> 18);
+}
+int Log10Pow5(int e) {
+  return static_cast<int>((static_cast<std::uint32_t>(e) * 732923u) >> 20);
+}
+bool MultipleOfPowerOf5(std::uint64_t v, int p) {
+  int count = 0;
+  while (v % 5 == 0) {
+    v /= 5;
+    ++count;
+  }
+  return count >= p;
+}
+bool MultipleOfPowerOf2(std::uint64_t v, int p) {
+  return (v & ((std::uint64_t{1} << p) - 1)) == 0;
+}
+
+// The shortest decimal digits * 10^exponent that read back as a positive finite x, the
+// nearest to x among them (Ulf Adams's Ryu): the bounds of x's rounding interval are scaled
+// by a power of ten held to 125 bits, enough for every double, and digits are dropped while
+// the bounds still differ.
+struct Decimal {
+  std::uint64_t digits;
+  int exponent;
+};
+Decimal ShortestDecimal(double x) {
+  constexpr int kMantissaBits = 52;
+  constexpr int kBias = 1023;
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  const std::uint64_t mantissa = bits & ((std::uint64_t{1} << kMantissaBits) - 1);
+  const int biased = static_cast<int>(bits >> kMantissaBits);
+  // x = m2 * 2^e2, with two bits more to hold the interval's halves.
+  const int e2 = (biased == 0 ? 1 : biased) - kBias - kMantissaBits - 2;
+  const std::uint64_t m2 = biased == 0 ? mantissa : (std::uint64_t{1} << kMantissaBits) | mantissa;
+  const bool even = (m2 & 1) == 0;
+  const std::uint64_t mv = 4 * m2;
+  // Next to a power of two the interval below is half as wide.
+  const std::uint64_t mmShift = mantissa != 0 || biased <= 1 ? 1 : 0;
+
+  std::uint64_t vr, vp, vm;
+  int e10;
+  bool vmTrailingZeros = false;
+  bool vrTrailingZeros = false;
+  const auto scaled = [&](const std::uint64_t factor[2], int shift) {
+    vr = MultiplyShift(4 * m2, factor, shift);
+    vp = MultiplyShift(4 * m2 + 2, factor, shift);
+    vm = MultiplyShift(4 * m2 - 1 - mmShift, factor, shift);
+  };
+  if (e2 >= 0) {
+    const int q = Log10Pow2(e2) - (e2 > 3 ? 1 : 0);
+    e10 = q;
+    const int k = shortest::kPow5Bits + Pow5Bits(q) - 1;
+    scaled(shortest::kPow5Inverse[q], -e2 + q + k);
+    if (q <= 21) {
+      // Only then can the interval's ends be exact multiples of 10^q.
+      if (mv % 5 == 0) {
+        vrTrailingZeros = MultipleOfPowerOf5(mv, q);
+      } else if (even) {
+        vmTrailingZeros = MultipleOfPowerOf5(mv - 1 - mmShift, q);
+      } else {
+        vp -= MultipleOfPowerOf5(mv + 2, q) ? 1 : 0;
+      }
+    }
+  } else {
+    const int q = Log10Pow5(-e2) - (-e2 > 1 ? 1 : 0);
+    e10 = q + e2;
+    const int i = -e2 - q;
+    const int k = Pow5Bits(i) - shortest::kPow5Bits;
+    scaled(shortest::kPow5[i], q - k);
+    if (q <= 1) {
+      vrTrailingZeros = true;
+      if (even) {
+        vmTrailingZeros = mmShift == 1;
+      } else {
+        --vp;
+      }
+    } else if (q < 63) {
+      vrTrailingZeros = MultipleOfPowerOf2(mv, q);
+    }
+  }
+
+  int removed = 0;
+  std::uint64_t lastRemoved = 0;
+  std::uint64_t digits;
+  if (vmTrailingZeros || vrTrailingZeros) {
+    // The rare case: an end of the interval may be taken, or the value is a tie.
+    while (vp / 10 > vm / 10) {
+      vmTrailingZeros = vmTrailingZeros && vm % 10 == 0;
+      vrTrailingZeros = vrTrailingZeros && lastRemoved == 0;
+      lastRemoved = vr % 10;
+      vr /= 10;
+      vp /= 10;
+      vm /= 10;
+      ++removed;
+    }
+    if (vmTrailingZeros) {
+      while (vm % 10 == 0) {
+        vrTrailingZeros = vrTrailingZeros && lastRemoved == 0;
+        lastRemoved = vr % 10;
+        vr /= 10;
+        vp /= 10;
+        vm /= 10;
+        ++removed;
+      }
+    }
+    // An exact half rounds to even.
+    if (vrTrailingZeros && lastRemoved == 5 && vr % 2 == 0) lastRemoved = 4;
+    digits = vr + ((vr == vm && (!even || !vmTrailingZeros)) || lastRemoved >= 5 ? 1 : 0);
+  } else {
+    bool roundUp = false;
+    while (vp / 10 > vm / 10) {
+      roundUp = vr % 10 >= 5;
+      vr /= 10;
+      vp /= 10;
+      vm /= 10;
+      ++removed;
+    }
+    digits = vr + (vr == vm || roundUp ? 1 : 0);
+  }
+  return {digits, e10 + removed};
+}
+
+}  // namespace
+
 void AppendShortestPortable(std::string& out, double x) {
   if (std::isnan(x)) {
     out += "NAN";
@@ -161,81 +326,45 @@ void AppendShortestPortable(std::string& out, double x) {
     out += '0';
     return;
   }
-  // The fewest significant digits that read back as x: printf's correctly rounded p digits,
-  // or where the rounding interval is lopsided (next to a power of two) the p-digit number
-  // one step beyond them on the interval's wide side, the nearest there.
-  char text[40];
-  std::string digits;
-  int exponent = 0;
-  // A normal double lies nearer to any decimal of up to 15 digits that reads back as it than
-  // half the spacing of 15-digit decimals, so such a shortest text is x rounded to 15 digits
-  // with its trailing zeros dropped: one try settles most numbers. (Subnormals are coarser.)
-  constexpr int kSureDigits = 15;
-  const bool normal = x >= std::numeric_limits<double>::min();
-  if (normal) {
-    std::snprintf(text, sizeof text, "%.*e", kSureDigits - 1, x);
-    if (std::strtod(text, nullptr) == x) {
-      char* e = std::strchr(text, 'e');
-      exponent = std::atoi(e + 1);
-      digits.assign(1, text[0]);
-      digits.append(text + 2, e);
-      while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    }
-  }
-  for (int p = normal ? kSureDigits + 1 : 1; p <= 17 && digits.empty(); ++p) {
-    std::snprintf(text, sizeof text, "%.*e", p - 1, x);
-    char* e = std::strchr(text, 'e');
-    const int power = std::atoi(e + 1);
-    std::string d(1, text[0]);
-    if (p > 1) d.append(text + 2, e);
-    const auto readsBack = [&](const std::string& candidate) {
-      const std::string back =
-          candidate.substr(0, 1) + "." + candidate.substr(1) + "e" + std::to_string(power);
-      return std::strtod(back.c_str(), nullptr) == x;
-    };
-    if (readsBack(d)) {
-      digits = d;
-      exponent = power;
-      break;
-    }
-    // The neighbour on x's other side: up if the rounded digits lie below x, else down.
-    const bool below = std::strtod(text, nullptr) < x;
-    std::string n = d;
-    int i = static_cast<int>(n.size()) - 1;
-    if (below) {
-      while (i >= 0 && n[i] == '9') n[i--] = '0';
-      if (i < 0) continue;  // 9.99 up is 10.0: one digit more, left to the next p
-      ++n[i];
-    } else {
-      while (i >= 0 && n[i] == '0') n[i--] = '9';
-      if (i == 0 && n[0] == '1') continue;  // 1.00 down is 0.999: as above
-      --n[i];
-    }
-    if (readsBack(n)) {
-      digits = n;
-      exponent = power;
-    }
-  }
-  const int count = static_cast<int>(digits.size());
+  const Decimal d = ShortestDecimal(x);
+  char digits[24];
+  int count = 0;
+  for (std::uint64_t v = d.digits; v != 0; v /= 10) digits[count++] = static_cast<char>('0' + v % 10);
+  std::reverse(digits, digits + count);
+  // The exponent of d.ddd.
+  const int exponent = d.exponent + count - 1;
   // Scientific: d[.ddd]e+XX, the exponent of at least two digits.
-  std::string scientific = digits.substr(0, 1);
-  if (count > 1) scientific.append(".").append(digits, 1);
-  std::snprintf(text, sizeof text, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-  scientific += text;
-  std::string fixed;
+  char scientific[40];
+  int length = 0;
+  scientific[length++] = digits[0];
+  if (count > 1) {
+    scientific[length++] = '.';
+    for (int k = 1; k < count; ++k) scientific[length++] = digits[k];
+  }
+  length += std::snprintf(scientific + length, sizeof scientific - static_cast<std::size_t>(length),
+                          "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+  const std::string_view digitText(digits, static_cast<std::size_t>(count));
+  // Fixed, the shorter one taken and fixed on a tie.
   if (exponent >= count - 1) {
     // A whole number in fixed form is written exactly, all its digits (as long as the
     // shortest digits padded with zeros).
-    char whole[320];
-    std::snprintf(whole, sizeof whole, "%.0f", x);
-    fixed = whole;
+    if (exponent + 1 <= length) {
+      char whole[320];
+      std::snprintf(whole, sizeof whole, "%.0f", x);
+      out += whole;
+      return;
+    }
   } else if (exponent >= 0) {
-    fixed = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
-            digits.substr(static_cast<std::size_t>(exponent + 1));
-  } else {
-    fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    if (count + 1 <= length) {
+      out.append(digitText.substr(0, static_cast<std::size_t>(exponent + 1))).append(".");
+      out.append(digitText.substr(static_cast<std::size_t>(exponent + 1)));
+      return;
+    }
+  } else if (count + 1 - exponent <= length) {
+    out.append("0.").append(static_cast<std::size_t>(-exponent - 1), '0').append(digitText);
+    return;
   }
-  out += fixed.size() <= scientific.size() ? fixed : scientific;
+  out.append(scientific, static_cast<std::size_t>(length));
 }
 
 void AppendShortest(std::string& out, double x) {

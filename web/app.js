@@ -542,7 +542,7 @@
 
   // trimbol-table's CSV for the fields' parameters: `ticks` rows from a fresh start (as
   // --ticks takes them), with the derivatives, by time for a crank at rpm when rpm > 0.
-  const kRowsAPiece = 1000;
+  const kRowsAPiece = 5000;
   const csvPieces = ({ ticks = 360, derivatives = false, rpm = 0 } = {}, sink) => {
     const range = JSON.parse(api.ticksRange());
     if (!Number.isInteger(ticks) || ticks < range.min || ticks > range.max) {
