@@ -74,8 +74,8 @@ Range FiniteRange(const ChartCurve& curve, const ChartView& view) {
 
 void Text(std::string& svg, double x, double y, const std::string& text, const char* anchor,
           std::uint32_t rgb) {
-  svg += "<text x=\"" + Coordinate(x) + "\" y=\"" + Coordinate(y) + "\" text-anchor=\"" +
-         anchor + "\" fill=\"" + Colour(rgb) + "\">" + text + "</text>\n";
+  svg += "<text x=\"" + Coordinate(x) + "\" y=\"" + Coordinate(y) + "\" text-anchor=\"" + anchor +
+         "\" fill=\"" + Colour(rgb) + "\">" + text + "</text>\n";
 }
 
 // The curve's points in the view as polylines, one per run of finite values, at most the
@@ -102,7 +102,8 @@ void Curve(std::string& svg, const ChartCurve& curve, const ChartView& view, dou
     // The ticks of one pixel column, split where a value is missing.
     const long long column = static_cast<long long>(std::floor(x(t) - left));
     long long end = t;
-    while (end + 1 <= view.last && static_cast<long long>(std::floor(x(end + 1) - left)) == column) ++end;
+    while (end + 1 <= view.last && static_cast<long long>(std::floor(x(end + 1) - left)) == column)
+      ++end;
     long long u = t;
     while (u <= end) {
       const double v = curve.values[static_cast<std::size_t>(u - 1)];
@@ -152,14 +153,13 @@ std::string ChartSvg(const ChartData& data, ChartView view) {
   const double right = width - kRight;
   const double plotBottom = height - kBottom;
 
-  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-                    std::to_string(view.width) + "\" height=\"" + std::to_string(view.height) +
-                    "\" viewBox=\"0 0 " + std::to_string(view.width) + " " +
-                    std::to_string(view.height) + "\" font-family=\"" + kFonts +
-                    "\" font-size=\"" + Number(kFontPixels, 3) + "\" data-left=\"" +
-                    Coordinate(left) + "\" data-right=\"" + Coordinate(right) +
-                    "\" data-first=\"" + std::to_string(view.first) + "\" data-last=\"" +
-                    std::to_string(view.last) + "\">\n";
+  std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(view.width) +
+      "\" height=\"" + std::to_string(view.height) + "\" viewBox=\"0 0 " +
+      std::to_string(view.width) + " " + std::to_string(view.height) + "\" font-family=\"" +
+      kFonts + "\" font-size=\"" + Number(kFontPixels, 3) + "\" data-left=\"" + Coordinate(left) +
+      "\" data-right=\"" + Coordinate(right) + "\" data-first=\"" + std::to_string(view.first) +
+      "\" data-last=\"" + std::to_string(view.last) + "\">\n";
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n";
   const double across = (right - left) / static_cast<double>(std::max(1LL, view.last - view.first));
   const auto x = [&](double t) { return left + (t - static_cast<double>(view.first)) * across; };
@@ -204,8 +204,8 @@ std::string ChartSvg(const ChartData& data, ChartView view) {
       svg += "<line x1=\"" + Coordinate(left - 4) + "\" y1=\"" + Coordinate(y) + "\" x2=\"" +
              Coordinate(left) + "\" y2=\"" + Coordinate(y) + "\" stroke=\"" + Colour(kAxisRgb) +
              "\"/>\n";
-      Text(svg, left - 6, y + kFontPixels / 3, Number(std::fabs(v) < step / 2 ? 0.0 : v, 6),
-           "end", kAxisRgb);
+      Text(svg, left - 6, y + kFontPixels / 3, Number(std::fabs(v) < step / 2 ? 0.0 : v, 6), "end",
+           kAxisRgb);
     }
     svg += "<g fill=\"none\" stroke=\"" + Colour(rgb) + "\" stroke-width=\"" +
            Number(kCurveWidth, 3) + "\" stroke-linejoin=\"round\"";

@@ -30,9 +30,9 @@ inline constexpr int kChartMinSide = 200;
 inline constexpr int kChartMaxSide = 4000;
 
 // The SVG document. Its root's data-left, data-right, data-first and data-last give where the
-// view's first and last ticks lie across. A band whose curve has no finite value in the view says so. Long runs
-// are drawn with at most two points a pixel column (its least and greatest value), so a chart
-// of any length stays small and keeps every peak.
+// view's first and last ticks lie across. A band whose curve has no finite value in the view says
+// so. Long runs are drawn with at most two points a pixel column (its least and greatest value), so
+// a chart of any length stays small and keeps every peak.
 std::string ChartSvg(const ChartData& data, ChartView view);
 
 }  // namespace trimbol

@@ -329,7 +329,8 @@ void AppendShortestPortable(std::string& out, double x) {
   const Decimal d = ShortestDecimal(x);
   char digits[24];
   int count = 0;
-  for (std::uint64_t v = d.digits; v != 0; v /= 10) digits[count++] = static_cast<char>('0' + v % 10);
+  for (std::uint64_t v = d.digits; v != 0; v /= 10)
+    digits[count++] = static_cast<char>('0' + v % 10);
   std::reverse(digits, digits + count);
   // The exponent of d.ddd.
   const int exponent = d.exponent + count - 1;

@@ -189,8 +189,8 @@ EMSCRIPTEN_KEEPALIVE int trimbol_chart(double ticks, int derivatives) {
 EMSCRIPTEN_KEEPALIVE const char* trimbol_chart_svg(double first, double last, int width,
                                                    int height) {
   if (!chart) return nullptr;
-  return Hand(trimbol::ChartSvg(*chart, {static_cast<long long>(first),
-                                         static_cast<long long>(last), width, height}));
+  return Hand(trimbol::ChartSvg(
+      *chart, {static_cast<long long>(first), static_cast<long long>(last), width, height}));
 }
 
 // What the chart holds: its ticks, curves and ranges with no value, and whether some value
@@ -221,8 +221,8 @@ EMSCRIPTEN_KEEPALIVE const char* trimbol_chart_value(int curve, double tick) {
       !(tick >= 1.0) || tick > static_cast<double>(chart->ticks)) {
     return nullptr;
   }
-  const double v = chart->curves[static_cast<std::size_t>(curve)]
-                       .values[static_cast<std::size_t>(tick) - 1];
+  const double v =
+      chart->curves[static_cast<std::size_t>(curve)].values[static_cast<std::size_t>(tick) - 1];
   return Hand(std::string(trimbol::FormatValue(v, PageSeparator())));
 }
 
@@ -243,13 +243,13 @@ EMSCRIPTEN_KEEPALIVE const char* trimbol_chart_values(int curve) {
 // the moving points' paths when trace is set; null for a count or a size it does not take.
 EMSCRIPTEN_KEEPALIVE const char* trimbol_picture_svg(double ticks, int width, int height,
                                                      int trace) {
-  if (!trimbol::TakesTickCount(ticks, trimbol::kPictureTicks) || width < 1 || height < 1 || width > trimbol::kPictureMaxSide ||
-      height > trimbol::kPictureMaxSide) {
+  if (!trimbol::TakesTickCount(ticks, trimbol::kPictureTicks) || width < 1 || height < 1 ||
+      width > trimbol::kPictureMaxSide || height > trimbol::kPictureMaxSide) {
     return nullptr;
   }
-  const trimbol::PictureRun run = trimbol::RunPictureTicks(
-      PageFields(), kPictureScale, static_cast<long long>(ticks),
-      trace != 0, trimbol::PictureTicks::FromStart);
+  const trimbol::PictureRun run =
+      trimbol::RunPictureTicks(PageFields(), kPictureScale, static_cast<long long>(ticks),
+                               trace != 0, trimbol::PictureTicks::FromStart);
   const trimbol::PanelViewport v = trimbol::FitPanelView(width, height);
   return Hand(trimbol::SvgPicture(
       trimbol::SceneLines(trimbol::PictureFrame(run, run.poses.size() - 1), v.width, v.height),
@@ -286,8 +286,8 @@ EMSCRIPTEN_KEEPALIVE const float* trimbol_gif_background() {
 // Frame k's mechanism as line vertices; their number.
 EMSCRIPTEN_KEEPALIVE int trimbol_gif_frame(int k) {
   if (!gif || k < 0 || static_cast<std::size_t>(k) >= gif->run.poses.size()) return 0;
-  trimbol::EmitLineVertices(trimbol::PictureMechanism(gif->run, static_cast<std::size_t>(k)).Commands(),
-                            gif->mechanism);
+  trimbol::EmitLineVertices(
+      trimbol::PictureMechanism(gif->run, static_cast<std::size_t>(k)).Commands(), gif->mechanism);
   return static_cast<int>(gif->mechanism.LineVertexCount());
 }
 EMSCRIPTEN_KEEPALIVE const float* trimbol_gif_frame_vertices() {
@@ -308,8 +308,8 @@ EMSCRIPTEN_KEEPALIVE int trimbol_gif_add() {
     const std::uint8_t* from = &gif->rgba[(h - 1 - y) * w * 4];
     std::uint32_t* to = &gif->pixels[y * w];
     for (std::size_t x = 0; x < w; ++x, from += 4) {
-      to[x] = 0xFF000000u | (std::uint32_t{from[0]} << 16) | (std::uint32_t{from[1]} << 8) |
-              from[2];
+      to[x] =
+          0xFF000000u | (std::uint32_t{from[0]} << 16) | (std::uint32_t{from[1]} << 8) | from[2];
     }
   }
   return gif->writer.AddFrame(gif->pixels) ? 1 : 0;

@@ -168,9 +168,12 @@ globalThis.trimbolAnalysis = (app) => {
   const chartCursor = make('div', { id: 'ChartCursor', hidden: true }, chartView);
   const chartReadout = make('div', { id: 'ChartReadout', hidden: true }, chartView);
   let chartState = null;  // { ticks, curves, first, last, svg, left, right, width }
+  // As wide as the page gives, and tall enough for each curve's band to read.
+  const kBandPixels = 80;
   const chartSize = () => {
-    const width = Math.max(limits.chartSide.min, Math.min(limits.chartSide.max, Math.round(chartView.clientWidth || 900)));
-    return { width, height: Math.max(limits.chartSide.min, Math.min(limits.chartSide.max, Math.round(width * 0.75))) };
+    const clamp = (n) => Math.max(limits.chartSide.min, Math.min(limits.chartSide.max, Math.round(n)));
+    const width = clamp(chartView.clientWidth || 900);
+    return { width, height: clamp(Math.max(width * 0.6, kBandPixels * (chartState?.curves ?? 5) + 60)) };
   };
   const drawChart = () => {
     if (!chartState) return;

@@ -38,11 +38,13 @@ ChartData Line(long long ticks, long long gapFrom, long long gapTo) {
 
 TEST(ChartSvgTest, EachCurveHasItsBandNameAndUnitAndTheGapIsShadedAcrossThem) {
   const std::string svg = ChartSvg(Line(360, 100, 119), {1, 360, 900, 600});
-  EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"900\" height=\"600\"", 0), 0u);
+  EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"900\" height=\"600\"", 0),
+            0u);
   EXPECT_EQ(Count(svg, "data-curve=\""), 2);
   EXPECT_NE(svg.find(">Psi, rad</text>"), std::string::npos);
   EXPECT_NE(svg.find(">dLt, model units/rad</text>"), std::string::npos);
-  EXPECT_NE(svg.find("stroke-dasharray=\"6 3\""), std::string::npos) << "a first derivative is dashed";
+  EXPECT_NE(svg.find("stroke-dasharray=\"6 3\""), std::string::npos)
+      << "a first derivative is dashed";
   // One shaded range, and each curve in two runs around it.
   EXPECT_EQ(Count(svg, "<rect x="), 1 + 2) << "the gap, then each band's frame";
   EXPECT_EQ(Count(svg, "<polyline"), 4);

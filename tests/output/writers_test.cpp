@@ -80,7 +80,7 @@ TEST(GifWriterTest, NoiseOfAnyPaletteSizeReadsBackPixelForPixel) {
   struct Case {
     int colours, width, height;
   };
-  const Case cases[] = {{1, 20, 15}, {2, 1, 300},   {3, 97, 61},  {4, 97, 61},  {7, 61, 97},
+  const Case cases[] = {{1, 20, 15},   {2, 1, 300},   {3, 97, 61},     {4, 97, 61},    {7, 61, 97},
                         {8, 200, 150}, {127, 97, 61}, {200, 333, 211}, {255, 256, 256}};
   for (const Case& c : cases) {
     std::uint32_t seed = 12345u + static_cast<std::uint32_t>(c.colours);
@@ -114,8 +114,8 @@ TEST(GifWriterTest, NoiseOfAnyPaletteSizeReadsBackPixelForPixel) {
           wrong += frames[f].pixel(x, y) != want ? 1 : 0;
         }
       }
-      EXPECT_EQ(wrong, 0) << c.colours << " colours, " << c.width << "x" << c.height
-                          << ", frame " << f;
+      EXPECT_EQ(wrong, 0) << c.colours << " colours, " << c.width << "x" << c.height << ", frame "
+                          << f;
     }
   }
 }

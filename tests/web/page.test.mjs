@@ -294,9 +294,17 @@ describe('the controls, continued', () => {
 });
 
 describe('anywhere', () => {
-  test('the page opened from disk runs', async () => {
+  test('the page opened from disk runs, its analysis too (the GIF without a worker)', async () => {
     const { page, close } = await open(`file://${join(site, 'index.html')}?ticks=360`);
     assert.deepEqual(await labels(page), tableTexts([], 360, '.'));
+    const gif = await page.evaluate(async () => {
+      const bytes = await window.trimbolPage.gif({ width: 120, height: 90 });
+      return [String.fromCharCode(...bytes.slice(0, 6)), bytes[6], bytes[8]];
+    });
+    assert.deepEqual(gif, ['GIF89a', 120, 90]);
+    execFileSync(renderProgram, ['--ticks', '5', '--output', join(work, 'disk.svg')]);
+    assert.equal(await page.evaluate(() => window.trimbolPage.svg({ ticks: 5 })),
+      readFileSync(join(work, 'disk.svg'), 'utf8'));
     await close();
   });
 
