@@ -71,7 +71,8 @@ globalThis.trimbolAnalysis = (app) => {
       a.click();
       a.remove();
       setTimeout(() => URL.revokeObjectURL(url), 60000);
-      tell(`Файл ${name} сохранён (${blob.size} байт).`);
+      // The browser may still refuse it without saying so to the page.
+      tell(`Файл ${name} (${blob.size} байт) передан браузеру; если он не сохранился, разрешите этой странице загрузки.`);
     } catch (error) {
       tell(`Браузер не дал сохранить файл ${name}: ${error.message}`);
     }

@@ -328,6 +328,30 @@ describe('anywhere', () => {
     await close();
   });
 
+  test('on a 390x844 touch screen the analysis fits the width, and a touch reads the chart', async () => {
+    const { page, close } = await open('/index.html', {
+      viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+    });
+    await page.tap('#Analysis > summary');
+    await page.waitForSelector('#TableView .tableRow');
+    for (const tab of ['#TableTab', '#ChartTab', '#SummaryTab', '#PicturesTab']) {
+      await page.tap(tab);
+      await page.waitForTimeout(100);
+      const scroll = await page.evaluate(() => document.documentElement.scrollWidth);
+      assert.ok(scroll <= 390, `${tab}: the page scrolls to ${scroll} px`);
+      const small = await page.$$eval('#AnalysisBody button:not([hidden])', (buttons) => buttons
+        .filter((b) => b.offsetParent !== null && b.getBoundingClientRect().height < 44).map((b) => b.id));
+      assert.deepEqual(small, [], `${tab}: buttons large enough to touch`);
+    }
+    await page.tap('#ChartTab');
+    await page.waitForSelector('#ChartView svg');
+    await page.locator('#ChartView svg').scrollIntoViewIfNeeded();
+    const box = await page.locator('#ChartView svg').boundingBox();
+    await page.touchscreen.tap(box.x + box.width / 2, Math.max(box.y, 0) + 40);
+    assert.match(await page.textContent('#ChartReadout'), /^такт \d+\nFi, rad: /);
+    await close();
+  });
+
   test('once served, the page opens again offline, from its service worker', async () => {
     const { page, close } = await open('/index.html');
     const manifest = await page.evaluate(async () =>
