@@ -18,6 +18,7 @@ declare -A may_use=(
   [web]="form manual output chart render mechanism elementary"
   [cli]="output chart manual render mechanism elementary trimbol"
   [bench]="output chart ui render mechanism elementary"
+  [win32]="form render mechanism elementary"
 )
 
 check() {

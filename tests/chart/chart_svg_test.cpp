@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <regex>
 #include <string>
 
 #include "chart/chart_svg.h"
@@ -73,11 +72,13 @@ TEST(ChartSvgTest, ALongRunKeepsAFewPointsAPixelColumnAndItsPeaks) {
   EXPECT_LE(count, 4 * 1000) << "at most four points a pixel column";
   EXPECT_GE(count, 1000);
   // The peak stays: the highest point lies near the top of its band (within its margin).
-  const std::regex band("data-top=\"([0-9.]+)\" data-bottom=\"([0-9.]+)\"");
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(svg, m, band));
-  const double top = std::stod(m[1].str());
-  const double bottom = std::stod(m[2].str());
+  const auto attribute = [&svg](const std::string& name) {
+    const std::size_t at = svg.find(name + "=\"");
+    return at == std::string::npos ? -1.0 : std::stod(svg.substr(at + name.size() + 2));
+  };
+  const double top = attribute("data-top");
+  const double bottom = attribute("data-bottom");
+  ASSERT_GT(bottom, top);
   double highest = bottom;
   for (std::size_t comma = points.find(','); comma != std::string::npos;
        comma = points.find(',', comma + 1)) {

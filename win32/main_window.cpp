@@ -1,0 +1,436 @@
+#include "win32/main_window.h"
+
+#include <GL/gl.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "form/window_design.h"
+#include "mechanism/value_text.h"
+#include "render/gl_frame.h"
+#include "render/scene.h"
+#include "win32/resources.h"
+
+namespace trimbol::win32 {
+namespace {
+
+std::wstring Wide(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                    nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+  return out;
+}
+
+std::string Utf8(std::wstring_view text) {
+  if (text.empty()) return {};
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                    nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
+                      nullptr, nullptr);
+  return out;
+}
+
+std::wstring WindowText(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(
+      GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+COLORREF Rgb(form::Colour c) {
+  return RGB(c.red, c.green, c.blue);
+}
+
+// The window is fixed in size: no maximise box, no sizing border.
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr int kUpDownWidth = 14;
+// Room past a caption's advance for the overhang of its last glyph.
+constexpr int kLabelSlack = 2;
+constexpr int kBoxInset = 8;  // a value label reaches to its box's edge less this
+
+// The locale's decimal separator, as the fields show it and the labels write it.
+std::string UserDecimalSeparator() {
+  wchar_t text[8] = L".";
+  if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, text, 8) <= 0) return ".";
+  return Utf8(text);
+}
+
+bool IsField(int id) {
+  return id >= kFirstFieldId &&
+         id < kFirstFieldId + static_cast<int>(std::size(kParameterFields));
+}
+
+}  // namespace
+
+int TForm1::Scaled(int pixels) const {
+  return MulDiv(pixels, dpi_, USER_DEFAULT_SCREEN_DPI);
+}
+
+HFONT TForm1::Font(int pixels, bool bold, bool italic) {
+  HFONT font = CreateFontW(-Scaled(pixels), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic, FALSE,
+                           FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                           DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                           Wide(form::kFontFamilies[0]).c_str());
+  if (fontCount_ < static_cast<int>(fonts_.size())) fonts_[static_cast<std::size_t>(fontCount_++)] = font;
+  return font;
+}
+
+TForm1* TForm1::Create(HINSTANCE instance, int show) {
+  auto* form = new TForm1;
+  HDC screen = GetDC(nullptr);
+  form->dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  form->moneyGreen_ = CreateSolidBrush(Rgb(form::kMoneyGreen));
+
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = &TForm1::WindowProc;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(kIconResource));
+  windowClass.hbrBackground = form->moneyGreen_;
+  windowClass.lpszClassName = kWindowClass;
+  RegisterClassExW(&windowClass);
+  // The panel keeps its device context for the window's life: the GL context draws into it.
+  WNDCLASSEXW panelClass = windowClass;
+  panelClass.style = CS_OWNDC;
+  panelClass.lpfnWndProc = DefWindowProcW;
+  panelClass.hIcon = nullptr;
+  panelClass.lpszClassName = kPanelClass;
+  RegisterClassExW(&panelClass);
+
+  RECT frame{0, 0, form->Scaled(form::kClientWidth), form->Scaled(form::kClientHeight)};
+  AdjustWindowRectEx(&frame, kWindowStyle, TRUE, 0);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const int x = work.left + std::max(0L, (work.right - work.left - width) / 2);
+  const int y = work.top + std::max(0L, (work.bottom - work.top - height) / 2);
+  HWND window = CreateWindowExW(0, kWindowClass, Wide(form::kTitle).c_str(), kWindowStyle, x, y,
+                                width, height, nullptr, nullptr, instance, form);
+  if (window == nullptr) {
+    delete form;
+    return nullptr;
+  }
+  ShowWindow(window, show);
+  UpdateWindow(window);
+  return form;
+}
+
+LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_NCCREATE) {
+    auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
+    form->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+  }
+  auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (form == nullptr) return DefWindowProcW(window, message, w, l);
+  const LRESULT result = form->Handle(message, w, l);
+  if (message == WM_NCDESTROY) delete form;
+  return result;
+}
+
+LRESULT TForm1::Handle(UINT message, WPARAM w, LPARAM l) {
+  switch (message) {
+    case WM_CREATE:
+      FormCreate();
+      return 0;
+    case WM_DESTROY:
+      FormDestroy();
+      PostQuitMessage(0);
+      return 0;
+    case WM_TIMER:
+      if (w == kTimerId) Timer1Timer();
+      return 0;
+    case WM_COMMAND: {
+      const int id = LOWORD(w);
+      if (l == 0 && HIWORD(w) == 0 && id >= kFirstMenuId &&
+          id < kFirstMenuId + static_cast<int>(std::size(form::kMenu))) {
+        if (std::string_view(form::kMenu[id - kFirstMenuId].id) == form::kExitItemId) N1Click();
+      } else if (id == kButtonId && HIWORD(w) == BN_CLICKED) {
+        BitBtn2Click();
+      } else if (HIWORD(w) == EN_CHANGE) {
+        FieldChanged(id);
+      }
+      return 0;
+    }
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(l);
+      if (header->code == UDN_DELTAPOS) {
+        const auto* change = reinterpret_cast<const NMUPDOWN*>(l);
+        StepField(static_cast<int>(GetDlgCtrlID(
+                      reinterpret_cast<HWND>(SendMessageW(header->hwndFrom, UDM_GETBUDDY, 0, 0)))),
+                  change->iDelta);
+        return TRUE;  // the up-down's own position stays: it has no ends to meet
+      }
+      return 0;
+    }
+    case WM_DRAWITEM:
+      if (w == kButtonId) DrawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(l));
+      return TRUE;
+    case WM_CTLCOLORSTATIC: {
+      HDC dc = reinterpret_cast<HDC>(w);
+      const bool box = (GetWindowLongW(reinterpret_cast<HWND>(l), GWL_STYLE) & BS_TYPEMASK) ==
+                           BS_GROUPBOX &&
+                       GetDlgCtrlID(reinterpret_cast<HWND>(l)) == 0;
+      SetTextColor(dc, Rgb(box ? form::kNavy : form::kBlack));
+      SetBkColor(dc, Rgb(form::kMoneyGreen));
+      return reinterpret_cast<LRESULT>(moneyGreen_);
+    }
+    default:
+      return DefWindowProcW(window_, message, w, l);
+  }
+}
+
+void TForm1::FormCreate() {
+  separator_ = UserDecimalSeparator();
+  BuildControls();
+  // The state's own start: step 0, the zero reference pose, the scale field's value.
+  state_.ViewScale = form::kSpinEdit26.value;
+  CreateSurface();
+  building_ = false;
+}
+
+void TForm1::BuildControls() {
+  HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE));
+  // The menu bar as the design lists it; a submenu takes the items whose parent it is.
+  HMENU bar = CreateMenu();
+  for (std::size_t i = 0; i < std::size(form::kMenu); ++i) {
+    const form::MenuItem& item = form::kMenu[i];
+    if (item.parent != nullptr) continue;
+    const std::wstring caption = Wide(item.caption);
+    if (item.kind == form::MenuKind::Submenu) {
+      HMENU popup = CreatePopupMenu();
+      for (std::size_t k = 0; k < std::size(form::kMenu); ++k) {
+        if (form::kMenu[k].parent != nullptr && std::string_view(form::kMenu[k].parent) == item.id) {
+          AppendMenuW(popup, MF_STRING, static_cast<UINT_PTR>(kFirstMenuId + static_cast<int>(k)),
+                      Wide(form::kMenu[k].caption).c_str());
+        }
+      }
+      AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), caption.c_str());
+    } else {
+      AppendMenuW(bar, MF_STRING, static_cast<UINT_PTR>(kFirstMenuId + static_cast<int>(i)),
+                  caption.c_str());
+    }
+  }
+  SetMenu(window_, bar);
+
+  const auto make = [&](DWORD exStyle, const wchar_t* kind, const std::wstring& text, DWORD style,
+                        form::Rect r, int id, HFONT font) {
+    HWND control = CreateWindowExW(exStyle, kind, text.c_str(), WS_CHILD | style, Scaled(r.x),
+                                   Scaled(r.y), Scaled(r.width), Scaled(r.height), window_,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
+                                   nullptr);
+    if (font != nullptr) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return control;
+  };
+  HFONT boxFont = Font(form::kBoxCaptionFont.pixels, form::kBoxCaptionFont.bold,
+                       form::kBoxCaptionFont.italic);
+  HFONT captionFont =
+      Font(form::kCaptionFont.pixels, form::kCaptionFont.bold, form::kCaptionFont.italic);
+  HFONT fieldFont = Font(form::kFieldFont.pixels, form::kFieldFont.bold, form::kFieldFont.italic);
+  HFONT buttonFont =
+      Font(form::kButtonFont.pixels, form::kButtonFont.bold, form::kButtonFont.italic);
+  // A caption as wide as its text.
+  const auto captionRect = [&](const std::string& text, int x, int y) {
+    HDC dc = GetDC(window_);
+    HGDIOBJ old = SelectObject(dc, captionFont);
+    const std::wstring wide = Wide(text);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(window_, dc);
+    return form::Rect{x, y, MulDiv(size.cx, USER_DEFAULT_SCREEN_DPI, dpi_) + kLabelSlack,
+                      MulDiv(size.cy, USER_DEFAULT_SCREEN_DPI, dpi_)};
+  };
+  const auto offset = [](form::Rect r, const form::BoxDesign& box) {
+    return form::Rect{r.x + box.rect.x, r.y + box.rect.y, r.width, r.height};
+  };
+
+  // In the window's tab order: the panel, the lengths box and its fields, the angles box, the
+  // button. The boxes are drawn behind the controls laid over them.
+  panel_ = make(0, kPanelClass, L"", WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, form::kPanel1.rect,
+                kPanelId, nullptr);
+  make(0, L"BUTTON", Wide(form::kGroupBox3.caption), WS_VISIBLE | BS_GROUPBOX | WS_CLIPSIBLINGS,
+       form::kGroupBox3.rect, 0, boxFont);
+  for (const form::FieldDesign& d : form::kFieldDesigns) {
+    const auto i = static_cast<std::size_t>(d.field);
+    make(0, L"STATIC", Wide(form::FieldCaption(d.field)), WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
+         offset(captionRect(form::FieldCaption(d.field), d.captionX, d.captionY), form::kGroupBox3),
+         -1, captionFont);
+    fieldTexts_[i] = std::to_string(Parameter(d.field).designValue);
+    const form::Rect r = offset({d.x, d.y, form::kFieldWidth, form::kFieldHeight}, form::kGroupBox3);
+    HWND edit = make(WS_EX_CLIENTEDGE, L"EDIT", Wide(fieldTexts_[i]),
+                     WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, r,
+                     kFirstFieldId + static_cast<int>(i), fieldFont);
+    SetWindowSubclass(edit, &TForm1::FieldProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    HWND updown = make(0, UPDOWN_CLASSW, L"", WS_VISIBLE | UDS_ALIGNRIGHT,
+                       {r.x + r.width - kUpDownWidth, r.y, kUpDownWidth, r.height}, -1, nullptr);
+    SendMessageW(updown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit), 0);
+    SendMessageW(updown, UDM_SETRANGE32, 0, 2);
+    SendMessageW(updown, UDM_SETPOS32, 0, 1);
+    fields_[i] = edit;
+  }
+  make(0, L"BUTTON", Wide(form::kGroupBox4.caption), WS_VISIBLE | BS_GROUPBOX | WS_CLIPSIBLINGS,
+       form::kGroupBox4.rect, 0, boxFont);
+  for (const form::ValueDesign& d : form::kValueDesigns) {
+    const auto i = static_cast<std::size_t>(d.value);
+    make(0, L"STATIC", Wide(form::ValueCaption(d.value)), WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
+         offset(captionRect(form::ValueCaption(d.value), d.captionX, d.y), form::kGroupBox4), -1,
+         captionFont);
+    // A value label reaches to its box's edge: the longest text fits.
+    const form::Rect text = captionRect(form::ValueStartText(d.value), d.x, d.y);
+    values_[i] = make(0, L"STATIC", Wide(form::ValueStartText(d.value)), SS_LEFT | SS_NOPREFIX,
+                      offset({d.x, d.y, form::kGroupBox4.rect.width - d.x - kBoxInset, text.height},
+                             form::kGroupBox4),
+                      kFirstValueId + static_cast<int>(i), captionFont);
+  }
+  scaleField_ = make(WS_EX_CLIENTEDGE, L"EDIT", std::to_wstring(form::kSpinEdit26.value),
+                     ES_AUTOHSCROLL,
+                     offset({form::kSpinEdit26.x, form::kSpinEdit26.y, form::kFieldWidth,
+                             form::kFieldHeight},
+                            form::kGroupBox4),
+                     kScaleFieldId, fieldFont);
+  button_ = make(0, L"BUTTON", Wide(form::kBitBtn2.startCaption),
+                 WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, form::kBitBtn2.rect, kButtonId,
+                 buttonFont);
+  HBITMAP picture = static_cast<HBITMAP>(LoadImageW(instance, MAKEINTRESOURCEW(kGlyphResource),
+                                                    IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  glyph_ = ImageList_Create(kGlyphPixels, kGlyphPixels, ILC_COLOR24 | ILC_MASK, 1, 0);
+  ImageList_AddMasked(glyph_, picture, kGlyphTransparent);
+  DeleteObject(picture);
+}
+
+LRESULT CALLBACK TForm1::FieldProc(HWND field, UINT message, WPARAM w, LPARAM l, UINT_PTR,
+                                   DWORD_PTR data) {
+  auto* form = reinterpret_cast<TForm1*>(data);
+  if (message == WM_KEYDOWN && (w == VK_UP || w == VK_DOWN)) {
+    form->StepField(GetDlgCtrlID(field), w == VK_UP ? 1 : -1);
+    return 0;
+  }
+  if (message == WM_CHAR) {
+    const auto c = static_cast<wchar_t>(w);
+    // Control keys pass, but Enter; a typed character passes the field rule or is refused.
+    const bool control = c < L' ' && c != L'\r';
+    if (!control && (c == L'\r' || !AcceptsTypedText(Utf8(std::wstring_view(&c, 1)),
+                                                     form->separator_))) {
+      MessageBeep(MB_OK);
+      return 0;
+    }
+  }
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(field, &TForm1::FieldProc, 0);
+  return DefSubclassProc(field, message, w, l);
+}
+
+void TForm1::FieldChanged(int id) {
+  if (building_) return;
+  if (id == kScaleFieldId) {
+    state_.ViewScale = ReadFieldInteger(Utf8(WindowText(scaleField_)));
+    return;
+  }
+  if (!IsField(id)) return;
+  const auto i = static_cast<std::size_t>(id - kFirstFieldId);
+  // Held short: a paste of any length reads as the field rule says.
+  fieldTexts_[i] = CompactFieldText(Utf8(WindowText(fields_[i])));
+  state_.ResetStep();
+}
+
+void TForm1::StepField(int id, int steps) {
+  if (!IsField(id)) return;
+  const auto i = static_cast<std::size_t>(id - kFirstFieldId);
+  const std::int32_t value = SteppedFieldValue(fieldTexts_[i], steps);
+  SetWindowTextW(fields_[i], std::to_wstring(value).c_str());
+  SendMessageW(fields_[i], EM_SETSEL, 0, -1);
+}
+
+std::string_view TForm1::FieldText(ParameterField field) const {
+  return fieldTexts_[static_cast<std::size_t>(field)];
+}
+
+void TForm1::SetLabelText(ValueLabel label, std::string_view text) {
+  SetWindowTextW(values_[static_cast<std::size_t>(label)], Wide(text).c_str());
+}
+
+void TForm1::CreateSurface() {
+  panelDc_ = GetDC(panel_);
+  PIXELFORMATDESCRIPTOR request{};
+  request.nSize = sizeof request;
+  request.nVersion = 1;
+  request.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+  const int format = ChoosePixelFormat(panelDc_, &request);
+  SetPixelFormat(panelDc_, format, &request);
+  glContext_ = wglCreateContext(panelDc_);
+}
+
+void TForm1::FormDestroy() {
+  KillTimer(window_, kTimerId);
+  wglMakeCurrent(nullptr, nullptr);
+  if (glContext_ != nullptr) wglDeleteContext(glContext_);
+  if (glyph_ != nullptr) ImageList_Destroy(glyph_);
+  for (int i = 0; i < fontCount_; ++i) DeleteObject(fonts_[static_cast<std::size_t>(i)]);
+}
+
+void TForm1::Timer1Timer() {
+  const DrawnPose pose = AnimationTick(state_, *this, separator_);
+  // A failed setup leaves the panel undrawn while the rest works on.
+  if (glContext_ == nullptr || !wglMakeCurrent(panelDc_, glContext_)) return;
+  RECT r{};
+  GetClientRect(panel_, &r);
+  glViewport(0, 0, r.right, r.bottom);
+  // A line as many pixels wide as a pixel of the design's panel takes.
+  const float lineWidth = std::max(1.0f, std::round(static_cast<float>(r.right) /
+                                                    static_cast<float>(form::kPanel1.rect.width)));
+  BeginGlFrame(lineWidth);
+  DrawGlCommands(BuildScene(state_, pose).Commands());
+  EndGlFrame();
+  SwapBuffers(panelDc_);
+}
+
+void TForm1::BitBtn2Click() {
+  if (running_) {
+    KillTimer(window_, kTimerId);
+    running_ = false;
+    SetWindowTextW(button_, Wide(form::kBitBtn2.startCaption).c_str());
+    return;
+  }
+  SetTimer(window_, kTimerId, kTickMilliseconds, nullptr);
+  running_ = true;
+  SetWindowTextW(button_, Wide(form::kBitBtn2.stopCaption).c_str());
+  for (HWND value : values_) ShowWindow(value, SW_SHOW);
+}
+
+void TForm1::N1Click() {
+  DestroyWindow(window_);
+}
+
+// The button as a bitmap button draws it: the glyph left of the caption, both centred.
+void TForm1::DrawButton(const DRAWITEMSTRUCT& item) {
+  RECT r = item.rcItem;
+  const bool pushed = (item.itemState & ODS_SELECTED) != 0;
+  DrawFrameControl(item.hDC, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
+  const std::wstring caption = WindowText(item.hwndItem);
+  SIZE size{};
+  GetTextExtentPoint32W(item.hDC, caption.c_str(), static_cast<int>(caption.size()), &size);
+  const int gap = Scaled(kGlyphGap);
+  const int width = kGlyphPixels + gap + size.cx;
+  const int shift = pushed ? 1 : 0;
+  const int left = (r.left + r.right - width) / 2 + shift;
+  const int middle = (r.top + r.bottom) / 2 + shift;
+  ImageList_Draw(glyph_, 0, item.hDC, left, middle - kGlyphPixels / 2, ILD_TRANSPARENT);
+  SetBkMode(item.hDC, TRANSPARENT);
+  SetTextColor(item.hDC, Rgb(form::kNavy));
+  TextOutW(item.hDC, left + kGlyphPixels + gap, middle - size.cy / 2, caption.c_str(),
+           static_cast<int>(caption.size()));
+  if ((item.itemState & ODS_FOCUS) != 0) {
+    InflateRect(&r, -Scaled(4), -Scaled(4));
+    DrawFocusRect(item.hDC, &r);
+  }
+}
+
+}  // namespace trimbol::win32

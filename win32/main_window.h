@@ -1,0 +1,82 @@
+// The program's one window on Windows, with the controls the design names: edit controls with
+// up-down buddies, static labels, group boxes, the bitmap button, the menu, the timer, and the
+// panel as a child window with its own pixel format and WGL context.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "mechanism/animation_tick.h"
+#include "mechanism/mechanism_state.h"
+#include "mechanism/parameters.h"
+
+namespace trimbol::win32 {
+
+// Control ids: the fields, the value labels and the button, in the design's order, so a
+// test program can find each by its id.
+inline constexpr int kFirstFieldId = 100;  // + ParameterField
+inline constexpr int kScaleFieldId = 120;
+inline constexpr int kFirstValueId = 200;  // + ValueLabel
+inline constexpr int kButtonId = 300;
+inline constexpr int kPanelId = 301;
+inline constexpr int kFirstMenuId = 400;  // + index into the design's menu
+inline constexpr UINT_PTR kTimerId = 1;
+inline constexpr wchar_t kWindowClass[] = L"TForm1";
+inline constexpr wchar_t kPanelClass[] = L"TPanel";
+
+class TForm1 final : private TickIo {
+ public:
+  // Registers the classes and makes the window (FormCreate); null when it cannot be made.
+  static TForm1* Create(HINSTANCE instance, int show);
+  HWND Handle() const { return window_; }
+
+ private:
+  TForm1() = default;
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l);
+  static LRESULT CALLBACK FieldProc(HWND field, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
+                                    DWORD_PTR data);
+  LRESULT Handle(UINT message, WPARAM w, LPARAM l);
+
+  void FormCreate();
+  void FormDestroy();
+  void BuildControls();
+  void CreateSurface();
+  void Timer1Timer();
+  void BitBtn2Click();
+  void N1Click();
+  void FieldChanged(int id);
+  void StepField(int id, int steps);
+  void DrawButton(const DRAWITEMSTRUCT& item);
+
+  std::string_view FieldText(ParameterField field) const override;
+  void SetLabelText(ValueLabel label, std::string_view text) override;
+
+  // Design pixels to the screen's, at its dots per inch.
+  int Scaled(int pixels) const;
+  HFONT Font(int pixels, bool bold, bool italic);
+
+  HWND window_ = nullptr;
+  HWND panel_ = nullptr;
+  HWND button_ = nullptr;
+  HWND scaleField_ = nullptr;
+  std::array<HWND, std::size(kParameterFields)> fields_{};
+  std::array<HWND, std::size(kValueLabels)> values_{};
+  std::array<std::string, std::size(kParameterFields)> fieldTexts_{};
+  int dpi_ = 96;
+  bool running_ = false;
+  bool building_ = true;
+  std::string separator_ = ".";
+  MechanismState state_;
+  HDC panelDc_ = nullptr;
+  HGLRC glContext_ = nullptr;
+  HBRUSH moneyGreen_ = nullptr;
+  HIMAGELIST glyph_ = nullptr;
+  std::array<HFONT, 4> fonts_{};
+  int fontCount_ = 0;
+};
+
+}  // namespace trimbol::win32

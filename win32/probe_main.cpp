@@ -1,0 +1,145 @@
+// Drives and reads the running window from outside, as a user's clicks and keys would, for
+// the tests under wine: trimbol-probe COMMAND...
+//   wait                      until the window is there (30 s at most)
+//   read                      the five value labels, the button's caption and the eight fields
+//   set FIELD TEXT            a field's whole text, as a paste puts it (FIELD: the model's
+//                             order, 0..7 for a1 b1 a2 b2 L1 L2 L3 L4)
+//   type FIELD TEXT           each character as a typed key
+//   key FIELD up|down|enter   an arrow key or Enter in a field
+//   spin FIELD up|down        a click on the field's up-down arrows
+//   click                     the start button
+//   exit                      the menu's Выход
+//   pace SECONDS              ticks a second, from the Fi label's steps
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "form/window_design.h"
+#include "win32/main_window.h"
+
+namespace {
+
+using namespace trimbol::win32;
+
+std::string Utf8(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                    nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
+                      nullptr, nullptr);
+  return out;
+}
+
+std::wstring Text(HWND control) {
+  wchar_t buffer[512];
+  const LRESULT n = SendMessageW(control, WM_GETTEXT, std::size(buffer), reinterpret_cast<LPARAM>(buffer));
+  return std::wstring(buffer, static_cast<std::size_t>(n));
+}
+
+HWND Window() {
+  return FindWindowW(kWindowClass, nullptr);
+}
+
+HWND Field(HWND window, const wchar_t* index) {
+  return GetDlgItem(window, kFirstFieldId + _wtoi(index));
+}
+
+// The step the Fi label shows: Fi is the step in radians.
+long Step(HWND window) {
+  std::wstring fi = Text(GetDlgItem(window, kFirstValueId));
+  for (wchar_t& c : fi) {
+    if (c == L',') c = L'.';
+  }
+  return std::lround(std::wcstod(fi.c_str(), nullptr) * 180.0 / 3.14159265358979323846);
+}
+
+int Fail(const char* message) {
+  std::fprintf(stderr, "trimbol-probe: %s\n", message);
+  return 2;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 2) return Fail("no command");
+  const std::wstring command = argv[1];
+  if (command == L"wait") {
+    for (int i = 0; i < 300 && Window() == nullptr; ++i) Sleep(100);
+    if (Window() == nullptr) return Fail("no window");
+    std::printf("ready\n");
+    return 0;
+  }
+  const HWND window = Window();
+  if (window == nullptr) return Fail("no window");
+  if (command == L"read") {
+    for (int i = 0; i < 5; ++i) std::printf("%s\n", Utf8(Text(GetDlgItem(window, kFirstValueId + i))).c_str());
+    std::printf("%s\n", Utf8(Text(GetDlgItem(window, kButtonId))).c_str());
+    for (int i = 0; i < 8; ++i) std::printf("%s\n", Utf8(Text(GetDlgItem(window, kFirstFieldId + i))).c_str());
+    return 0;
+  }
+  if (command == L"set" && argc == 4) {
+    SendMessageW(Field(window, argv[2]), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[3]));
+    return 0;
+  }
+  if (command == L"type" && argc == 4) {
+    HWND field = Field(window, argv[2]);
+    for (const wchar_t* c = argv[3]; *c != 0; ++c) SendMessageW(field, WM_CHAR, *c, 1);
+    return 0;
+  }
+  if (command == L"key" && argc == 4) {
+    HWND field = Field(window, argv[2]);
+    const std::wstring key = argv[3];
+    if (key == L"enter") {
+      SendMessageW(field, WM_CHAR, L'\r', 1);
+    } else {
+      SendMessageW(field, WM_KEYDOWN, key == L"up" ? VK_UP : VK_DOWN, 1);
+    }
+    return 0;
+  }
+  if (command == L"spin" && argc == 4) {
+    // The up-down sends its parent UDN_DELTAPOS; a click's notice is sent the same way.
+    HWND field = Field(window, argv[2]);
+    HWND updown = GetWindow(field, GW_HWNDNEXT);
+    RECT r{};
+    GetClientRect(updown, &r);
+    const int y = std::wstring(argv[3]) == L"up" ? r.bottom / 4 : r.bottom * 3 / 4;
+    SendMessageW(updown, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.right / 2, y));
+    SendMessageW(updown, WM_LBUTTONUP, 0, MAKELPARAM(r.right / 2, y));
+    return 0;
+  }
+  if (command == L"click") {
+    SendMessageW(GetDlgItem(window, kButtonId), BM_CLICK, 0, 0);
+    return 0;
+  }
+  if (command == L"exit") {
+    for (std::size_t i = 0; i < std::size(trimbol::form::kMenu); ++i) {
+      if (std::string_view(trimbol::form::kMenu[i].id) == trimbol::form::kExitItemId) {
+        PostMessageW(window, WM_COMMAND, MAKEWPARAM(kFirstMenuId + static_cast<int>(i), 0), 0);
+      }
+    }
+    return 0;
+  }
+  if (command == L"pace" && argc == 3) {
+    const double seconds = _wtof(argv[2]);
+    LARGE_INTEGER frequency, start, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    long last = Step(window);
+    long steps = 0;
+    do {
+      Sleep(5);
+      const long step = Step(window);
+      steps += (step - last + 360) % 360;
+      last = step;
+      QueryPerformanceCounter(&now);
+    } while (static_cast<double>(now.QuadPart - start.QuadPart) / frequency.QuadPart < seconds);
+    std::printf("%.2f\n", steps / (static_cast<double>(now.QuadPart - start.QuadPart) / frequency.QuadPart));
+    return 0;
+  }
+  return Fail("unknown command");
+}
