@@ -3,7 +3,8 @@
 #   setup.sh          what the build, the tests and the benchmarks need;
 #   setup.sh window   only what building and running the window and the programs needs;
 #   setup.sh web      only what building, serving and testing the web page needs;
-#   setup.sh cross    only what the builds for other processors and their check need.
+#   setup.sh cross    only what the builds for other processors and their check need;
+#   setup.sh windows  only what building the Windows programs and testing them under wine need.
 set -euo pipefail
 
 window=(
@@ -31,21 +32,31 @@ everything+=("${web[@]}")
 # The builds for other processors and their emulators, beside the web page's WebAssembly.
 cross=(g++-i686-linux-gnu g++-aarch64-linux-gnu qemu-user "${web[@]}")
 everything+=("${cross[@]}")
+# The Windows programs: mingw-w64 for both architectures, the installer's compiler, and wine
+# (with its 32-bit half, Mesa's 32-bit OpenGL and fonts with Cyrillic) on a virtual display.
+windows=(cmake make zip g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix nsis
+  wine wine64 wine32:i386 libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386
+  apitrace apitrace-tracers apitrace-tracers:i386 fonts-liberation xvfb xauth locales bc openbox
+  "${window[@]}")
 case "${1:-all}" in
   window) packages=("${window[@]}") ;;
+  windows) packages=("${windows[@]}") ;;
   web) packages=("${web[@]}") ;;
   cross) packages=("${cross[@]}") ;;
   all) packages=("${everything[@]}") ;;
-  *) echo "setup: usage: setup.sh [window|web|cross]" >&2; exit 2 ;;
+  *) echo "setup: usage: setup.sh [window|web|cross|windows]" >&2; exit 2 ;;
 esac
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The tests under wine read the window in Russian too: the system needs that locale.
+russian=false
+[ "${1:-all}" = windows ] && ! locale -a 2>/dev/null | grep -qi '^ru_RU.utf-\?8$' && russian=true
+[ ${#missing[@]} -eq 0 ] && ! $russian && exit 0
 
-echo "setup: installing ${missing[*]}" >&2
+[ ${#missing[@]} -gt 0 ] && echo "setup: installing ${missing[*]}" >&2
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null || { echo "setup: need root or sudo to install ${missing[*]}" >&2; exit 1; }
@@ -53,6 +64,14 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 # Another install may hold the package manager's lock a while: wait for it, not fail.
 apt=(apt-get -o DPkg::Lock::Timeout=600)
-"${sudo[@]}" "${apt[@]}" update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" "${apt[@]}" install -y -qq --no-install-recommends \
-  "${missing[@]}" >/dev/null
+if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${sudo[@]}" dpkg --add-architecture i386
+fi
+if [ ${#missing[@]} -gt 0 ]; then
+  "${sudo[@]}" "${apt[@]}" update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" "${apt[@]}" install -y -qq --no-install-recommends \
+    "${missing[@]}" >/dev/null
+fi
+if $russian; then
+  "${sudo[@]}" localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
+fi

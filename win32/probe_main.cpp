@@ -10,6 +10,7 @@
 //   click                     the start button
 //   exit                      the menu's Выход
 //   pace SECONDS              ticks a second, from the Fi label's steps
+//   panel                     where the panel lies on the screen: x y width height
 #include <windows.h>
 #include <commctrl.h>
 
@@ -122,6 +123,12 @@ int wmain(int argc, wchar_t** argv) {
         PostMessageW(window, WM_COMMAND, MAKEWPARAM(kFirstMenuId + static_cast<int>(i), 0), 0);
       }
     }
+    return 0;
+  }
+  if (command == L"panel") {
+    RECT r{};
+    GetWindowRect(GetDlgItem(window, kPanelId), &r);
+    std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
     return 0;
   }
   if (command == L"pace" && argc == 3) {

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the Windows programs for 64- and 32-bit Windows with mingw-w64 into build-windows/:
+# trimbol.exe and trimbol-table.exe for each, a zip and an installer each. The button's
+# picture and the icon come from the native build's tool (built in NATIVE, default build/).
+#   windows.sh [NATIVE]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+native=${1:-build}
+out=build-windows
+bash scripts/setup.sh windows
+bash scripts/setup.sh window
+[ -f "$native/CMakeCache.txt" ] || cmake -S . -B "$native" -DTRIMBOL_BUILD_TESTS=OFF -DTRIMBOL_BUILD_BENCH=OFF >/dev/null
+cmake --build "$native" -j"$(nproc)" --target trimbol-windows-pictures >/dev/null
+mkdir -p "$out"
+QT_QPA_PLATFORM=offscreen "$native/ui/trimbol-windows-pictures" "$out/start_glyph.bmp" "$out/trimbol.ico" \
+  data/org.trimbol.trimbol.svg 2>/dev/null
+version=$(sed -n 's/^project(trimbol VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+for arch in x86_64 i686; do
+  cmake -S . -B "$out/$arch" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-$arch.cmake -DCMAKE_BUILD_TYPE=Release \
+    -DTRIMBOL_WERROR=ON -DTRIMBOL_GLYPH="$PWD/$out/start_glyph.bmp" -DTRIMBOL_ICON="$PWD/$out/trimbol.ico" >/dev/null
+  cmake --build "$out/$arch" -j"$(nproc)" --target trimbol trimbol-table trimbol-probe >/dev/null
+  stage=$out/$arch/stage
+  rm -rf "$stage"
+  mkdir -p "$stage"
+  cp "$out/$arch/win32/trimbol.exe" "$out/$arch/cli/trimbol-table.exe" README.md "$stage/"
+  cp data/copyright "$stage/LICENSE.txt"
+  rm -f "$out/trimbol-$version-windows-$arch.zip"
+  (cd "$stage" && zip -q -X "../../trimbol-$version-windows-$arch.zip" trimbol.exe trimbol-table.exe README.md LICENSE.txt)
+  makensis -V2 -DARCH="$arch" -DVERSION="$version" -DSOURCE="$PWD/$stage" \
+    -DOUTPUT="$PWD/$out/trimbol-$version-setup-$arch.exe" win32/installer.nsi >/dev/null
+done
+ls -l "$out"/*/win32/trimbol.exe "$out"/*/cli/trimbol-table.exe "$out"/*.zip "$out"/trimbol-*-setup-*.exe

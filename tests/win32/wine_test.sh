@@ -1,0 +1,189 @@
+#!/usr/bin/env bash
+# The Windows programs of scripts/windows.sh under wine, on a virtual display, against the
+# native trimbol-table, for both architectures:
+#   - trimbol-table.exe prints the native program's bytes (its line ends CRLF, as Windows has
+#     them) for the start values, a set with gaps and a NaN set, plain, with the derivatives,
+#     by time and as a summary;
+#   - the window's labels after a run are the table's row for the step they show, for the
+#     same sets, in the C and the Russian locale (comma);
+#   - the frames the window draws, recorded by apitrace and replayed, are trimbol-render's
+#     frames for their ticks, pixel for pixel (under wine a GL child window's pixels never
+#     reach the screen, so a screenshot cannot show them);
+#   - typing follows the field rule (Enter and letters refused), the arrows and the up-down
+#     step with 32-bit wrap, the button toggles, an edit while stopped restarts the
+#     revolution, the pace is 62.5 ticks a second within 3%, Выход ends with status 0;
+#   - the installer installs silently, the installed program starts, the uninstaller removes
+#     it.
+#   wine_test.sh BUILD_WINDOWS NATIVE_BUILD
+set -euo pipefail
+out=$(realpath "$1")
+native=$(realpath "$2")
+table=$native/cli/trimbol-table
+render=$native/cli/trimbol-render
+same=$native/tests/win32/trimbol-same-pictures
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export WINEDEBUG=-all
+export WINEPREFIX=${WINEPREFIX:-$out/wineprefix}
+version=$(sed -n 's/^project(trimbol VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
+failures=0
+fail() {
+  echo "wine_test: FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+pass() { echo "wine_test: ok: $*"; }
+
+# A new prefix takes a while once; later runs reuse it.
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  wine wineboot -i >/dev/null 2>&1
+  wineserver -w
+fi
+
+# The parameter sets: as options, and as the window's fields (the model's order: a1 b1 a2 b2
+# L1 L2 L3 L4).
+cases=("" "--L1 3 --L2 2" "--L4 0 --L3 0")
+field_of() {
+  case $1 in --a1) echo 0 ;; --b1) echo 1 ;; --a2) echo 2 ;; --b2) echo 3 ;;
+    --L1) echo 4 ;; --L2) echo 5 ;; --L3) echo 6 ;; --L4) echo 7 ;; esac
+}
+
+for arch in x86_64 i686; do
+  bin=$out/$arch
+  for args in "${cases[@]}"; do
+    for extra in "" "--derivatives" "--rpm 90" "--summary"; do
+      # shellcheck disable=SC2086
+      if cmp -s <(wine "$bin/cli/trimbol-table.exe" $args $extra --ticks 720 | tr -d '\r') \
+        <("$table" $args $extra --ticks 720); then
+        pass "$arch trimbol-table.exe $args $extra"
+      else
+        fail "$arch trimbol-table.exe $args $extra differs from the native table"
+      fi
+    done
+  done
+
+  # The frames: a second's run recorded, each frame replayed and held against the picture.
+  export LANG=C.UTF-8
+  rm -f "$work/run.trace" "$work"/frame*.png
+  apitrace trace --api gl -o "$work/run.trace" wine "$bin/win32/trimbol.exe" >/dev/null 2>&1 &
+  pid=$!
+  wine "$bin/win32/trimbol-probe.exe" wait >/dev/null
+  wine "$bin/win32/trimbol-probe.exe" click
+  sleep 1
+  wine "$bin/win32/trimbol-probe.exe" click
+  wine "$bin/win32/trimbol-probe.exe" exit
+  wait $pid || true
+  apitrace dump-images -o "$work/frame" "$work/run.trace" >/dev/null 2>&1
+  mapfile -t frames < <(ls "$work"/frame*.png 2>/dev/null | sort)
+  # The replay's first picture is taken before the first frame is drawn (it is black); the
+  # ticks' frames follow it, one a swap.
+  pairs=()
+  for ((k = 2; k <= ${#frames[@]} && k <= 40; ++k)); do
+    "$render" --ticks "$k" --output "$work/ref$k.png" >/dev/null 2>&1
+    pairs+=("$work/ref$k.png" "${frames[k - 1]}")
+  done
+  if [ ${#pairs[@]} -ge 40 ] && QT_QPA_PLATFORM=offscreen "$same" "${pairs[@]}" >"$work/same.txt" 2>/dev/null; then
+    pass "$arch: the frames of ticks 2 to $(( ${#pairs[@]} / 2 + 1 )) are trimbol-render's, pixel for pixel"
+  else
+    fail "$arch: traced frames ($((${#frames[@]})) recorded): $(grep -v ' 0$' "$work/same.txt" 2>/dev/null | head -3)"
+  fi
+
+  for lang in C.UTF-8 ru_RU.UTF-8; do
+    separator=.
+    [ "$lang" = ru_RU.UTF-8 ] && separator=,
+    export LANG=$lang
+    probe() { wine "$bin/win32/trimbol-probe.exe" "$@" | tr -d '\r'; }
+    start=$(date +%s.%N)
+    wine "$bin/win32/trimbol.exe" &
+    pid=$!
+    probe wait >/dev/null
+    echo "wine_test: $arch $lang: the window is up after $(echo "$(date +%s.%N) - $start" | bc) s"
+    mapfile -t shown < <(probe read)
+    [ "${shown[*]:0:6}" = "Fi Psi Ksi Tetta Lt Запустить" ] && [ "${shown[*]:6:8}" = "3 0 2 0 1 4 4 2" ] &&
+      pass "$arch $lang: the start texts" || fail "$arch $lang: start texts: ${shown[*]}"
+
+    for args in "${cases[@]}"; do
+      read -ra words <<<"$args"
+      for ((i = 0; i < ${#words[@]}; i += 2)); do probe set "$(field_of "${words[i]}")" "${words[i + 1]}"; done
+      probe click
+      sleep 1
+      probe click
+      mapfile -t shown < <(probe read)
+      step=$(awk -v fi="${shown[0]/,/.}" 'BEGIN { printf "%d", fi * 180 / 3.14159265358979 + 0.5 }')
+      # shellcheck disable=SC2086
+      want=$("$table" $args --ticks "$step" | sed -n "$((step + 1))p" | cut -d, -f2-6 | tr ',' '\n' |
+        tr '.' "$separator" | paste -sd' ')
+      if [ "$step" -gt 10 ] && [ "${shown[*]:0:5}" = "$want" ]; then
+        pass "$arch $lang $args: the labels at step $step are the table's"
+      else
+        fail "$arch $lang $args: step $step shows '${shown[*]:0:5}', the table '$want'"
+      fi
+      # The next set starts from the start values.
+      for f in 0 1 2 3 4 5 6 7; do probe set $f "$(echo 3 0 2 0 1 4 4 2 | cut -d' ' -f$((f + 1)))"; done
+    done
+
+    # The field rule, the arrows and the up-down, Enter refused.
+    probe set 4 ""
+    probe type 4 "1x2.,+-"
+    probe key 4 enter
+    [ "$(probe read | sed -n 11p)" = "12$separator+-" ] && pass "$arch $lang: typing follows the field rule" ||
+      fail "$arch $lang: typed '1x2.,+-' gave '$(probe read | sed -n 11p)'"
+    probe set 4 2147483647
+    probe key 4 up
+    first=$(probe read | sed -n 11p)
+    probe spin 4 down
+    second=$(probe read | sed -n 11p)
+    probe spin 4 up
+    third=$(probe read | sed -n 11p)
+    [ "$first $second $third" = "-2147483648 2147483647 -2147483648" ] && pass "$arch $lang: arrows and up-down wrap" ||
+      fail "$arch $lang: up, spin down, spin up gave $first $second $third"
+    probe set 4 1
+
+    # An edit while stopped restarts the revolution: the next run begins at step 1.
+    probe click
+    sleep 1
+    probe click
+    before=$(probe read | head -1)
+    probe set 5 4
+    probe click
+    sleep 0.3
+    probe click
+    after=$(probe read | head -1)
+    awk -v a="${before/,/.}" -v b="${after/,/.}" 'BEGIN { exit !(b < a) }' &&
+      pass "$arch $lang: an edit restarts the revolution ($before, then $after)" ||
+      fail "$arch $lang: after an edit Fi went on from $before to $after"
+
+    probe click
+    pace=$(probe pace 5)
+    probe click
+    [ "$(probe read | sed -n 6p)" = "Запустить" ] || fail "$arch $lang: the button did not stop"
+    awk -v p="$pace" 'BEGIN { exit !(p >= 62.5 * 0.97 && p <= 62.5 * 1.03) }' &&
+      pass "$arch $lang: $pace ticks a second" || fail "$arch $lang: $pace ticks a second"
+
+    probe exit
+    status=0
+    wait $pid || status=$?
+    [ $status -eq 0 ] && pass "$arch $lang: Выход ends with status 0" || fail "$arch $lang: exit status $status"
+  done
+  export LANG=C.UTF-8
+
+  # The installer, silently; the installed program starts; the uninstaller removes it.
+  installed="$WINEPREFIX/drive_c/users/${USER:-$(id -un)}/AppData/Local/Programs/Trimbol"
+  wine "$out/trimbol-$version-setup-$arch.exe" /S
+  wineserver -w
+  if [ -f "$installed/trimbol.exe" ] && [ -f "$installed/uninstall.exe" ]; then
+    wine "$installed/trimbol.exe" &
+    pid=$!
+    wine "$bin/win32/trimbol-probe.exe" wait >/dev/null && wine "$bin/win32/trimbol-probe.exe" exit
+    wait $pid && pass "$arch: the installed program starts and ends" || fail "$arch: the installed program"
+    wine "$installed/uninstall.exe" /S
+    wineserver -w
+    sleep 2
+    [ ! -e "$installed/trimbol.exe" ] && pass "$arch: the uninstaller removes it" ||
+      fail "$arch: $installed/trimbol.exe is still there"
+  else
+    fail "$arch: the installer left no $installed/trimbol.exe"
+  fi
+done
+
+[ $failures -eq 0 ] || { echo "wine_test: $failures failed" >&2; exit 1; }
+echo "wine_test: every check passed"

@@ -1,0 +1,52 @@
+; Installs Тримбол for the current user (no administrator needed): the program, the table
+; program, the README and the licence, a Start-menu shortcut and an uninstaller. /S installs
+; and uninstalls without a question.
+;   makensis -DARCH=x86_64|i686 -DVERSION=1.0 -DSOURCE=folder -DOUTPUT=setup.exe installer.nsi
+Unicode true
+!ifndef ARCH | VERSION | SOURCE | OUTPUT
+  !error "define ARCH, VERSION, SOURCE and OUTPUT"
+!endif
+!define KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Trimbol"
+
+Name "Тримбол"
+Caption "Тримбол ${VERSION}"
+OutFile "${OUTPUT}"
+RequestExecutionLevel user
+InstallDir "$LOCALAPPDATA\Programs\Trimbol"
+SetCompressor /SOLID lzma
+ShowInstDetails nevershow
+ShowUninstDetails nevershow
+
+Page directory
+Page instfiles
+UninstPage uninstConfirm
+UninstPage instfiles
+
+Section
+  SetOutPath "$INSTDIR"
+  File "${SOURCE}\trimbol.exe"
+  File "${SOURCE}\trimbol-table.exe"
+  File "${SOURCE}\README.md"
+  File "${SOURCE}\LICENSE.txt"
+  WriteUninstaller "$INSTDIR\uninstall.exe"
+  CreateShortcut "$SMPROGRAMS\Тримбол.lnk" "$INSTDIR\trimbol.exe"
+  WriteRegStr HKCU "${KEY}" "DisplayName" "Тримбол"
+  WriteRegStr HKCU "${KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${KEY}" "DisplayIcon" "$INSTDIR\trimbol.exe"
+  WriteRegStr HKCU "${KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKCU "${KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr HKCU "${KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegDWORD HKCU "${KEY}" "NoModify" 1
+  WriteRegDWORD HKCU "${KEY}" "NoRepair" 1
+SectionEnd
+
+Section "Uninstall"
+  Delete "$INSTDIR\trimbol.exe"
+  Delete "$INSTDIR\trimbol-table.exe"
+  Delete "$INSTDIR\README.md"
+  Delete "$INSTDIR\LICENSE.txt"
+  Delete "$INSTDIR\uninstall.exe"
+  RMDir "$INSTDIR"
+  Delete "$SMPROGRAMS\Тримбол.lnk"
+  DeleteRegKey HKCU "${KEY}"
+SectionEnd
