@@ -12,6 +12,7 @@
 #   - typing follows the field rule (Enter and letters refused), the arrows and the up-down
 #     step with 32-bit wrap, the button toggles, an edit while stopped restarts the
 #     revolution, the pace is 62.5 ticks a second within 3%, Выход ends with status 0;
+#   - at 200% (192 dots per inch) the window is laid out twice as large;
 #   - the installer installs silently, the installed program starts, the uninstaller removes
 #     it.
 #   wine_test.sh BUILD_WINDOWS NATIVE_BUILD
@@ -165,6 +166,20 @@ for arch in x86_64 i686; do
     [ $status -eq 0 ] && pass "$arch $lang: Выход ends with status 0" || fail "$arch $lang: exit status $status"
   done
   export LANG=C.UTF-8
+
+  # At 200%: the layout scaled, the panel twice its design size.
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
+  wineserver -w
+  wine "$bin/win32/trimbol.exe" &
+  pid=$!
+  wine "$bin/win32/trimbol-probe.exe" wait >/dev/null
+  panel=$(wine "$bin/win32/trimbol-probe.exe" panel | tr -d '\r' | cut -d' ' -f3-)
+  wine "$bin/win32/trimbol-probe.exe" exit
+  wait $pid || true
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+  wineserver -w
+  [ "$panel" = "1474 1298" ] && pass "$arch: at 200% the panel is 1474 x 1298" ||
+    fail "$arch: at 200% the panel is $panel"
 
   # The installer, silently; the installed program starts; the uninstaller removes it.
   installed="$WINEPREFIX/drive_c/users/${USER:-$(id -un)}/AppData/Local/Programs/Trimbol"
