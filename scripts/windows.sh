@@ -16,7 +16,8 @@ QT_QPA_PLATFORM=offscreen "$native/ui/trimbol-windows-pictures" "$out/start_glyp
   data/org.trimbol.trimbol.svg 2>/dev/null
 version=$(sed -n 's/^project(trimbol VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 for arch in x86_64 i686; do
-  cmake -S . -B "$out/$arch" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-$arch.cmake -DCMAKE_BUILD_TYPE=Release \
+  cmake -S . -B "$out/$arch" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw.cmake -DTRIMBOL_WINDOWS_ARCH="$arch" \
+    -DCMAKE_BUILD_TYPE=Release \
     -DTRIMBOL_WERROR=ON -DTRIMBOL_GLYPH="$PWD/$out/start_glyph.bmp" -DTRIMBOL_ICON="$PWD/$out/trimbol.ico" >/dev/null
   cmake --build "$out/$arch" -j"$(nproc)" --target trimbol trimbol-table trimbol-probe >/dev/null
   stage=$out/$arch/stage

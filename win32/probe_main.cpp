@@ -21,20 +21,11 @@
 
 #include "form/window_design.h"
 #include "win32/main_window.h"
+#include "win32/wide_text.h"
 
 namespace {
 
 using namespace trimbol::win32;
-
-std::string Utf8(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                    nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
-                      nullptr, nullptr);
-  return out;
-}
 
 std::wstring Text(HWND control) {
   wchar_t buffer[512];
