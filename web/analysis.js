@@ -341,12 +341,11 @@ globalThis.trimbolAnalysis = (app) => {
   // Картинки: the panel as PNG, the panel's SVG after N ticks, a revolution's GIF.
   const picturePanel = tab('Pictures', 'Картинки');
   const pictureControls = make('div', { className: 'controls' }, picturePanel);
-  const sizeLabel = make('label', { htmlFor: 'PictureWidth', textContent: 'Размер:' }, pictureControls);
+  make('label', { htmlFor: 'PictureWidth', textContent: 'Размер:' }, pictureControls);
   const widthInput = make('input', { id: 'PictureWidth', type: 'text', value: String(app.design.panel.rect[2]) }, pictureControls);
   make('span', { textContent: '×' }, pictureControls);
   const heightInput = make('input', { id: 'PictureHeight', type: 'text', value: String(app.design.panel.rect[3]) }, pictureControls);
   heightInput.setAttribute('aria-label', 'Высота');
-  sizeLabel.after(widthInput);
   const traceLabel = make('label', { htmlFor: 'PictureTrace', textContent: 'Траектории' }, pictureControls);
   const traceInput = make('input', { id: 'PictureTrace', type: 'checkbox' }, pictureControls);
   traceLabel.before(traceInput);

@@ -2,7 +2,7 @@
 // shaders, and the module's vertex arrays drawn as lines in the layout the module gives.
 'use strict';
 
-// Null with the reason (in Russian, for the page) when the context cannot draw.
+// Where the context cannot draw, {problem} says why (in Russian, for the page).
 globalThis.trimbolPanelGl = (gl, layout) => {
   if (!gl) return { problem: 'WebGL недоступен в этом браузере' };
   const shader = (type, source) => {

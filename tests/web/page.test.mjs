@@ -640,19 +640,27 @@ describe('the analysis\'s files and curves', () => {
         for (const entry of list.getEntries()) longest.value = Math.max(longest.value, entry.duration);
       });
       observer.observe({ type: 'longtask', buffered: false });
-      const from = { step: window.trimbolPage.step(), time: performance.now() };
+      // The steps counted as they go, so a wrap at 360 does not lose a revolution.
+      let ticks = 0;
+      let last = window.trimbolPage.step();
+      const count = () => {
+        const step = window.trimbolPage.step();
+        ticks += (step - last + 360) % 360;
+        last = step;
+      };
+      const sampler = setInterval(count, 100);
       const start = performance.now();
       const bytes = await window.trimbolPage.gif({});
-      const made = performance.now() - start;
-      // Whole revolutions wrap the step: the pace is counted from the time and the steps.
-      const seconds = (performance.now() - from.time) / 1000;
+      count();
+      const seconds = (performance.now() - start) / 1000;
+      clearInterval(sampler);
       observer.disconnect();
-      return { made, bytes: bytes.length, seconds, longest: longest.value };
+      return { bytes: bytes.length, seconds, ticks, longest: longest.value };
     });
     assert.ok(measured.bytes > 1000);
     assert.ok(measured.longest <= 50, `the longest main-thread task while the GIF was made: ${measured.longest} ms`);
-    const pace = await page.evaluate(() => window.trimbolPage.workTimes().length);
-    assert.ok(pace > 0, 'the crank ticked while the GIF was made');
+    const pace = measured.ticks / measured.seconds;
+    assert.ok(pace >= 62.5 * 0.8 && pace <= 62.5 * 1.1, `${pace} ticks a second while the GIF was made`);
     await page.click('#Analysis > summary');
     await page.click('#PicturesTab');
     await page.click('#MakeGif');
