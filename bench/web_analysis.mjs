@@ -4,32 +4,15 @@
 // after opening and closing the analysis 20 times and making 10 GIFs.
 // Aims: table and charts 50 ms, CSV 1 s, GIF 3 s, longest task 50 ms, flat memory.
 //   node bench/web_analysis.mjs SITE
-import { readFileSync } from 'node:fs';
-import { createServer } from 'node:http';
-import { extname, join, resolve } from 'node:path';
+import { resolve } from 'node:path';
 import { createRequire } from 'node:module';
-import { gzipSync } from 'node:zlib';
+import { gzipSize, serveSite } from './site_server.mjs';
 
 const { chromium } = createRequire(new URL('../tests/web/package.json', import.meta.url))('playwright-core');
 const site = resolve(process.argv[2] ?? 'build-web/site');
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.png': 'image/png', '.svg': 'image/svg+xml' };
-const gzip = (name) => gzipSync(readFileSync(join(site, name)), { level: 9 }).length;
-const asked = [];
-const server = createServer((request, response) => {
-  const path = new URL(request.url, 'http://x').pathname;
-  const name = path === '/' ? 'index.html' : path.slice(1);
-  asked.push(name);
-  try {
-    const body = readFileSync(join(site, name));
-    response.writeHead(200, { 'content-type': types[extname(name)] ?? 'application/octet-stream' });
-    response.end(body);
-  } catch {
-    response.writeHead(404);
-    response.end();
-  }
-});
-await new Promise((done) => server.listen(0, '127.0.0.1', done));
-const origin = `http://127.0.0.1:${server.address().port}`;
+const gzip = (name) => gzipSize(site, name);
+const served = await serveSite(site);
+const { origin, asked } = served;
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium',
   args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--enable-precise-memory-info', '--js-flags=--expose-gc'] });
 const page = await browser.newPage();
@@ -102,4 +85,4 @@ const after = await memory();
 console.log(`after 20 openings and 10 GIFs: JS heap ${(before.heap / 1e6).toFixed(1)} -> ${(after.heap / 1e6).toFixed(1)} MB, ` +
   `analysis module ${(before.module / 1e6).toFixed(1)} -> ${(after.module / 1e6).toFixed(1)} MB`);
 await browser.close();
-server.close();
+served.close();

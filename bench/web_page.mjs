@@ -2,40 +2,23 @@
 // first drawn frame, the main thread's time per tick with its frame, and the JS heap while
 // running. Aims: 100 kB, 150 ms, 0.5 ms median and 2 ms p99, a flat heap.
 //   node bench/web_page.mjs SITE [seconds]
-import { readdirSync, readFileSync } from 'node:fs';
-import { createServer } from 'node:http';
-import { extname, join, resolve } from 'node:path';
+import { readdirSync } from 'node:fs';
+import { resolve } from 'node:path';
 import { createRequire } from 'node:module';
-import { gzipSync } from 'node:zlib';
+import { gzipSize, serveSite } from './site_server.mjs';
 
 // The browser driver the page's tests install (tests/web, npm ci).
 const { chromium } = createRequire(new URL('../tests/web/package.json', import.meta.url))('playwright-core');
 
 const site = resolve(process.argv[2] ?? 'build-web/site');
 const seconds = Number(process.argv[3] ?? 60);
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.png': 'image/png',
-  '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json' };
-
-const gzipSize = (name) => gzipSync(readFileSync(join(site, name)), { level: 9 }).length;
+const gzip = (name) => gzipSize(site, name);
 let gzipBytes = 0;
-for (const name of readdirSync(site)) gzipBytes += gzipSize(name);
+for (const name of readdirSync(site)) gzipBytes += gzip(name);
 
 // What a visit asks for, file by file.
-const asked = new Set();
-const server = createServer((request, response) => {
-  const path = new URL(request.url, 'http://x').pathname;
-  asked.add(path === '/' ? 'index.html' : path.slice(1));
-  try {
-    const body = readFileSync(join(site, path === '/' ? 'index.html' : path));
-    response.writeHead(200, { 'content-type': types[extname(path)] ?? 'application/octet-stream' });
-    response.end(body);
-  } catch {
-    response.writeHead(404);
-    response.end();
-  }
-});
-await new Promise((done) => server.listen(0, '127.0.0.1', done));
-const origin = `http://127.0.0.1:${server.address().port}`;
+const served = await serveSite(site);
+const { origin } = served;
 const browser = await chromium.launch({
   executablePath: '/usr/bin/chromium',
   args: ['--enable-unsafe-swiftshader', '--enable-precise-memory-info'],
@@ -56,8 +39,8 @@ for (let i = 0; i < 5; ++i) {
 }
 console.log(`first frame: ${median(firsts).toFixed(1)} ms after navigation, median of 5 (aim 150)`);
 let visitBytes = 0;
-for (const name of asked) visitBytes += gzipSize(name);
-console.log(`a visit: ${(visitBytes / 1000).toFixed(1)} kB gzip (${[...asked].sort().join(', ')}) (aim 100); ` +
+for (const name of new Set(served.asked)) visitBytes += gzip(name);
+console.log(`a visit: ${(visitBytes / 1000).toFixed(1)} kB gzip (${[...new Set(served.asked)].sort().join(', ')}) (aim 100); ` +
   `the site with its install icons: ${(gzipBytes / 1000).toFixed(1)} kB`);
 
 // Running: work per tick and the heap, sampled every few seconds.
@@ -78,4 +61,4 @@ console.log(`tick with its frame: ${median(work).toFixed(3)} ms median, ${percen
 console.log(`JS heap over ${seconds} s: ${heap.map((h) => (h / 1e6).toFixed(2)).join(' ')} MB ` +
   `(first ${(heap[0] / 1e6).toFixed(2)}, last ${(heap.at(-1) / 1e6).toFixed(2)})`);
 await browser.close();
-server.close();
+served.close();
