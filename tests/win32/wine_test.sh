@@ -75,8 +75,8 @@ for arch in x86_64 i686; do
   wait $pid || true
   apitrace dump-images -o "$work/frame" "$work/run.trace" >/dev/null 2>&1
   mapfile -t frames < <(ls "$work"/frame*.png 2>/dev/null | sort)
-  # The replay's first picture is taken before the first frame is drawn (it is black); the
-  # ticks' frames follow it, one a swap.
+  # The replay's first picture, tick 1's, comes out black (the replay's doing: the program
+  # draws it as the others); from tick 2 on, one picture a swap, each a tick's frame.
   pairs=()
   for ((k = 2; k <= ${#frames[@]} && k <= 40; ++k)); do
     "$render" --ticks "$k" --output "$work/ref$k.png" >/dev/null 2>&1
