@@ -34,8 +34,12 @@ cross=(g++-i686-linux-gnu g++-aarch64-linux-gnu qemu-user "${web[@]}")
 everything+=("${cross[@]}")
 # The Windows programs: mingw-w64 for both architectures, the installer's compiler, and wine
 # (with its 32-bit half, Mesa's 32-bit OpenGL and fonts with Cyrillic) on a virtual display.
+# Wine loads the X extensions' libraries when it finds them (a recommendation only): named
+# here for both halves, as the packages are installed without recommendations.
+wine_x=(libxrender1 libxrandr2 libxi6 libxcursor1 libxinerama1 libxcomposite1 libxfixes3 libxxf86vm1)
 windows=(cmake make zip g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix nsis
   wine wine64 wine32:i386 libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386
+  "${wine_x[@]}" "${wine_x[@]/%/:i386}"
   apitrace apitrace-tracers apitrace-tracers:i386 fonts-liberation xvfb xauth locales bc openbox
   "${window[@]}")
 case "${1:-all}" in
