@@ -50,6 +50,11 @@ struct NumberRange {
 };
 inline constexpr NumberRange kCrankSpeeds{1e-100, 1e100, "1e-100 to 1e100"};
 
+// A crank speed handed over as a number: 0 for none (derivatives by Fi), or one --rpm takes.
+constexpr bool TakesCrankSpeed(double rpm) {
+  return rpm == 0.0 || (rpm >= kCrankSpeeds.min && rpm <= kCrankSpeeds.max);
+}
+
 // A chart's size when none is asked for: pixels for a PNG, points for SVG and PDF.
 inline constexpr int kChartWidth = 1000;
 inline constexpr int kChartHeight = 600;

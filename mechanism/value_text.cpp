@@ -269,6 +269,15 @@ Decimal ShortestDecimal(double x) {
   }
 
   int removed = 0;
+  // One digit fewer for the value and both bounds; the digit the value lost.
+  const auto dropDigit = [&] {
+    const std::uint64_t digit = vr % 10;
+    vr /= 10;
+    vp /= 10;
+    vm /= 10;
+    ++removed;
+    return digit;
+  };
   std::uint64_t lastRemoved = 0;
   std::uint64_t digits;
   if (vmTrailingZeros || vrTrailingZeros) {
@@ -276,20 +285,12 @@ Decimal ShortestDecimal(double x) {
     while (vp / 10 > vm / 10) {
       vmTrailingZeros = vmTrailingZeros && vm % 10 == 0;
       vrTrailingZeros = vrTrailingZeros && lastRemoved == 0;
-      lastRemoved = vr % 10;
-      vr /= 10;
-      vp /= 10;
-      vm /= 10;
-      ++removed;
+      lastRemoved = dropDigit();
     }
     if (vmTrailingZeros) {
       while (vm % 10 == 0) {
         vrTrailingZeros = vrTrailingZeros && lastRemoved == 0;
-        lastRemoved = vr % 10;
-        vr /= 10;
-        vp /= 10;
-        vm /= 10;
-        ++removed;
+        lastRemoved = dropDigit();
       }
     }
     // An exact half rounds to even.
@@ -297,13 +298,7 @@ Decimal ShortestDecimal(double x) {
     digits = vr + ((vr == vm && (!even || !vmTrailingZeros)) || lastRemoved >= 5 ? 1 : 0);
   } else {
     bool roundUp = false;
-    while (vp / 10 > vm / 10) {
-      roundUp = vr % 10 >= 5;
-      vr /= 10;
-      vp /= 10;
-      vm /= 10;
-      ++removed;
-    }
+    while (vp / 10 > vm / 10) roundUp = dropDigit() >= 5;
     digits = vr + (vr == vm || roundUp ? 1 : 0);
   }
   return {digits, e10 + removed};

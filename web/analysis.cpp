@@ -52,11 +52,6 @@ const char* Hand(std::string made) {
   return handed.c_str();
 }
 
-// The crank speeds the summary and the table take: none (by Fi), or those --rpm takes.
-bool IsCrankSpeed(double rpm) {
-  return rpm == 0.0 || (rpm >= trimbol::kCrankSpeeds.min && rpm <= trimbol::kCrankSpeeds.max);
-}
-
 // The table as the page shows it: the rows of the first revolutions, which every later row
 // repeats (from the third revolution on, each tick repeats the one a revolution before).
 struct TableView {
@@ -149,7 +144,8 @@ EMSCRIPTEN_KEEPALIVE const char* trimbol_analysis_limits() {
 // The table as the page shows it, ticks rows long: the header, or null for a count or an rpm
 // trimbol-table does not take. The rows follow from trimbol_table_view_row.
 EMSCRIPTEN_KEEPALIVE const char* trimbol_table_view(double ticks, int derivatives, double rpm) {
-  if (!trimbol::TakesTickCount(ticks, trimbol::kTableTicks) || !IsCrankSpeed(rpm)) return nullptr;
+  if (!trimbol::TakesTickCount(ticks, trimbol::kTableTicks) || !trimbol::TakesCrankSpeed(rpm))
+    return nullptr;
   trimbol::TableRows rows(PageFields(), derivatives != 0, rpm);
   view.emplace();
   view->ticks = static_cast<long long>(ticks);

@@ -70,9 +70,10 @@ globalThis.trimbolMakeGif = async (module, gl, { width, height, trace }, onFrame
     end: module.cwrap('trimbol_gif_end', null, []),
     layout: module.cwrap('trimbol_vertex_layout', 'string', []),
   };
-  const panel = trimbolPanelGl(gl, JSON.parse(api.layout()));
+  const layout = JSON.parse(api.layout());
+  const panel = trimbolPanelGl(gl, layout);
   if (panel.problem) throw new Error(panel.problem);
-  const floatsPerVertex = JSON.parse(api.layout()).floatsPerVertex;
+  const { floatsPerVertex } = layout;
   const frames = api.begin(width, height, trace ? 1 : 0);
   if (frames < 0) throw new RangeError(`a GIF of ${width}x${height} is not made here`);
   const parts = [];

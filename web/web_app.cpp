@@ -124,11 +124,6 @@ bool IsField(int field) {
   return field >= 0 && static_cast<std::size_t>(field) < std::size(trimbol::kParameterFields);
 }
 
-// The crank speeds the summary and the table take: none (by Fi), or those --rpm takes.
-bool IsCrankSpeed(double rpm) {
-  return rpm == 0.0 || (rpm >= trimbol::kCrankSpeeds.min && rpm <= trimbol::kCrankSpeeds.max);
-}
-
 // The table being read out, and its last piece.
 std::optional<trimbol::TableRows> table;
 std::string tableText;
@@ -225,7 +220,7 @@ EMSCRIPTEN_KEEPALIVE const float* trimbol_wide_vertices(float width, int viewpor
 // for another rpm.
 EMSCRIPTEN_KEEPALIVE const char* trimbol_summary(double rpm) {
   static std::string text;
-  if (!IsCrankSpeed(rpm)) return nullptr;
+  if (!trimbol::TakesCrankSpeed(rpm)) return nullptr;
   text = page->Summary(rpm);
   return text.c_str();
 }
@@ -233,7 +228,7 @@ EMSCRIPTEN_KEEPALIVE const char* trimbol_summary(double rpm) {
 // trimbol-table's header for the fields' parameters, the rows to follow from
 // trimbol_table_rows; null for an rpm --rpm does not take.
 EMSCRIPTEN_KEEPALIVE const char* trimbol_table_begin(int derivatives, double rpm) {
-  if (!IsCrankSpeed(rpm)) return nullptr;
+  if (!trimbol::TakesCrankSpeed(rpm)) return nullptr;
   table.emplace(page->Table(derivatives != 0, rpm));
   tableText = table->Header();
   return tableText.c_str();

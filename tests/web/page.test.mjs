@@ -499,10 +499,7 @@ describe('the analysis', () => {
     for (const args of [[], ['--L1=3', '--L2=2'], ['--L4=0', '--L3=0']]) {
       await page.reload();
       await page.waitForSelector('html[data-ready="true"]');
-      for (const arg of args) {
-        const [option, value] = arg.split('=');
-        await typeInto(page, kFieldIds[kOptions.indexOf(option)], value);
-      }
+      await setFields(page, args);
       for (const [options, extra] of [[{}, []], [{ derivatives: true }, ['--derivatives']],
         [{ rpm: 90 }, ['--rpm', '90']], [{ ticks: 2500, derivatives: true }, ['--ticks', '2500', '--derivatives']]]) {
         const want = execFileSync(tableProgram, [...args, ...extra], { encoding: 'utf8', maxBuffer: 1 << 26 });
@@ -527,10 +524,7 @@ describe('the analysis', () => {
     for (const args of [[], ['--L1=3', '--L2=2'], ['--L4=0', '--L3=0'], ['--L1=9', '--L2=1']]) {
       await page.reload();
       await page.waitForSelector('html[data-ready="true"]');
-      for (const arg of args) {
-        const [option, value] = arg.split('=');
-        await typeInto(page, kFieldIds[kOptions.indexOf(option)], value);
-      }
+      await setFields(page, args);
       for (const rpm of [0, 90]) {
         const options = rpm > 0 ? ['--rpm', String(rpm)] : [];
         const want = execFileSync(tableProgram, [...args, '--summary', ...options], { encoding: 'utf8' });
