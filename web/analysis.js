@@ -100,7 +100,8 @@ globalThis.trimbolAnalysis = (app) => {
       button.setAttribute('aria-selected', String(key === id));
       panel.hidden = key !== id;
     }
-    refresh();
+    // Coming back to a tab keeps what it shows (the chart's zoom too) unless the fields changed.
+    schedule();
   };
 
   // Таблица: only the rows in sight are made into elements.
@@ -488,14 +489,23 @@ globalThis.trimbolAnalysis = (app) => {
 
   // What the selected tab shows follows the fields and the choices.
   let pending = 0;
-  const refresh = () => {
-    for (const entry of panels.values()) entry.fresh = false;
+  const schedule = () => {
     cancelAnimationFrame(pending);
     pending = requestAnimationFrame(() => showSelected());
   };
+  const refresh = () => {
+    for (const entry of panels.values()) entry.fresh = false;
+    schedule();
+  };
   const showSelected = () => {
     const entry = panels.get(selected);
-    if (entry.fresh || document.getElementById('Analysis').open === false) return;
+    if (document.getElementById('Analysis').open === false) return;
+    if (entry.fresh) {
+      // A hidden panel has no size: what it shows is fitted to it once it is in sight.
+      if (selected === 'Chart' && chartState && chartSize().width !== chartState.width) drawChart();
+      if (selected === 'Table') drawRows();
+      return;
+    }
     const c = choices();
     if (!c) return;
     syncFields();

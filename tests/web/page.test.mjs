@@ -716,6 +716,10 @@ describe('the analysis on the page', () => {
     for (const [name, value, unit] of rows) {
       assert.ok(summary.includes(`${name} = ${value}${unit ? ` ${unit}` : ''}\n`), `${name} = ${value} ${unit}`);
     }
+    // Back on the charts, the zoom is as it was left.
+    await page.click('#ChartTab');
+    await page.waitForTimeout(100);
+    assert.deepEqual([Number(await page.inputValue('#ChartFrom')), Number(await page.inputValue('#ChartTo'))], [from, to]);
 
     const link = await page.evaluate(() => window.trimbolPage.link());
     assert.match(link, /\?L1=3&L2=2&L3=4&L4=2&a1=3&b1=0&a2=2&b2=0&ticks=400$/);
