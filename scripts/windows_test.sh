@@ -7,4 +7,4 @@ cd "$(dirname "$0")/.."
 native=${1:-build}
 bash scripts/windows.sh "$native"
 cmake --build "$native" -j"$(nproc)" --target trimbol-table trimbol-render trimbol-same-pictures >/dev/null
-exec xvfb-run -a -s "-screen 0 1280x1024x24" bash tests/win32/wine_test.sh build-windows "$native"
+exec xvfb-run -a -s "-screen 0 2560x1600x24" bash tests/win32/wine_test.sh build-windows "$native"

@@ -19,8 +19,8 @@ namespace {
 
 std::wstring WindowText(HWND window) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(
-      GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
   return text;
 }
 
@@ -31,6 +31,9 @@ COLORREF Rgb(form::Colour c) {
 // The window is fixed in size: no maximise box, no sizing border.
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr int kUpDownWidth = 14;
+// An edit control's sunken edge, which its right-aligned up-down covers to look one with it:
+// two pixels at any scale.
+constexpr int kEditEdge = 2;
 // Room past a caption's advance for the overhang of its last glyph.
 constexpr int kLabelSlack = 2;
 constexpr int kBoxInset = 8;  // a value label reaches to its box's edge less this
@@ -43,23 +46,33 @@ std::string UserDecimalSeparator() {
 }
 
 bool IsField(int id) {
-  return id >= kFirstFieldId &&
-         id < kFirstFieldId + static_cast<int>(std::size(kParameterFields));
+  return id >= kFirstFieldId && id < kFirstFieldId + static_cast<int>(std::size(kParameterFields));
+}
+
+HFONT MakeFont(int height, const form::FontStyle& style) {
+  return CreateFontW(-height, 0, 0, 0, style.bold ? FW_BOLD : FW_NORMAL, style.italic, FALSE, FALSE,
+                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     DEFAULT_PITCH | FF_SWISS, Wide(form::kFontFamilies[0]).c_str());
+}
+
+// In the order of TForm1::FontRole.
+constexpr std::array<const form::FontStyle*, 4> kFontStyles{
+    &form::kBoxCaptionFont, &form::kCaptionFont, &form::kFieldFont, &form::kButtonFont};
+
+// The window's own dots per inch, from Windows 10 1607 on (a screen's scale can change
+// without a new login); before that, the system's.
+int WindowDpi(HWND window, int system) {
+  using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+  const auto get = reinterpret_cast<GetDpiForWindowFunction>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  const UINT dpi = get != nullptr ? get(window) : 0;
+  return dpi != 0 ? static_cast<int>(dpi) : system;
 }
 
 }  // namespace
 
 int TForm1::Scaled(int pixels) const {
   return MulDiv(pixels, dpi_, USER_DEFAULT_SCREEN_DPI);
-}
-
-HFONT TForm1::Font(int pixels, bool bold, bool italic) {
-  HFONT font = CreateFontW(-Scaled(pixels), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic, FALSE,
-                           FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                           DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                           Wide(form::kFontFamilies[0]).c_str());
-  if (fontCount_ < static_cast<int>(fonts_.size())) fonts_[static_cast<std::size_t>(fontCount_++)] = font;
-  return font;
 }
 
 TForm1* TForm1::Create(HINSTANCE instance, int show) {
@@ -81,7 +94,7 @@ TForm1* TForm1::Create(HINSTANCE instance, int show) {
   // The panel keeps its device context for the window's life: the GL context draws into it.
   WNDCLASSEXW panelClass = windowClass;
   panelClass.style = CS_OWNDC;
-  panelClass.lpfnWndProc = DefWindowProcW;
+  panelClass.lpfnWndProc = &TForm1::PanelProc;
   panelClass.hIcon = nullptr;
   panelClass.lpszClassName = kPanelClass;
   RegisterClassExW(&panelClass);
@@ -100,9 +113,30 @@ TForm1* TForm1::Create(HINSTANCE instance, int show) {
     delete form;
     return nullptr;
   }
+  // The frame made for the system's scale, the client area fitted to the design at the window's.
+  form->FitFrame(x, y);
   ShowWindow(window, show);
   UpdateWindow(window);
   return form;
+}
+
+LRESULT CALLBACK TForm1::PanelProc(HWND panel, UINT message, WPARAM w, LPARAM l) {
+  auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(GetParent(panel), GWLP_USERDATA));
+  if (form == nullptr || !form->lastScene_) return DefWindowProcW(panel, message, w, l);
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;  // the frame covers it all
+    case WM_PAINT: {
+      // Uncovering shows the last frame again; it never draws a new step.
+      PAINTSTRUCT paint;
+      BeginPaint(panel, &paint);
+      form->DrawLastScene();
+      EndPaint(panel, &paint);
+      return 0;
+    }
+    default:
+      return DefWindowProcW(panel, message, w, l);
+  }
 }
 
 LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -129,6 +163,9 @@ LRESULT TForm1::Handle(UINT message, WPARAM w, LPARAM l) {
       return 0;
     case WM_TIMER:
       if (w == kTimerId) Timer1Timer();
+      return 0;
+    case WM_DPICHANGED:
+      DpiChanged(HIWORD(w), *reinterpret_cast<const RECT*>(l));
       return 0;
     case WM_COMMAND: {
       const int id = LOWORD(w);
@@ -158,9 +195,9 @@ LRESULT TForm1::Handle(UINT message, WPARAM w, LPARAM l) {
       return TRUE;
     case WM_CTLCOLORSTATIC: {
       HDC dc = reinterpret_cast<HDC>(w);
-      const bool box = (GetWindowLongW(reinterpret_cast<HWND>(l), GWL_STYLE) & BS_TYPEMASK) ==
-                           BS_GROUPBOX &&
-                       GetDlgCtrlID(reinterpret_cast<HWND>(l)) == 0;
+      const bool box =
+          (GetWindowLongW(reinterpret_cast<HWND>(l), GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX &&
+          GetDlgCtrlID(reinterpret_cast<HWND>(l)) == 0;
       SetTextColor(dc, Rgb(box ? form::kNavy : form::kBlack));
       SetBkColor(dc, Rgb(form::kMoneyGreen));
       return reinterpret_cast<LRESULT>(moneyGreen_);
@@ -171,6 +208,7 @@ LRESULT TForm1::Handle(UINT message, WPARAM w, LPARAM l) {
 }
 
 void TForm1::FormCreate() {
+  dpi_ = WindowDpi(window_, dpi_);
   separator_ = UserDecimalSeparator();
   BuildControls();
   // The state's own start: step 0, the zero reference pose, the scale field's value.
@@ -190,7 +228,8 @@ void TForm1::BuildControls() {
     if (item.kind == form::MenuKind::Submenu) {
       HMENU popup = CreatePopupMenu();
       for (std::size_t k = 0; k < std::size(form::kMenu); ++k) {
-        if (form::kMenu[k].parent != nullptr && std::string_view(form::kMenu[k].parent) == item.id) {
+        if (form::kMenu[k].parent != nullptr &&
+            std::string_view(form::kMenu[k].parent) == item.id) {
           AppendMenuW(popup, MF_STRING, static_cast<UINT_PTR>(kFirstMenuId + static_cast<int>(k)),
                       Wide(form::kMenu[k].caption).c_str());
         }
@@ -203,33 +242,14 @@ void TForm1::BuildControls() {
   }
   SetMenu(window_, bar);
 
+  // Each control is made where its design puts it; Layout places and sizes it for the screen.
   const auto make = [&](DWORD exStyle, const wchar_t* kind, const std::wstring& text, DWORD style,
-                        form::Rect r, int id, HFONT font) {
-    HWND control = CreateWindowExW(exStyle, kind, text.c_str(), WS_CHILD | style, Scaled(r.x),
-                                   Scaled(r.y), Scaled(r.width), Scaled(r.height), window_,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
-                                   nullptr);
-    if (font != nullptr) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+                        form::Rect r, int id, FontRole font, Fit fit = Fit::kRect) {
+    HWND control =
+        CreateWindowExW(exStyle, kind, text.c_str(), WS_CHILD | style, 0, 0, 0, 0, window_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+    placements_.push_back({control, r, font, fit});
     return control;
-  };
-  HFONT boxFont = Font(form::kBoxCaptionFont.pixels, form::kBoxCaptionFont.bold,
-                       form::kBoxCaptionFont.italic);
-  HFONT captionFont =
-      Font(form::kCaptionFont.pixels, form::kCaptionFont.bold, form::kCaptionFont.italic);
-  HFONT fieldFont = Font(form::kFieldFont.pixels, form::kFieldFont.bold, form::kFieldFont.italic);
-  HFONT buttonFont =
-      Font(form::kButtonFont.pixels, form::kButtonFont.bold, form::kButtonFont.italic);
-  // A caption as wide as its text.
-  const auto captionRect = [&](const std::string& text, int x, int y) {
-    HDC dc = GetDC(window_);
-    HGDIOBJ old = SelectObject(dc, captionFont);
-    const std::wstring wide = Wide(text);
-    SIZE size{};
-    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(window_, dc);
-    return form::Rect{x, y, MulDiv(size.cx, USER_DEFAULT_SCREEN_DPI, dpi_) + kLabelSlack,
-                      MulDiv(size.cy, USER_DEFAULT_SCREEN_DPI, dpi_)};
   };
   const auto offset = [](form::Rect r, const form::BoxDesign& box) {
     return form::Rect{r.x + box.rect.x, r.y + box.rect.y, r.width, r.height};
@@ -238,55 +258,112 @@ void TForm1::BuildControls() {
   // In the window's tab order: the panel, the lengths box and its fields, the angles box, the
   // button. The boxes are drawn behind the controls laid over them.
   panel_ = make(0, kPanelClass, L"", WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, form::kPanel1.rect,
-                kPanelId, nullptr);
+                kPanelId, FontRole::kNone);
   make(0, L"BUTTON", Wide(form::kGroupBox3.caption), WS_VISIBLE | BS_GROUPBOX | WS_CLIPSIBLINGS,
-       form::kGroupBox3.rect, 0, boxFont);
+       form::kGroupBox3.rect, 0, FontRole::kBoxCaption);
   for (const form::FieldDesign& d : form::kFieldDesigns) {
     const auto i = static_cast<std::size_t>(d.field);
     make(0, L"STATIC", Wide(form::FieldCaption(d.field)), WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
-         offset(captionRect(form::FieldCaption(d.field), d.captionX, d.captionY), form::kGroupBox3),
-         -1, captionFont);
+         offset({d.captionX, d.captionY, 0, 0}, form::kGroupBox3), -1, FontRole::kCaption,
+         Fit::kText);
     fieldTexts_[i] = std::to_string(Parameter(d.field).designValue);
-    const form::Rect r = offset({d.x, d.y, form::kFieldWidth, form::kFieldHeight}, form::kGroupBox3);
-    HWND edit = make(WS_EX_CLIENTEDGE, L"EDIT", Wide(fieldTexts_[i]),
-                     WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, r,
-                     kFirstFieldId + static_cast<int>(i), fieldFont);
+    // The field and its up-down share the design's width, the arrows at the right over the
+    // field's edge (the right-aligned style draws them as one); placed here, not by the
+    // up-down, which would keep its own width at any scale.
+    const form::Rect r =
+        offset({d.x, d.y, form::kFieldWidth, form::kFieldHeight}, form::kGroupBox3);
+    HWND edit =
+        make(WS_EX_CLIENTEDGE, L"EDIT", Wide(fieldTexts_[i]),
+             WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, {r.x, r.y, r.width - kUpDownWidth, r.height},
+             kFirstFieldId + static_cast<int>(i), FontRole::kField);
     SetWindowSubclass(edit, &TForm1::FieldProc, 0, reinterpret_cast<DWORD_PTR>(this));
     HWND updown = make(0, UPDOWN_CLASSW, L"", WS_VISIBLE | UDS_ALIGNRIGHT,
-                       {r.x + r.width - kUpDownWidth, r.y, kUpDownWidth, r.height}, -1, nullptr);
+                       {r.x + r.width - kUpDownWidth, r.y, kUpDownWidth, r.height}, -1,
+                       FontRole::kNone, Fit::kOverEdge);
     SendMessageW(updown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit), 0);
     SendMessageW(updown, UDM_SETRANGE32, 0, 2);
     SendMessageW(updown, UDM_SETPOS32, 0, 1);
     fields_[i] = edit;
   }
   make(0, L"BUTTON", Wide(form::kGroupBox4.caption), WS_VISIBLE | BS_GROUPBOX | WS_CLIPSIBLINGS,
-       form::kGroupBox4.rect, 0, boxFont);
+       form::kGroupBox4.rect, 0, FontRole::kBoxCaption);
   for (const form::ValueDesign& d : form::kValueDesigns) {
     const auto i = static_cast<std::size_t>(d.value);
     make(0, L"STATIC", Wide(form::ValueCaption(d.value)), WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
-         offset(captionRect(form::ValueCaption(d.value), d.captionX, d.y), form::kGroupBox4), -1,
-         captionFont);
+         offset({d.captionX, d.y, 0, 0}, form::kGroupBox4), -1, FontRole::kCaption, Fit::kText);
     // A value label reaches to its box's edge: the longest text fits.
-    const form::Rect text = captionRect(form::ValueStartText(d.value), d.x, d.y);
-    values_[i] = make(0, L"STATIC", Wide(form::ValueStartText(d.value)), SS_LEFT | SS_NOPREFIX,
-                      offset({d.x, d.y, form::kGroupBox4.rect.width - d.x - kBoxInset, text.height},
-                             form::kGroupBox4),
-                      kFirstValueId + static_cast<int>(i), captionFont);
+    values_[i] =
+        make(0, L"STATIC", Wide(form::ValueStartText(d.value)), SS_LEFT | SS_NOPREFIX,
+             offset({d.x, d.y, form::kGroupBox4.rect.width - d.x - kBoxInset, 0}, form::kGroupBox4),
+             kFirstValueId + static_cast<int>(i), FontRole::kCaption, Fit::kTextHeight);
   }
-  scaleField_ = make(WS_EX_CLIENTEDGE, L"EDIT", std::to_wstring(form::kSpinEdit26.value),
-                     ES_AUTOHSCROLL,
-                     offset({form::kSpinEdit26.x, form::kSpinEdit26.y, form::kFieldWidth,
-                             form::kFieldHeight},
-                            form::kGroupBox4),
-                     kScaleFieldId, fieldFont);
-  button_ = make(0, L"BUTTON", Wide(form::kBitBtn2.startCaption),
-                 WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, form::kBitBtn2.rect, kButtonId,
-                 buttonFont);
+  scaleField_ =
+      make(WS_EX_CLIENTEDGE, L"EDIT", std::to_wstring(form::kSpinEdit26.value), ES_AUTOHSCROLL,
+           offset({form::kSpinEdit26.x, form::kSpinEdit26.y, form::kFieldWidth, form::kFieldHeight},
+                  form::kGroupBox4),
+           kScaleFieldId, FontRole::kField);
+  button_ =
+      make(0, L"BUTTON", Wide(form::kBitBtn2.startCaption), WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW,
+           form::kBitBtn2.rect, kButtonId, FontRole::kButton);
+  Layout();
   HBITMAP picture = static_cast<HBITMAP>(LoadImageW(instance, MAKEINTRESOURCEW(kGlyphResource),
                                                     IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
   glyph_ = ImageList_Create(kGlyphPixels, kGlyphPixels, ILC_COLOR24 | ILC_MASK, 1, 0);
   ImageList_AddMasked(glyph_, picture, kGlyphTransparent);
   DeleteObject(picture);
+}
+
+void TForm1::Layout() {
+  std::array<HFONT, 4> fonts{};
+  for (std::size_t i = 0; i < fonts.size(); ++i) {
+    fonts[i] = MakeFont(Scaled(kFontStyles[i]->pixels), *kFontStyles[i]);
+  }
+  HDC dc = GetDC(window_);
+  for (const Placement& p : placements_) {
+    HFONT font = p.font == FontRole::kNone ? nullptr : fonts[static_cast<std::size_t>(p.font)];
+    RECT r{Scaled(p.rect.x), Scaled(p.rect.y), Scaled(p.rect.x + p.rect.width),
+           Scaled(p.rect.y + p.rect.height)};
+    if (p.fit == Fit::kOverEdge) r.left -= kEditEdge;
+    if (p.fit == Fit::kText || p.fit == Fit::kTextHeight) {
+      // As large as the text in its font, with room for the overhang of its last glyph.
+      HGDIOBJ old = SelectObject(dc, font);
+      const std::wstring text = WindowText(p.control);
+      SIZE size{};
+      GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+      SelectObject(dc, old);
+      if (p.fit == Fit::kText) r.right = r.left + size.cx + Scaled(kLabelSlack);
+      r.bottom = r.top + size.cy;
+    }
+    SetWindowPos(p.control, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (font != nullptr) SendMessageW(p.control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  }
+  ReleaseDC(window_, dc);
+  // The old fonts go once no control holds them.
+  for (std::size_t i = 0; i < fonts.size(); ++i) {
+    if (fonts_[i] != nullptr) DeleteObject(fonts_[i]);
+    fonts_[i] = fonts[i];
+  }
+}
+
+void TForm1::FitFrame(int left, int top) {
+  // The frame and the menu bar keep the size they have now; the client area becomes the
+  // design's, scaled.
+  RECT window{};
+  RECT client{};
+  GetWindowRect(window_, &window);
+  GetClientRect(window_, &client);
+  SetWindowPos(window_, nullptr, left, top,
+               window.right - window.left - client.right + Scaled(form::kClientWidth),
+               window.bottom - window.top - client.bottom + Scaled(form::kClientHeight),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm1::DpiChanged(int dpi, const RECT& suggested) {
+  dpi_ = dpi;
+  FitFrame(suggested.left, suggested.top);
+  Layout();
+  InvalidateRect(window_, nullptr, TRUE);
 }
 
 LRESULT CALLBACK TForm1::FieldProc(HWND field, UINT message, WPARAM w, LPARAM l, UINT_PTR,
@@ -300,8 +377,8 @@ LRESULT CALLBACK TForm1::FieldProc(HWND field, UINT message, WPARAM w, LPARAM l,
     const auto c = static_cast<wchar_t>(w);
     // Control keys pass, but Enter; a typed character passes the field rule or is refused.
     const bool control = c < L' ' && c != L'\r';
-    if (!control && (c == L'\r' || !AcceptsTypedText(Utf8(std::wstring_view(&c, 1)),
-                                                     form->separator_))) {
+    if (!control &&
+        (c == L'\r' || !AcceptsTypedText(Utf8(std::wstring_view(&c, 1)), form->separator_))) {
       MessageBeep(MB_OK);
       return 0;
     }
@@ -355,21 +432,26 @@ void TForm1::FormDestroy() {
   wglMakeCurrent(nullptr, nullptr);
   if (glContext_ != nullptr) wglDeleteContext(glContext_);
   if (glyph_ != nullptr) ImageList_Destroy(glyph_);
-  for (int i = 0; i < fontCount_; ++i) DeleteObject(fonts_[static_cast<std::size_t>(i)]);
+  for (HFONT font : fonts_) DeleteObject(font);
 }
 
 void TForm1::Timer1Timer() {
   const DrawnPose pose = AnimationTick(state_, *this, separator_);
+  lastScene_ = BuildScene(state_, pose);
+  DrawLastScene();
+}
+
+void TForm1::DrawLastScene() {
   // A failed setup leaves the panel undrawn while the rest works on.
-  if (glContext_ == nullptr || !wglMakeCurrent(panelDc_, glContext_)) return;
+  if (!lastScene_ || glContext_ == nullptr || !wglMakeCurrent(panelDc_, glContext_)) return;
   RECT r{};
   GetClientRect(panel_, &r);
   glViewport(0, 0, r.right, r.bottom);
   // A line as many pixels wide as a pixel of the design's panel takes.
-  const float lineWidth = std::max(1.0f, std::round(static_cast<float>(r.right) /
-                                                    static_cast<float>(form::kPanel1.rect.width)));
+  const float lineWidth = std::max(
+      1.0f, std::round(static_cast<float>(r.right) / static_cast<float>(form::kPanel1.rect.width)));
   BeginGlFrame(lineWidth);
-  DrawGlCommands(BuildScene(state_, pose).Commands());
+  DrawGlCommands(lastScene_->Commands());
   EndGlFrame();
   SwapBuffers(panelDc_);
 }

@@ -3,16 +3,22 @@
 // panel as a child window with its own pixel format and WGL context.
 #pragma once
 
+// The common controls' header needs the base one first.
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "form/window_design.h"
 #include "mechanism/animation_tick.h"
 #include "mechanism/mechanism_state.h"
 #include "mechanism/parameters.h"
+#include "render/scene.h"
 
 namespace trimbol::win32 {
 
@@ -37,6 +43,7 @@ class TForm1 final : private TickIo {
  private:
   TForm1() = default;
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l);
+  static LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM w, LPARAM l);
   static LRESULT CALLBACK FieldProc(HWND field, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
                                     DWORD_PTR data);
   LRESULT Handle(UINT message, WPARAM w, LPARAM l);
@@ -44,8 +51,17 @@ class TForm1 final : private TickIo {
   void FormCreate();
   void FormDestroy();
   void BuildControls();
+  // Places every control and sizes every font for the current dots per inch.
+  void Layout();
+  // A move to a screen of other dots per inch: the frame about a client area of the
+  // design's size there, the controls laid out again.
+  void DpiChanged(int dpi, const RECT& suggested);
+  // The window's frame about a client area of the design's size, its top left corner there.
+  void FitFrame(int left, int top);
   void CreateSurface();
   void Timer1Timer();
+  // The last frame into the panel: a tick's new one, or the same again when uncovered.
+  void DrawLastScene();
   void BitBtn2Click();
   void N1Click();
   void FieldChanged(int id);
@@ -57,7 +73,17 @@ class TForm1 final : private TickIo {
 
   // Design pixels to the screen's, at its dots per inch.
   int Scaled(int pixels) const;
-  HFONT Font(int pixels, bool bold, bool italic);
+
+  // The design's font styles, in the order fonts_ holds them.
+  enum class FontRole { kNone = -1, kBoxCaption, kCaption, kField, kButton };
+  // How a control's size follows its text in the current font.
+  enum class Fit { kRect, kText, kTextHeight, kOverEdge };
+  struct Placement {
+    HWND control;
+    form::Rect rect;  // design pixels; under kText the size comes from the text
+    FontRole font;
+    Fit fit;
+  };
 
   HWND window_ = nullptr;
   HWND panel_ = nullptr;
@@ -71,12 +97,13 @@ class TForm1 final : private TickIo {
   bool building_ = true;
   std::string separator_ = ".";
   MechanismState state_;
+  std::optional<Scene> lastScene_;  // none before the first tick: the panel shows its colour
   HDC panelDc_ = nullptr;
   HGLRC glContext_ = nullptr;
   HBRUSH moneyGreen_ = nullptr;
   HIMAGELIST glyph_ = nullptr;
+  std::vector<Placement> placements_;
   std::array<HFONT, 4> fonts_{};
-  int fontCount_ = 0;
 };
 
 }  // namespace trimbol::win32

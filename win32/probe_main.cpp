@@ -1,6 +1,6 @@
 // Drives and reads the running window from outside, as a user's clicks and keys would, for
 // the tests under wine: trimbol-probe COMMAND...
-//   wait                      until the window is there (30 s at most)
+//   wait                      until the window is shown (30 s at most)
 //   read                      the five value labels, the button's caption and the eight fields
 //   set FIELD TEXT            a field's whole text, as a paste puts it (FIELD: the model's
 //                             order, 0..7 for a1 b1 a2 b2 L1 L2 L3 L4)
@@ -11,7 +11,13 @@
 //   exit                      the menu's Выход
 //   pace SECONDS              ticks a second, from the Fi label's steps
 //   panel                     where the panel lies on the screen: x y width height
+//   layout                    the client area's size, then each control's id and place in it
+//   repaint                   the panel uncovered: invalidated, as a window moved off it does
+//   step                      the step the Fi label shows
+//   dpi DOTS                  the notice of a move to a screen of DOTS per inch
+// The common controls' header needs the base one first.
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <cmath>
@@ -29,7 +35,8 @@ using namespace trimbol::win32;
 
 std::wstring Text(HWND control) {
   wchar_t buffer[512];
-  const LRESULT n = SendMessageW(control, WM_GETTEXT, std::size(buffer), reinterpret_cast<LPARAM>(buffer));
+  const LRESULT n =
+      SendMessageW(control, WM_GETTEXT, std::size(buffer), reinterpret_cast<LPARAM>(buffer));
   return std::wstring(buffer, static_cast<std::size_t>(n));
 }
 
@@ -50,6 +57,15 @@ long Step(HWND window) {
   return std::lround(std::wcstod(fi.c_str(), nullptr) * 180.0 / 3.14159265358979323846);
 }
 
+BOOL CALLBACK PrintPlace(HWND control, LPARAM parent) {
+  RECT r{};
+  GetWindowRect(control, &r);
+  MapWindowPoints(nullptr, reinterpret_cast<HWND>(parent), reinterpret_cast<POINT*>(&r), 2);
+  std::printf("%d %ld %ld %ld %ld\n", GetDlgCtrlID(control), r.left, r.top, r.right - r.left,
+              r.bottom - r.top);
+  return TRUE;
+}
+
 int Fail(const char* message) {
   std::fprintf(stderr, "trimbol-probe: %s\n", message);
   return 2;
@@ -61,17 +77,21 @@ int wmain(int argc, wchar_t** argv) {
   if (argc < 2) return Fail("no command");
   const std::wstring command = argv[1];
   if (command == L"wait") {
-    for (int i = 0; i < 300 && Window() == nullptr; ++i) Sleep(100);
-    if (Window() == nullptr) return Fail("no window");
+    // Shown once it is whole: the window exists while its controls are still being made.
+    const auto shown = [] { return Window() != nullptr && IsWindowVisible(Window()); };
+    for (int i = 0; i < 300 && !shown(); ++i) Sleep(100);
+    if (!shown()) return Fail("no window");
     std::printf("ready\n");
     return 0;
   }
   const HWND window = Window();
   if (window == nullptr) return Fail("no window");
   if (command == L"read") {
-    for (int i = 0; i < 5; ++i) std::printf("%s\n", Utf8(Text(GetDlgItem(window, kFirstValueId + i))).c_str());
+    for (int i = 0; i < 5; ++i)
+      std::printf("%s\n", Utf8(Text(GetDlgItem(window, kFirstValueId + i))).c_str());
     std::printf("%s\n", Utf8(Text(GetDlgItem(window, kButtonId))).c_str());
-    for (int i = 0; i < 8; ++i) std::printf("%s\n", Utf8(Text(GetDlgItem(window, kFirstFieldId + i))).c_str());
+    for (int i = 0; i < 8; ++i)
+      std::printf("%s\n", Utf8(Text(GetDlgItem(window, kFirstFieldId + i))).c_str());
     return 0;
   }
   if (command == L"set" && argc == 4) {
@@ -122,6 +142,40 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
     return 0;
   }
+  if (command == L"repaint") {
+    RedrawWindow(GetDlgItem(window, kPanelId), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    return 0;
+  }
+  if (command == L"step") {
+    std::printf("%ld\n", Step(window));
+    return 0;
+  }
+  if (command == L"layout") {
+    RECT client{};
+    GetClientRect(window, &client);
+    std::printf("client %ld %ld\n", client.right, client.bottom);
+    EnumChildWindows(window, &PrintPlace, reinterpret_cast<LPARAM>(window));
+    return 0;
+  }
+  if (command == L"dpi" && argc == 3) {
+    // The suggested frame lives in the window's process, as the system's notice has it.
+    const int dpi = _wtoi(argv[2]);
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    HANDLE target = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, process);
+    if (target == nullptr) return Fail("cannot open the window's process");
+    void* remote = VirtualAllocEx(target, nullptr, sizeof frame, MEM_COMMIT, PAGE_READWRITE);
+    if (remote == nullptr || !WriteProcessMemory(target, remote, &frame, sizeof frame, nullptr)) {
+      return Fail("cannot write into the window's process");
+    }
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(remote));
+    VirtualFreeEx(target, remote, 0, MEM_RELEASE);
+    CloseHandle(target);
+    return 0;
+  }
   if (command == L"pace" && argc == 3) {
     const double seconds = _wtof(argv[2]);
     LARGE_INTEGER frequency, start, now;
@@ -136,7 +190,8 @@ int wmain(int argc, wchar_t** argv) {
       last = step;
       QueryPerformanceCounter(&now);
     } while (static_cast<double>(now.QuadPart - start.QuadPart) / frequency.QuadPart < seconds);
-    std::printf("%.2f\n", steps / (static_cast<double>(now.QuadPart - start.QuadPart) / frequency.QuadPart));
+    std::printf("%.2f\n",
+                steps / (static_cast<double>(now.QuadPart - start.QuadPart) / frequency.QuadPart));
     return 0;
   }
   return Fail("unknown command");

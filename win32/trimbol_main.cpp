@@ -1,6 +1,8 @@
 // The program entry on Windows: the common controls, the one window, the message loop. The
 // dialog-message handling gives Tab and Shift+Tab their walk through the controls.
+// The common controls' header needs the base one first.
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include "win32/main_window.h"

@@ -8,11 +8,13 @@
 #     same sets, in the C and the Russian locale (comma);
 #   - the frames the window draws, recorded by apitrace and replayed, are trimbol-render's
 #     frames for their ticks, pixel for pixel (under wine a GL child window's pixels never
-#     reach the screen, so a screenshot cannot show them);
+#     reach the screen, so a screenshot cannot show them), and an uncovered panel shows the
+#     last one again;
 #   - typing follows the field rule (Enter and letters refused), the arrows and the up-down
 #     step with 32-bit wrap, the button toggles, an edit while stopped restarts the
 #     revolution, the pace is 62.5 ticks a second within 3%, Выход ends with status 0;
-#   - at 200% (192 dots per inch) the window is laid out twice as large;
+#   - at 200% (192 dots per inch) the window is laid out twice as large, and a window told of
+#     a move to such a screen and back is laid out as one started there;
 #   - the installer installs silently, the installed program starts, the uninstaller removes
 #     it.
 #   wine_test.sh BUILD_WINDOWS NATIVE_BUILD
@@ -71,10 +73,20 @@ for arch in x86_64 i686; do
   wine "$bin/win32/trimbol-probe.exe" click
   sleep 1
   wine "$bin/win32/trimbol-probe.exe" click
+  steps=$(wine "$bin/win32/trimbol-probe.exe" step | tr -d '\r')
+  # Uncovered while stopped, the panel shows the last frame again.
+  wine "$bin/win32/trimbol-probe.exe" repaint
+  sleep 0.5
   wine "$bin/win32/trimbol-probe.exe" exit
   wait $pid || true
   apitrace dump-images -o "$work/frame" "$work/run.trace" >/dev/null 2>&1
   mapfile -t frames < <(ls "$work"/frame*.png 2>/dev/null | sort)
+  if [ ${#frames[@]} -eq $((steps + 1)) ] &&
+    QT_QPA_PLATFORM=offscreen "$same" "${frames[steps - 1]}" "${frames[steps]}" >"$work/again.txt" 2>/dev/null; then
+    pass "$arch: uncovered after $steps ticks, the panel shows tick $steps's frame again"
+  else
+    fail "$arch: after $steps ticks and an uncovering: ${#frames[@]} frames, $(cat "$work/again.txt" 2>/dev/null)"
+  fi
   # The replay's first picture, tick 1's, comes out black (the replay's doing: the program
   # draws it as the others); from tick 2 on, one picture a swap, each a tick's frame.
   pairs=()
@@ -167,19 +179,52 @@ for arch in x86_64 i686; do
   done
   export LANG=C.UTF-8
 
-  # At 200%: the layout scaled, the panel twice its design size.
-  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
-  wineserver -w
-  wine "$bin/win32/trimbol.exe" &
-  pid=$!
-  wine "$bin/win32/trimbol-probe.exe" wait >/dev/null
-  panel=$(wine "$bin/win32/trimbol-probe.exe" panel | tr -d '\r' | cut -d' ' -f3-)
-  wine "$bin/win32/trimbol-probe.exe" exit
-  wait $pid || true
-  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
-  wineserver -w
+  # At 200%: the layout scaled, the panel twice its design size. A window told of a move to a
+  # screen of 200%, and back, is laid out as one started there: every control's place, and the
+  # captions' sizes in their fonts.
+  start_at() {
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    wineserver -w
+    wine "$bin/win32/trimbol.exe" &
+    pid=$!
+    probe wait >/dev/null
+  }
+  stop() {
+    probe exit
+    wait $pid || true
+  }
+  start_at 192
+  panel=$(probe panel | cut -d' ' -f3-)
+  probe layout >"$work/started192"
+  stop
+  start_at 96
+  probe layout >"$work/started96"
+  probe dpi 192
+  probe layout >"$work/moved192"
+  probe dpi 96
+  probe layout >"$work/moved96"
+  stop
   [ "$panel" = "1474 1298" ] && pass "$arch: at 200% the panel is 1474 x 1298" ||
     fail "$arch: at 200% the panel is $panel"
+  # Every place and size twice the one at 100%, within what a text's hinting and the fields'
+  # two-pixel edge make (a font or a place left at 100% would be tens of pixels off).
+  if paste -d' ' "$work/started96" "$work/started192" | awk '
+      function off(a, b) { return b - 2 * a < 0 ? 2 * a - b : b - 2 * a }
+      $1 == "client" { if ($4 != "client" || $5 != 2 * $2 || $6 != 2 * $3) bad = 1; next }
+      NF != 10 || $1 != $6 { bad = 1; next }
+      { if (off($2, $7) > 2 || off($3, $8) > 2 || off($4, $9) > 4 || off($5, $10) > 4) bad = 1 }
+      END { exit bad }'; then
+    pass "$arch: at 200% every control is twice its place and size at 100%"
+  else
+    fail "$arch: at 200% the layout is not twice 100%'s: $(paste "$work/started96" "$work/started192" | head -5 | tr '\t\n' '| ')"
+  fi
+  if cmp -s "$work/started192" "$work/moved192" && cmp -s "$work/started96" "$work/moved96" &&
+    ! cmp -s "$work/started96" "$work/started192"; then
+    pass "$arch: moved to 200% and back, the window is laid out as one started there"
+  else
+    fail "$arch: moved to 200%: $(diff "$work/started192" "$work/moved192" | head -4 | tr '\n' ' ')" \
+      "back: $(diff "$work/started96" "$work/moved96" | head -4 | tr '\n' ' ')"
+  fi
 
   # The installer, silently; the installed program starts; the uninstaller removes it.
   installed="$WINEPREFIX/drive_c/users/${USER:-$(id -un)}/AppData/Local/Programs/Trimbol"
