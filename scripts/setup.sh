@@ -20,7 +20,7 @@ everything=(
   weston openbox
   dpkg-dev fakeroot lintian desktop-file-utils appstream man-db xdotool
   chromium bsdutils
-  freeglut3-dev clang libclang-rt-14-dev valgrind
+  freeglut3-dev clang libclang-rt-14-dev valgrind clang-format
 )
 # The web page: emscripten builds it, python serves it, chromium, firefox-esr and WebKit (with
 # npm's drivers) test it.

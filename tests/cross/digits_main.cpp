@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "mechanism/derivatives.h"
 #include "elementary/elementary.h"
+#include "mechanism/derivatives.h"
 #include "mechanism/text_tick_io.h"
 #include "tests/cross/portable_arguments.h"
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "elementary/double_double_real.h"
 #include "mechanism/constants.h"
 #include "mechanism/derivatives.h"
-#include "elementary/double_double_real.h"
 #include "mechanism/solve_step.h"
 #include "mechanism/solve_step_with.h"
 #include "mechanism/summary.h"

@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "mechanism/constants.h"
 #include "elementary/elementary.h"
+#include "mechanism/constants.h"
 #include "mechanism/mechanism_state.h"
 #include "mechanism/solve_step_with.h"
 #include "mechanism/value_text.h"

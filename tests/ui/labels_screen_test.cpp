@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "ui/panel_surface.h"
 #include "ui/main_form.h"
+#include "ui/panel_surface.h"
 
 namespace trimbol {
 namespace {

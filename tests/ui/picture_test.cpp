@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "ui/panel_surface.h"
 #include "tests/run_program.h"
 #include "ui/integer_field.h"
 #include "ui/main_form.h"
+#include "ui/panel_surface.h"
 
 namespace trimbol {
 namespace {

@@ -9,8 +9,8 @@
 #include <QTest>
 #include <QWidget>
 
-#include "ui/panel_surface.h"
 #include "ui/main_form.h"
+#include "ui/panel_surface.h"
 
 namespace trimbol {
 namespace {
