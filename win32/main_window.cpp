@@ -306,11 +306,6 @@ void TForm1::BuildControls() {
       make(0, L"BUTTON", Wide(form::kBitBtn2.startCaption), WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW,
            form::kBitBtn2.rect, kButtonId, FontRole::kButton);
   Layout();
-  HBITMAP picture = static_cast<HBITMAP>(LoadImageW(instance, MAKEINTRESOURCEW(kGlyphResource),
-                                                    IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-  glyph_ = ImageList_Create(kGlyphPixels, kGlyphPixels, ILC_COLOR24 | ILC_MASK, 1, 0);
-  ImageList_AddMasked(glyph_, picture, kGlyphTransparent);
-  DeleteObject(picture);
 }
 
 void TForm1::Layout() {
@@ -339,6 +334,15 @@ void TForm1::Layout() {
     if (font != nullptr) SendMessageW(p.control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   }
   ReleaseDC(window_, dc);
+  // The button's glyph as large as the screen's scale makes its design size.
+  HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE));
+  const int glyph = Scaled(kGlyphPixels);
+  HBITMAP picture = static_cast<HBITMAP>(LoadImageW(
+      instance, MAKEINTRESOURCEW(kGlyphResource), IMAGE_BITMAP, glyph, glyph, LR_CREATEDIBSECTION));
+  if (glyph_ != nullptr) ImageList_Destroy(glyph_);
+  glyph_ = ImageList_Create(glyph, glyph, ILC_COLOR24 | ILC_MASK, 1, 0);
+  ImageList_AddMasked(glyph_, picture, kGlyphTransparent);
+  DeleteObject(picture);
   // The old fonts go once no control holds them.
   for (std::size_t i = 0; i < fonts.size(); ++i) {
     if (fonts_[i] != nullptr) DeleteObject(fonts_[i]);
@@ -482,14 +486,15 @@ void TForm1::DrawButton(const DRAWITEMSTRUCT& item) {
   SIZE size{};
   GetTextExtentPoint32W(item.hDC, caption.c_str(), static_cast<int>(caption.size()), &size);
   const int gap = Scaled(kGlyphGap);
-  const int width = kGlyphPixels + gap + size.cx;
+  const int glyph = Scaled(kGlyphPixels);
+  const int width = glyph + gap + size.cx;
   const int shift = pushed ? 1 : 0;
   const int left = (r.left + r.right - width) / 2 + shift;
   const int middle = (r.top + r.bottom) / 2 + shift;
-  ImageList_Draw(glyph_, 0, item.hDC, left, middle - kGlyphPixels / 2, ILD_TRANSPARENT);
+  ImageList_Draw(glyph_, 0, item.hDC, left, middle - glyph / 2, ILD_TRANSPARENT);
   SetBkMode(item.hDC, TRANSPARENT);
   SetTextColor(item.hDC, Rgb(form::kNavy));
-  TextOutW(item.hDC, left + kGlyphPixels + gap, middle - size.cy / 2, caption.c_str(),
+  TextOutW(item.hDC, left + glyph + gap, middle - size.cy / 2, caption.c_str(),
            static_cast<int>(caption.size()));
   if ((item.itemState & ODS_FOCUS) != 0) {
     InflateRect(&r, -Scaled(4), -Scaled(4));
