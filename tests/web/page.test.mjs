@@ -497,9 +497,7 @@ describe('the analysis', () => {
   test('csv() is trimbol-table\'s output byte for byte: plain, with derivatives, by time', async () => {
     const { page, close } = await open('/index.html');
     for (const args of [[], ['--L1=3', '--L2=2'], ['--L4=0', '--L3=0']]) {
-      await page.reload();
-      await page.waitForSelector('html[data-ready="true"]');
-      await setFields(page, args);
+      await reloadWithFields(page, args);
       for (const [options, extra] of [[{}, []], [{ derivatives: true }, ['--derivatives']],
         [{ rpm: 90 }, ['--rpm', '90']], [{ ticks: 2500, derivatives: true }, ['--ticks', '2500', '--derivatives']]]) {
         const want = execFileSync(tableProgram, [...args, ...extra], { encoding: 'utf8', maxBuffer: 1 << 26 });
@@ -522,9 +520,7 @@ describe('the analysis', () => {
   test('summary() is trimbol-table --summary\'s text, by Fi and by time', async () => {
     const { page, close } = await open('/index.html');
     for (const args of [[], ['--L1=3', '--L2=2'], ['--L4=0', '--L3=0'], ['--L1=9', '--L2=1']]) {
-      await page.reload();
-      await page.waitForSelector('html[data-ready="true"]');
-      await setFields(page, args);
+      await reloadWithFields(page, args);
       for (const rpm of [0, 90]) {
         const options = rpm > 0 ? ['--rpm', String(rpm)] : [];
         const want = execFileSync(tableProgram, [...args, '--summary', ...options], { encoding: 'utf8' });
@@ -552,6 +548,12 @@ async function setFields(page, args) {
     await typeInto(page, kFieldIds[kOptions.indexOf(option)], value);
   }
 }
+// A fresh page with those fields.
+async function reloadWithFields(page, args) {
+  await page.reload();
+  await page.waitForSelector('html[data-ready="true"]');
+  await setFields(page, args);
+}
 const optionArgs = (args) => args.flatMap((arg) => arg.split('='));
 
 // A label's text or a table cell as the number it stands for: NaN for any NAN.
@@ -561,9 +563,7 @@ describe('the analysis\'s files and curves', () => {
   test('the chart\'s curves are the table\'s columns, values and derivatives, gaps and NaNs too', async () => {
     const { page, close } = await open('/index.html');
     for (const args of [[], ['--L1=3', '--L2=2'], ['--L1=9', '--L2=1']]) {
-      await page.reload();
-      await page.waitForSelector('html[data-ready="true"]');
-      await setFields(page, args);
+      await reloadWithFields(page, args);
       const table = execFileSync(tableProgram, [...optionArgs(args), '--ticks', '400', '--derivatives'],
         { encoding: 'utf8' }).trim().split('\n').map((line) => line.split(','));
       const curves = await page.evaluate(() => window.trimbolPage.chart({ ticks: 400, derivatives: true }));
@@ -586,9 +586,7 @@ describe('the analysis\'s files and curves', () => {
   test('svg() is trimbol-render\'s SVG; gif() has its frames, each lit pixel within 1 px', async () => {
     const { page, close } = await open('/index.html');
     for (const args of [[], ['--L1=3', '--L2=2']]) {
-      await page.reload();
-      await page.waitForSelector('html[data-ready="true"]');
-      await setFields(page, args);
+      await reloadWithFields(page, args);
       for (const [options, extra] of [[{}, []], [{ ticks: 100, width: 400, height: 300, trace: true },
         ['--ticks', '100', '--size', '400x300', '--trace']]]) {
         const file = join(work, 'page.svg');
