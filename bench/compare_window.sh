@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-5}
 pairs=${2:-3}
-build=${BUILD:-build}
+build=${BUILD:-build-test}
 bash scripts/setup.sh
 bash scripts/build.sh "$build" >/dev/null
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-/tmp/runtime-$(id -u)}

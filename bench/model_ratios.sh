@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repetitions=${1:-10}
-build=${BUILD:-build}
+build=${BUILD:-build-test}
 bash scripts/setup.sh
 bash scripts/build.sh "$build" >/dev/null
 "$build/bench/trimbol_model_bench" --benchmark_repetitions="$repetitions" \

@@ -5,7 +5,7 @@
 # SIZE=WxH in the environment draws the pictures at that size (default the panel's).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${BUILD:-build}
+build=${BUILD:-build-test}
 bash scripts/setup.sh
 bash scripts/build.sh "$build" >/dev/null
 counts=("$@")

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repetitions=${1:-5}
-build=${BUILD:-build}
+build=${BUILD:-build-test}
 bash scripts/setup.sh
 bash scripts/build.sh "$build" >/dev/null
 "$build/bench/trimbol_render_bench" --benchmark_repetitions="$repetitions" \

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=${1:-25}
-build=${BUILD:-build}
+build=${BUILD:-build-test}
 bash scripts/setup.sh
 bash scripts/build.sh "$build" >/dev/null
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-/tmp/runtime-$(id -u)}

@@ -4,9 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh build >/dev/null
+bash scripts/build.sh >/dev/null
 mkdir -p docs
-build/cli/trimbol-plot --output docs/chart.svg
-build/cli/trimbol-plot --L1 3 --a1=-2 --output docs/chart-gaps.png
-build/cli/trimbol-plot --values Psi,dPsi,d2Psi,Lt,dLt --output docs/derivatives.png
+build-test/cli/trimbol-plot --output docs/chart.svg
+build-test/cli/trimbol-plot --L1 3 --a1=-2 --output docs/chart-gaps.png
+build-test/cli/trimbol-plot --values Psi,dPsi,d2Psi,Lt,dLt --output docs/derivatives.png
 ls -l docs/chart.svg docs/chart-gaps.png docs/derivatives.png

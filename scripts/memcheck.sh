@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs the model and scene tests under valgrind memcheck: any memory error or a definite or
-# indirect leak fails. memcheck.sh [build folder]
+# indirect leak fails. memcheck.sh [build folder, default build-test/]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-dir=${1:-build}
+dir=${1:-build-test}
 bash scripts/setup.sh
 bash scripts/build.sh "$dir" >/dev/null
 status=0

@@ -4,8 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh build >/dev/null
+bash scripts/build.sh >/dev/null
 mkdir -p docs
-build/cli/trimbol-render --trace --output docs/revolution.gif
-build/cli/trimbol-render --trace --output docs/revolution.svg
+build-test/cli/trimbol-render --trace --output docs/revolution.gif
+build-test/cli/trimbol-render --trace --output docs/revolution.svg
 ls -l docs/revolution.gif docs/revolution.svg

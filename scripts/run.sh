@@ -3,11 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh window
-# A first build here leaves the tests and benchmarks out, which need more packages;
-# scripts/test.sh turns them on in the same folder.
-options=()
-[ -f build/CMakeCache.txt ] || options=(-DTRIMBOL_BUILD_TESTS=OFF -DTRIMBOL_BUILD_BENCH=OFF)
-cmake -S . -B build "${options[@]}" >/dev/null
+# build/ is this command's alone, without the tests and benchmarks (they need more packages
+# and build into build-test/): nothing scripts/test.sh does or fails to do can break it.
+cmake -S . -B build -DTRIMBOL_BUILD_TESTS=OFF -DTRIMBOL_BUILD_BENCH=OFF >/dev/null
 cmake --build build -j"$(nproc)" --target trimbol trimbol-table trimbol-render trimbol-plot >/dev/null
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   cat >&2 <<'MSG'

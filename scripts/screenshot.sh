@@ -3,8 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh build >/dev/null
+bash scripts/build.sh >/dev/null
 out=${1:-docs/window.png}
 mkdir -p "$(dirname "$out")"
-xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/ui/trimbol_screenshot "$out" 100
+xvfb-run -a -s "-screen 0 1280x1024x24" build-test/tests/ui/trimbol_screenshot "$out" 100
 echo "wrote $out"

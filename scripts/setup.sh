@@ -4,7 +4,8 @@
 #   setup.sh window   only what building and running the window and the programs needs;
 #   setup.sh web      only what building, serving and testing the web page needs;
 #   setup.sh cross    only what the builds for other processors and their check need;
-#   setup.sh windows  only what building the Windows programs and testing them under wine need.
+#   setup.sh windows  only what building the Windows programs and testing them under wine need;
+#   setup.sh bare     only what making a bare Debian 12 to run the README's commands in needs.
 set -euo pipefail
 
 window=(
@@ -14,7 +15,7 @@ window=(
 )
 everything=(
   "${window[@]}"
-  libgtest-dev libbenchmark-dev libmpfr-dev nlohmann-json3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev nlohmann-json3-dev
   poppler-utils libxml2-utils qt6-gtk-platformtheme
   xvfb xauth fonts-liberation x11-utils
   weston openbox
@@ -42,13 +43,16 @@ windows=(cmake make zip g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix nsis
   "${wine_x[@]}" "${wine_x[@]/%/:i386}"
   apitrace apitrace-tracers apitrace-tracers:i386 fonts-liberation xvfb xauth locales bc openbox
   "${window[@]}")
+# The README's commands on a bare Debian 12 (scripts/bare_debian_test.sh).
+bare=(debootstrap git)
 case "${1:-all}" in
+  bare) packages=("${bare[@]}") ;;
   window) packages=("${window[@]}") ;;
   windows) packages=("${windows[@]}") ;;
   web) packages=("${web[@]}") ;;
   cross) packages=("${cross[@]}") ;;
   all) packages=("${everything[@]}") ;;
-  *) echo "setup: usage: setup.sh [window|web|cross|windows]" >&2; exit 2 ;;
+  *) echo "setup: usage: setup.sh [window|web|cross|windows|bare]" >&2; exit 2 ;;
 esac
 
 missing=()

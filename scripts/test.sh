@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds, and runs every test; exits non-zero on any failure.
-# test.sh [folder] [cmake options...]
+# test.sh [folder] [cmake options...]    (default build-test/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-dir=${1:-build}
+dir=${1:-build-test}
 shift || true
 bash scripts/setup.sh
-# On, whatever a first scripts/run.sh configured; options given here still win.
+# On, whatever the folder was configured with before; options given here still win.
 bash scripts/build.sh "$dir" -DTRIMBOL_BUILD_TESTS=ON -DTRIMBOL_BUILD_BENCH=ON "$@"
 # The window and OpenGL tests need an X server: use a virtual one when there is none.
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Windows programs and packages (scripts/windows.sh) and tests them under wine on
 # a virtual display against the native build's programs (tests/win32/wine_test.sh):
-#   windows_test.sh [NATIVE]     (NATIVE: a native build with its tests, default build/)
+#   windows_test.sh [NATIVE]     (NATIVE: a native build with its tests, default build-test/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-native=${1:-build}
+native=${1:-build-test}
 bash scripts/windows.sh "$native"
 cmake --build "$native" -j"$(nproc)" --target trimbol-table trimbol-render trimbol-same-pictures >/dev/null
 exec xvfb-run -a -s "-screen 0 2560x1600x24" bash tests/win32/wine_test.sh build-windows "$native"

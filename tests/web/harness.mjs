@@ -9,9 +9,9 @@ import { tmpdir } from 'node:os';
 import { extname, join, resolve } from 'node:path';
 
 export const site = resolve(process.env.TRIMBOL_SITE ?? 'build-web/site');
-export const tableProgram = process.env.TRIMBOL_TABLE ?? 'build/cli/trimbol-table';
-export const renderProgram = process.env.TRIMBOL_RENDER ?? 'build/cli/trimbol-render';
-export const designProgram = process.env.TRIMBOL_DESIGN ?? 'build/tests/form/trimbol-design';
+export const tableProgram = process.env.TRIMBOL_TABLE ?? 'build-test/cli/trimbol-table';
+export const renderProgram = process.env.TRIMBOL_RENDER ?? 'build-test/cli/trimbol-render';
+export const designProgram = process.env.TRIMBOL_DESIGN ?? 'build-test/tests/form/trimbol-design';
 export const kLabelIds = ['Label29', 'Label31', 'Label34', 'Label36', 'Label9'];
 export const kFieldIds = ['SpinEdit18', 'SpinEdit19', 'SpinEdit20', 'SpinEdit21', 'SpinEdit22',
   'SpinEdit23', 'SpinEdit24', 'SpinEdit25'];
