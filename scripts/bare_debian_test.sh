@@ -63,7 +63,7 @@ inside() {
   chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     ${CI:+CI=$CI} bash -c "cd /root/trimbol && $1"
 }
-inside "update-ca-certificates >/dev/null"
+inside "update-ca-certificates >/dev/null 2>&1"
 
 start=$(date +%s)
 status=0

@@ -40,6 +40,9 @@ for page in "$root"/usr/share/man/man1/*.1.gz; do
 done
 
 [ -n "${DISPLAY:-}" ] || fail "no X display to start the window on"
+# The title is found as xdotool reads it, through WM_NAME, which Qt writes readably only in a
+# UTF-8 locale (under C, as on a bare system's root shell, it writes UTF-8 bytes as Latin-1).
+export LC_ALL=C.UTF-8
 "$bin/trimbol" &
 pid=$!
 window=$(timeout 20 xdotool search --sync --name 'Мой тримбол' | head -n 1) ||
