@@ -5,9 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build-test}
 bash scripts/setup.sh
-bash scripts/build.sh "$dir" >/dev/null
+tests=(mechanism/trimbol_mechanism_tests render/trimbol_scene_tests render/trimbol_long_run_tests)
+bash scripts/build.sh "$dir" -DTRIMBOL_BUILD_TESTS=ON -- "${tests[@]##*/}" >/dev/null
 status=0
-for test in mechanism/trimbol_mechanism_tests render/trimbol_scene_tests render/trimbol_long_run_tests; do
+for test in "${tests[@]}"; do
   log=$dir/memcheck-$(basename "$test").log
   # The table program's tests start child processes; those are checked by their own runs.
   if valgrind --tool=memcheck --leak-check=full --errors-for-leak-kinds=definite,indirect \

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Windows programs for 64- and 32-bit Windows with mingw-w64 into build-windows/:
 # trimbol.exe and trimbol-table.exe for each, a zip and an installer each. The button's
-# picture and the icon come from the native build's tool (built in NATIVE, default build-test/).
+# picture and the icon come from the native build's tool (built in NATIVE, default build/,
+# the folder scripts/run.sh makes).
 #   windows.sh [NATIVE]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-native=${1:-build-test}
+native=${1:-build}
 out=build-windows
 bash scripts/setup.sh windows
 bash scripts/setup.sh window
