@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 
+#include "qt_test_main.h"
 #include "ui/panel_surface.h"
 
 namespace trimbol {
@@ -156,7 +157,5 @@ TEST_F(FrameTest, NonFiniteCoordinatesDrawTheRestAndDoNotStopFrames) {
 }  // namespace trimbol
 
 int main(int argc, char** argv) {
-  QGuiApplication app(argc, argv);
-  testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  return RunTestsWithApplication<QGuiApplication>(argc, argv);
 }

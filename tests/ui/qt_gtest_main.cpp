@@ -1,10 +1,8 @@
-// GoogleTest's entry for the window tests: the application object must exist first.
-#include <gtest/gtest.h>
-
+// GoogleTest's entry for the window tests.
 #include <QApplication>
 
+#include "qt_test_main.h"
+
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  return RunTestsWithApplication<QApplication>(argc, argv);
 }

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <cstdlib>
 
+#include "qt_test_main.h"
 #include "ui/glyph.h"
 
 namespace {
@@ -34,7 +35,5 @@ TEST(WebGlyphTest, TheCommittedPictureIsTheButtonsGlyph) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QGuiApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  return RunTestsWithApplication<QGuiApplication>(argc, argv);
 }
