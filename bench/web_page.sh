@@ -3,5 +3,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/web.sh --build-only >/dev/null
-(cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+bash scripts/setup.sh web
 node bench/web_page.mjs build-web/site "${1:-60}"

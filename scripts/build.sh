@@ -20,4 +20,4 @@ done
 werror=OFF
 [ "${CI:-}" = true ] && werror=ON
 cmake -S . -B "$dir" -DTRIMBOL_WERROR="$werror" "${options[@]}" >/dev/null
-cmake --build "$dir" -j"$(nproc)" "${targets[@]}"
+cmake --build "$dir" -j"${JOBS:-$(nproc)}" "${targets[@]}"

@@ -13,6 +13,6 @@ export CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFL
 export LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DTRIMBOL_WERROR="$werror" \
   -DTRIMBOL_BUILD_TESTS=OFF -DTRIMBOL_BUILD_BENCH=OFF >/dev/null
-cmake --build "$dir" -j"$(nproc)" >/dev/null
+cmake --build "$dir" -j"${JOBS:-$(nproc)}" >/dev/null
 (cd "$dir" && cpack -G DEB >/dev/null)
 (cd "$dir" && ls "$PWD"/trimbol_*.deb)

@@ -62,24 +62,36 @@ done
 # The tests under wine read the window in Russian too: the system needs that locale.
 russian=false
 [ "${1:-all}" = windows ] && ! locale -a 2>/dev/null | grep -qi '^ru_RU.utf-\?8$' && russian=true
-[ ${#missing[@]} -eq 0 ] && ! $russian && exit 0
+install_packages() {
+  [ ${#missing[@]} -gt 0 ] && echo "setup: installing ${missing[*]}" >&2
+  sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || { echo "setup: need root or sudo to install ${missing[*]}" >&2; exit 1; }
+    sudo=(sudo)
+  fi
+  # Another install may hold the package manager's lock a while: wait for it, not fail.
+  apt=(apt-get -o DPkg::Lock::Timeout=600)
+  if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${sudo[@]}" dpkg --add-architecture i386
+  fi
+  if [ ${#missing[@]} -gt 0 ]; then
+    "${sudo[@]}" "${apt[@]}" update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" "${apt[@]}" install -y -qq --no-install-recommends \
+      "${missing[@]}" >/dev/null
+  fi
+  if $russian; then
+    "${sudo[@]}" localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
+  fi
+}
+if [ ${#missing[@]} -gt 0 ] || $russian; then install_packages; fi
 
-[ ${#missing[@]} -gt 0 ] && echo "setup: installing ${missing[*]}" >&2
-sudo=()
-if [ "$(id -u)" -ne 0 ]; then
-  command -v sudo >/dev/null || { echo "setup: need root or sudo to install ${missing[*]}" >&2; exit 1; }
-  sudo=(sudo)
-fi
-# Another install may hold the package manager's lock a while: wait for it, not fail.
-apt=(apt-get -o DPkg::Lock::Timeout=600)
-if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
-  "${sudo[@]}" dpkg --add-architecture i386
-fi
-if [ ${#missing[@]} -gt 0 ]; then
-  "${sudo[@]}" "${apt[@]}" update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" "${apt[@]}" install -y -qq --no-install-recommends \
-    "${missing[@]}" >/dev/null
-fi
-if $russian; then
-  "${sudo[@]}" localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
+# The page's tests drive the browsers through npm's packages, as locked in tests/web: installed
+# again whenever the lock is not the one they were installed from.
+if [ "${1:-all}" = all ] || [ "${1:-all}" = web ]; then
+  web_tests=$(cd "$(dirname "$0")/../tests/web" && pwd)
+  if ! cmp -s "$web_tests/package-lock.json" "$web_tests/node_modules/.installed-lock.json"; then
+    echo "setup: installing the page's test drivers with npm" >&2
+    (cd "$web_tests" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+    cp "$web_tests/package-lock.json" "$web_tests/node_modules/.installed-lock.json"
+  fi
 fi

@@ -10,6 +10,6 @@ bash scripts/setup.sh
 bash scripts/build.sh "$dir" -DTRIMBOL_BUILD_TESTS=ON -DTRIMBOL_BUILD_BENCH=ON "$@"
 # The window and OpenGL tests need an X server: use a virtual one when there is none.
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$dir" --output-on-failure -j"${JOBS:-$(nproc)}"
 fi
-exec ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
+exec ctest --test-dir "$dir" --output-on-failure -j"${JOBS:-$(nproc)}"

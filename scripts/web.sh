@@ -11,7 +11,7 @@ bash scripts/setup.sh web
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 # Built for size: the page is sent, and its work per tick is small either way.
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
-cmake --build build-web -j"$(nproc)" --target trimbol_web >/dev/null
+cmake --build build-web -j"${JOBS:-$(nproc)}" --target trimbol_web >/dev/null
 echo "web: the page is in build-web/site/"
 $build_only && exit 0
 echo "web: serving http://127.0.0.1:$port/ (Ctrl+C ends)"

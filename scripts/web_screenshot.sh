@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/web.sh --build-only >/dev/null
-(cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+bash scripts/setup.sh web
 node scripts/web_screenshot.mjs build-web/site "${1:-docs/web.png}" "${2:-docs/web-phone.png}" \
   "${3:-docs/web-analysis.png}"
 echo "web_screenshot: ${1:-docs/web.png} ${2:-docs/web-phone.png} ${3:-docs/web-analysis.png}"

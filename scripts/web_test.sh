@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
 # The web page's tests: the model's and scene's GoogleTest suites as WebAssembly under node,
 # then the page in Debian's chromium, firefox-esr and WebKit against the desktop programs.
-#   web_test.sh TRIMBOL_TABLE TRIMBOL_RENDER TRIMBOL_DESIGN
+# The page is built into WEB_BUILD; scripts/setup.sh web installs what all this needs.
+#   web_test.sh TRIMBOL_TABLE TRIMBOL_RENDER TRIMBOL_DESIGN WEB_BUILD
 set -euo pipefail
 cd "$(dirname "$0")/.."
+[ $# -eq 4 ] || { echo "usage: web_test.sh TRIMBOL_TABLE TRIMBOL_RENDER TRIMBOL_DESIGN WEB_BUILD" >&2; exit 2; }
 table=$(realpath "$1")
 render=$(realpath "$2")
 design=$(realpath "$3")
-bash scripts/setup.sh web
+web=$4
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DTRIMBOL_BUILD_TESTS=ON >/dev/null
-cmake --build build-web -j"$(nproc)" --target trimbol_web trimbol_wasm_model_tests >/dev/null
+emcmake cmake -S . -B "$web" -DCMAKE_BUILD_TYPE=MinSizeRel -DTRIMBOL_BUILD_TESTS=ON >/dev/null
+cmake --build "$web" -j"${JOBS:-$(nproc)}" --target trimbol_web trimbol_wasm_model_tests >/dev/null
 # node 20's own fetch breaks emscripten's loader under node.
-node --no-experimental-fetch build-web/tests/wasm/trimbol_wasm_model_tests.js --gtest_brief=1
-(cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
-export TRIMBOL_SITE=$PWD/build-web/site TRIMBOL_TABLE=$table TRIMBOL_RENDER=$render \
+node --no-experimental-fetch "$web/tests/wasm/trimbol_wasm_model_tests.js" --gtest_brief=1
+export TRIMBOL_SITE=$(realpath "$web/site") TRIMBOL_TABLE=$table TRIMBOL_RENDER=$render \
   TRIMBOL_DESIGN=$design
 node --test tests/web/page.test.mjs
 # Firefox and WebKit draw WebGL only in a window: on a virtual display of their own, large

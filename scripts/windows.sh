@@ -11,7 +11,7 @@ out=build-windows
 bash scripts/setup.sh windows
 bash scripts/setup.sh window
 [ -f "$native/CMakeCache.txt" ] || cmake -S . -B "$native" -DTRIMBOL_BUILD_TESTS=OFF -DTRIMBOL_BUILD_BENCH=OFF >/dev/null
-cmake --build "$native" -j"$(nproc)" --target trimbol-windows-pictures >/dev/null
+cmake --build "$native" -j"${JOBS:-$(nproc)}" --target trimbol-windows-pictures >/dev/null
 mkdir -p "$out"
 QT_QPA_PLATFORM=offscreen "$native/ui/trimbol-windows-pictures" "$out/start_glyph.bmp" "$out/trimbol.ico" \
   data/org.trimbol.trimbol.svg 2>/dev/null
@@ -20,7 +20,7 @@ for arch in x86_64 i686; do
   cmake -S . -B "$out/$arch" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw.cmake -DTRIMBOL_WINDOWS_ARCH="$arch" \
     -DCMAKE_BUILD_TYPE=Release \
     -DTRIMBOL_WERROR=ON -DTRIMBOL_GLYPH="$PWD/$out/start_glyph.bmp" -DTRIMBOL_ICON="$PWD/$out/trimbol.ico" >/dev/null
-  cmake --build "$out/$arch" -j"$(nproc)" --target trimbol trimbol-table trimbol-probe >/dev/null
+  cmake --build "$out/$arch" -j"${JOBS:-$(nproc)}" --target trimbol trimbol-table trimbol-probe >/dev/null
   stage=$out/$arch/stage
   rm -rf "$stage"
   mkdir -p "$stage"

@@ -5,13 +5,15 @@
 # byte for byte: the table plain, with --derivatives and --summary (by Fi and at a crank
 # speed) for each parameter set, the label texts and derivative bits per tick, and the bits
 # of the elementary functions on the portable arguments (checked against MPFR natively).
-#   cross_check.sh NATIVE_TRIMBOL_TABLE NATIVE_TRIMBOL_DIGITS
+# The builds go into BUILD/cross/ and BUILD/web/ (the web page's test uses that one too);
+# scripts/setup.sh cross installs what they need.
+#   cross_check.sh NATIVE_TRIMBOL_TABLE NATIVE_TRIMBOL_DIGITS BUILD
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 table=$(realpath "$1")
 digits=$(realpath "$2")
-bash "$root/scripts/setup.sh" cross
+build=$(realpath "$3")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 werror=OFF
@@ -22,18 +24,18 @@ declare -A runner=([native]="" [i686]="qemu-i386" [aarch64]="qemu-aarch64" [wasm
 declare -A tables=([native]="$table")
 declare -A digit_programs=([native]="$digits")
 for arch in i686 aarch64; do
-  dir="$root/build-cross/$arch"
+  dir="$build/cross/$arch"
   cmake -S "$root" -B "$dir" -DCMAKE_CXX_COMPILER="$arch-linux-gnu-g++" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_EXE_LINKER_FLAGS=-static -DTRIMBOL_BUILD_GUI=OFF -DTRIMBOL_BUILD_TESTS=OFF \
     -DTRIMBOL_BUILD_BENCH=OFF -DTRIMBOL_WERROR="$werror" >/dev/null
-  cmake --build "$dir" -j"$(nproc)" --target trimbol-table trimbol-digits >/dev/null
+  cmake --build "$dir" -j"${JOBS:-$(nproc)}" --target trimbol-table trimbol-digits >/dev/null
   tables[$arch]=$dir/cli/trimbol-table
   digit_programs[$arch]=$dir/tests/cross/trimbol-digits
 done
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-emcmake cmake -S "$root" -B "$root/build-web" -DCMAKE_BUILD_TYPE=MinSizeRel -DTRIMBOL_BUILD_TESTS=ON >/dev/null
-cmake --build "$root/build-web" -j"$(nproc)" --target trimbol-digits >/dev/null
-digit_programs[wasm]=$root/build-web/tests/cross/trimbol-digits.js
+emcmake cmake -S "$root" -B "$build/web" -DCMAKE_BUILD_TYPE=MinSizeRel -DTRIMBOL_BUILD_TESTS=ON >/dev/null
+cmake --build "$build/web" -j"${JOBS:-$(nproc)}" --target trimbol-digits >/dev/null
+digit_programs[wasm]=$build/web/tests/cross/trimbol-digits.js
 
 failures=0
 # compare WHAT NAME: NAME's output of WHAT against this machine's.
