@@ -14,6 +14,7 @@
 #include "mechanism/animation_tick_with.h"
 #include "mechanism/constants.h"
 #include "mechanism/derivatives.h"
+#include "mechanism/field_text.h"
 #include "mechanism/solve_step.h"
 #include "mechanism/solve_step_with.h"
 #include "mechanism/text_tick_io.h"

@@ -6,6 +6,7 @@
 
 #include "mechanism/animation_tick.h"
 #include "mechanism/constants.h"
+#include "mechanism/field_text.h"
 #include "mechanism/solve_step_with.h"
 #include "mechanism/value_text.h"
 

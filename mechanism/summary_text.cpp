@@ -7,8 +7,8 @@
 
 #include "mechanism/derivatives.h"
 #include "mechanism/parameters.h"
+#include "mechanism/shortest_text.h"
 #include "mechanism/summary.h"
-#include "mechanism/value_text.h"
 
 namespace trimbol {
 namespace {

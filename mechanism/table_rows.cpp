@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "mechanism/derivatives.h"
-#include "mechanism/value_text.h"
+#include "mechanism/shortest_text.h"
 
 namespace trimbol {
 

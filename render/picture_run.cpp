@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "mechanism/constants.h"
+#include "mechanism/field_text.h"
 #include "mechanism/text_tick_io.h"
-#include "mechanism/value_text.h"
 
 namespace trimbol {
 namespace {

@@ -4,6 +4,8 @@ set(TRIMBOL_PORTABLE_MODEL_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/mechanism/animation_tick_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mechanism/solve_step_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mechanism/summary_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mechanism/field_text_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mechanism/shortest_text_examples_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mechanism/value_text_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mechanism/x86_nan_test.cpp)
 set(TRIMBOL_PORTABLE_SCENE_TESTS

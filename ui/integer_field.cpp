@@ -6,7 +6,7 @@
 #include <QWheelEvent>
 #include <cstdint>
 
-#include "mechanism/value_text.h"
+#include "mechanism/field_text.h"
 
 namespace trimbol {
 

@@ -17,6 +17,7 @@
 #include "manual/program_limits.h"
 #include "mechanism/constants.h"
 #include "mechanism/derivatives.h"
+#include "mechanism/shortest_text.h"
 #include "mechanism/table_rows.h"
 #include "mechanism/text_tick_io.h"
 #include "mechanism/value_text.h"

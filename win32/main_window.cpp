@@ -8,7 +8,7 @@
 #include <string>
 
 #include "form/window_design.h"
-#include "mechanism/value_text.h"
+#include "mechanism/field_text.h"
 #include "render/gl_frame.h"
 #include "render/scene.h"
 #include "win32/resources.h"

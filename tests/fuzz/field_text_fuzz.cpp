@@ -6,7 +6,7 @@
 #include <regex>
 #include <string>
 
-#include "mechanism/value_text.h"
+#include "mechanism/field_text.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "mechanism/animation_tick.h"
 #include "mechanism/constants.h"
+#include "mechanism/field_text.h"
 #include "mechanism/text_tick_io.h"
 #include "mechanism/value_text.h"
 #include "render/scene.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "mechanism/value_text.h"
+#include "mechanism/shortest_text.h"
 
 namespace trimbol {
 namespace {

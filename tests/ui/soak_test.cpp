@@ -18,6 +18,7 @@
 #include <string>
 
 #include "mechanism/constants.h"
+#include "mechanism/field_text.h"
 #include "mechanism/solve_step.h"
 #include "mechanism/value_text.h"
 #include "tests/ui/typing.h"
