@@ -68,15 +68,31 @@ async function webkit() {
     [`--port=${port}`], { stdio: 'ignore' });
   const base = `http://127.0.0.1:${port}`;
   const call = async (method, path, body) => {
-    // A call that hangs fails the test that made it instead of the whole run.
-    const response = await fetch(base + path, {
+    // A call that hangs fails the test that made it instead of the whole run: it is aborted,
+    // and raced against the same timer, as under Node 18 a collection of garbage can lose a
+    // pending fetch's abort (the fetch then waits for ever).
+    const controller = new AbortController();
+    const answer = fetch(base + path, {
       method, headers: { 'content-type': 'application/json' },
       body: body === undefined ? undefined : JSON.stringify(body),
-      signal: AbortSignal.timeout(kCallTimeout),
-    }).catch((error) => {
-      throw new Error(`WebDriver ${method} ${path}: ${error.message}`);
+      signal: controller.signal,
+    }).then((response) => response.json());
+    answer.catch(() => {});
+    let timer;
+    const late = new Promise((_, reject) => {
+      timer = setTimeout(() => {
+        controller.abort();
+        reject(new Error(`no answer in ${kCallTimeout} ms`));
+      }, kCallTimeout);
     });
-    const { value } = await response.json();
+    let value;
+    try {
+      ({ value } = await Promise.race([answer, late]));
+    } catch (error) {
+      throw new Error(`WebDriver ${method} ${path}: ${error.message}`);
+    } finally {
+      clearTimeout(timer);
+    }
     if (value && value.error) throw new Error(`WebDriver ${path}: ${value.error}: ${value.message}`);
     return value;
   };
