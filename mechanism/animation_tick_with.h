@@ -15,25 +15,7 @@ namespace trimbol {
 namespace tick_detail {
 
 inline double& ParameterOf(MechanismState& s, ParameterField field) {
-  switch (field) {
-    case ParameterField::A1:
-      return s.a1;
-    case ParameterField::B1:
-      return s.b1;
-    case ParameterField::A2:
-      return s.a2;
-    case ParameterField::B2:
-      return s.b2;
-    case ParameterField::L1:
-      return s.L1;
-    case ParameterField::L2:
-      return s.L2;
-    case ParameterField::L3:
-      return s.L3;
-    case ParameterField::L4:
-      return s.L4;
-  }
-  return s.L4;  // unreachable: every enumerator is handled above
+  return s.*Parameter(field).member;
 }
 
 inline double ValueOf(const StepResult& r, ValueLabel label) {

@@ -48,18 +48,4 @@ struct MechanismState {
   }
 };
 
-// A state holding the parameters the window's fields show at start, as a tick reads them.
-inline MechanismState DesignParameters() {
-  MechanismState s;
-  s.L1 = kDesignL1;
-  s.L2 = kDesignL2;
-  s.L3 = kDesignL3;
-  s.L4 = kDesignL4;
-  s.a1 = kDesignA1;
-  s.b1 = kDesignB1;
-  s.a2 = kDesignA2;
-  s.b2 = kDesignB2;
-  return s;
-}
-
 }  // namespace trimbol

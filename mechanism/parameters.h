@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "mechanism/constants.h"
+#include "mechanism/mechanism_state.h"
 
 namespace trimbol {
 
@@ -28,18 +29,21 @@ struct ParameterInfo {
   std::string_view name;     // as the window's caption, the options and the summaries write it
   std::string_view meaning;  // what the number is, for help texts
   std::int32_t designValue;  // the field's start value
+  double MechanismState::*member;  // where a tick puts what it reads from the field
 };
 
 // In the order the lengths box and the pivots box show them.
 inline constexpr ParameterInfo kParameters[] = {
-    {ParameterField::L1, "L1", "Crank length", kDesignL1},
-    {ParameterField::L2, "L2", "Rocker length", kDesignL2},
-    {ParameterField::L3, "L3", "Coupler length", kDesignL3},
-    {ParameterField::L4, "L4", "Length of the slider link", kDesignL4},
-    {ParameterField::A1, "a1", "x of the rocker's ground pivot", kDesignA1},
-    {ParameterField::B1, "b1", "y of the rocker's ground pivot", kDesignB1},
-    {ParameterField::A2, "a2", "x of the slider link's ground pivot", kDesignA2},
-    {ParameterField::B2, "b2", "y of the slider link's ground pivot", kDesignB2},
+    {ParameterField::L1, "L1", "Crank length", kDesignL1, &MechanismState::L1},
+    {ParameterField::L2, "L2", "Rocker length", kDesignL2, &MechanismState::L2},
+    {ParameterField::L3, "L3", "Coupler length", kDesignL3, &MechanismState::L3},
+    {ParameterField::L4, "L4", "Length of the slider link", kDesignL4, &MechanismState::L4},
+    {ParameterField::A1, "a1", "x of the rocker's ground pivot", kDesignA1, &MechanismState::a1},
+    {ParameterField::B1, "b1", "y of the rocker's ground pivot", kDesignB1, &MechanismState::b1},
+    {ParameterField::A2, "a2", "x of the slider link's ground pivot", kDesignA2,
+     &MechanismState::a2},
+    {ParameterField::B2, "b2", "y of the slider link's ground pivot", kDesignB2,
+     &MechanismState::b2},
 };
 static_assert(std::size(kParameters) == std::size(kParameterFields));
 
@@ -67,6 +71,13 @@ static_assert(std::size(kValues) == std::size(kValueLabels));
 
 constexpr const ValueInfo& Value(ValueLabel label) {
   return kValues[static_cast<std::size_t>(label)];
+}
+
+// A state holding the parameters the window's fields show at start, as a tick reads them.
+constexpr MechanismState DesignParameters() {
+  MechanismState s;
+  for (const ParameterInfo& p : kParameters) s.*p.member = p.designValue;
+  return s;
 }
 
 // The eight field texts, indexed by ParameterField.

@@ -1,5 +1,6 @@
-// Writes the page's files that repeat the window's design (its title and colours) from the
-// design the module hands out, so that they follow the design wherever it changes:
+// Writes the page's files that repeat the window's design from the
+// design the module hands out (its title, colours and fields), so that they follow the design
+// wherever it changes:
 //   node make_page.js trimbol.js TEMPLATE OUTPUT [TEMPLATE OUTPUT ...]
 'use strict';
 const { readFileSync, writeFileSync } = require('node:fs');
@@ -26,6 +27,8 @@ require(resolve(moduleFile))().then((module) => {
     MONEY_GREEN: rgb(design.colours.moneyGreen),
     MONEY_GREEN_HEX: hex(design.colours.moneyGreen),
     NAVY: rgb(design.colours.navy),
+    // On a narrow screen the fields stand in two columns.
+    FIELD_ROWS: String(Math.ceil(design.fields.length / 2)),
   };
   for (let i = 0; i < files.length; i += 2) {
     const written = readFileSync(files[i], 'utf8').replace(/@([A-Z_]+)@/g, (all, key) => {
