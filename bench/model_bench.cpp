@@ -11,12 +11,12 @@
 
 #include "elementary/elementary.h"
 #include "mechanism/animation_tick.h"
-#include "mechanism/animation_tick_with.h"
 #include "mechanism/constants.h"
 #include "mechanism/derivatives.h"
+#include "mechanism/detail/animation_tick_with.h"
+#include "mechanism/detail/solve_step_with.h"
 #include "mechanism/field_text.h"
 #include "mechanism/solve_step.h"
-#include "mechanism/solve_step_with.h"
 #include "mechanism/text_tick_io.h"
 #include "mechanism/value_text.h"
 

@@ -10,11 +10,11 @@
 
 #include <cmath>
 
-#include "elementary/double_double.h"
-#include "elementary/elementary_detail.h"
-#include "elementary/elementary_tables.h"
-#include "elementary/fast_path.h"
-#include "elementary/multi_precision.h"
+#include "elementary/detail/double_double.h"
+#include "elementary/detail/elementary_detail.h"
+#include "elementary/detail/elementary_tables.h"
+#include "elementary/detail/fast_path.h"
+#include "elementary/detail/multi_precision.h"
 
 namespace trimbol {
 namespace elementary {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "elementary/detail/elementary_tables.h"
+#include "elementary/detail/multi_precision.h"
 #include "elementary/elementary.h"
-#include "elementary/elementary_tables.h"
-#include "elementary/multi_precision.h"
 
 namespace trimbol {
 namespace {

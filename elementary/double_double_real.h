@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "elementary/double_double.h"
+#include "elementary/detail/double_double.h"
 
 namespace trimbol {
 

@@ -1,4 +1,4 @@
-#include "elementary/multi_precision.h"
+#include "elementary/detail/multi_precision.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "elementary/elementary_tables.h"
+#include "elementary/detail/elementary_tables.h"
 
 namespace trimbol::elementary {
 namespace {

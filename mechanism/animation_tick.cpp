@@ -1,7 +1,7 @@
 #include "mechanism/animation_tick.h"
 
 #include "elementary/elementary.h"
-#include "mechanism/animation_tick_with.h"
+#include "mechanism/detail/animation_tick_with.h"
 
 namespace trimbol {
 

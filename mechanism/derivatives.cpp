@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "mechanism/constants.h"
-#include "mechanism/solve_step_with.h"
+#include "mechanism/detail/solve_step_with.h"
 
 namespace trimbol {
 

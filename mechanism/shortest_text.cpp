@@ -10,7 +10,7 @@
 #include <string>
 #include <version>
 
-#include "mechanism/shortest_tables.h"
+#include "mechanism/detail/shortest_tables.h"
 
 namespace trimbol {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "mechanism/constants.h"
 #include "mechanism/derivatives.h"
+#include "mechanism/detail/solve_step_with.h"
 #include "mechanism/solve_step.h"
-#include "mechanism/solve_step_with.h"
 
 namespace trimbol {
 namespace {

@@ -5,6 +5,6 @@
 set -euo pipefail
 cd "$1"
 git rev-parse --is-inside-work-tree >/dev/null 2>&1 || exit 77
-mapfile -t files < <(git ls-files '*.cpp' '*.h' | grep -v -e '^elementary/elementary_tables\.h$' -e '^mechanism/shortest_tables\.h$')
+mapfile -t files < <(git ls-files '*.cpp' '*.h' | grep -v -e '^elementary/detail/elementary_tables\.h$' -e '^mechanism/detail/shortest_tables\.h$')
 clang-format --dry-run --Werror "${files[@]}"
 echo "format_test: ${#files[@]} files as .clang-format lays them out"

@@ -19,11 +19,11 @@
 #include <thread>
 #include <vector>
 
+#include "elementary/detail/elementary_detail.h"
+#include "elementary/detail/fast_path.h"
+#include "elementary/detail/multi_precision.h"
+#include "elementary/detail/reduction.h"
 #include "elementary/elementary.h"
-#include "elementary/elementary_detail.h"
-#include "elementary/fast_path.h"
-#include "elementary/multi_precision.h"
-#include "elementary/reduction.h"
 #include "mechanism/constants.h"
 #include "tests/cross/portable_arguments.h"
 #include "tests/elementary/mpfr_oracle.h"

@@ -1,5 +1,5 @@
-// Writes mechanism/shortest_tables.h: powers of five to 125 significant bits, exact from GMP.
-// kPow5[i] is 5^i cut to its first 125 bits; kPow5Inverse[q] is 2^(bits(5^q) - 1 + 125)
+// Writes mechanism/detail/shortest_tables.h: powers of five to 125 significant bits, exact from
+// GMP. kPow5[i] is 5^i cut to its first 125 bits; kPow5Inverse[q] is 2^(bits(5^q) - 1 + 125)
 // divided by 5^q, rounded down, plus one. Each as its two 64-bit halves, low half first.
 #include <gmp.h>
 

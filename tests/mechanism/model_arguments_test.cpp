@@ -20,9 +20,9 @@
 
 #include "elementary/elementary.h"
 #include "mechanism/constants.h"
+#include "mechanism/detail/solve_step_with.h"
 #include "mechanism/mechanism_state.h"
 #include "mechanism/parameters.h"
-#include "mechanism/solve_step_with.h"
 #include "mechanism/value_text.h"
 #include "tests/elementary/mpfr_oracle.h"
 

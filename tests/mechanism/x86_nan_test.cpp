@@ -1,7 +1,7 @@
 // NaN signs as x86 makes them, on every processor: the rules of the number type, and the
 // texts of steps whose values hold NaNs. These run natively, under qemu and in WebAssembly,
 // where the hardware's own NaNs differ.
-#include "mechanism/x86_nan.h"
+#include "mechanism/detail/x86_nan.h"
 
 #include <gtest/gtest.h>
 

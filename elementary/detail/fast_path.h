@@ -8,9 +8,9 @@
 #include <cmath>
 #include <limits>
 
-#include "elementary/double_double.h"
-#include "elementary/elementary_detail.h"
-#include "elementary/elementary_tables.h"
+#include "elementary/detail/double_double.h"
+#include "elementary/detail/elementary_detail.h"
+#include "elementary/detail/elementary_tables.h"
 
 namespace trimbol::elementary {
 

@@ -6,8 +6,8 @@
 
 #include "mechanism/animation_tick.h"
 #include "mechanism/constants.h"
+#include "mechanism/detail/solve_step_with.h"
 #include "mechanism/field_text.h"
-#include "mechanism/solve_step_with.h"
 #include "mechanism/value_text.h"
 
 namespace trimbol {

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "elementary/double_double.h"
+#include "elementary/detail/double_double.h"
 
 namespace trimbol::elementary {
 

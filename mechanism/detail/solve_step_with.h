@@ -12,8 +12,8 @@
 #include <initializer_list>
 
 #include "mechanism/constants.h"
+#include "mechanism/detail/x86_nan.h"
 #include "mechanism/solve_step.h"
-#include "mechanism/x86_nan.h"
 
 namespace trimbol {
 

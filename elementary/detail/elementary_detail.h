@@ -1,7 +1,7 @@
 // The fast paths of the elementary functions, exposed for the tests of their error bounds.
 #pragma once
 
-#include "elementary/double_double.h"
+#include "elementary/detail/double_double.h"
 
 namespace trimbol::elementary {
 

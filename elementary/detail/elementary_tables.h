@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "elementary/double_double.h"
+#include "elementary/detail/double_double.h"
 
 namespace trimbol::elementary {
 
