@@ -1,25 +1,17 @@
 #!/usr/bin/env bash
 # Builds the Windows programs for 64- and 32-bit Windows with mingw-w64 into build-windows/:
-# trimbol.exe and trimbol-table.exe for each, a zip and an installer each. The button's
-# picture and the icon come from the native build's tool (built in NATIVE, default build/,
-# the folder scripts/run.sh makes).
-#   windows.sh [NATIVE]
+# trimbol.exe and trimbol-table.exe for each, a zip and an installer each. Nothing of the
+# native build is needed.
+#   windows.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-native=${1:-build}
 out=build-windows
 bash scripts/setup.sh windows
-bash scripts/setup.sh window
-[ -f "$native/CMakeCache.txt" ] || cmake -S . -B "$native" -DTRIMBOL_BUILD_TESTS=OFF -DTRIMBOL_BUILD_BENCH=OFF >/dev/null
-cmake --build "$native" -j"${JOBS:-$(nproc)}" --target trimbol-windows-pictures >/dev/null
-mkdir -p "$out"
-QT_QPA_PLATFORM=offscreen "$native/ui/trimbol-windows-pictures" "$out/start_glyph.bmp" "$out/trimbol.ico" \
-  data/org.trimbol.trimbol.svg 2>/dev/null
 version=$(sed -n 's/^project(trimbol VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 for arch in x86_64 i686; do
   cmake -S . -B "$out/$arch" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw.cmake -DTRIMBOL_WINDOWS_ARCH="$arch" \
     -DCMAKE_BUILD_TYPE=Release \
-    -DTRIMBOL_WERROR=ON -DTRIMBOL_GLYPH="$PWD/$out/start_glyph.bmp" -DTRIMBOL_ICON="$PWD/$out/trimbol.ico" >/dev/null
+    -DTRIMBOL_WERROR=ON >/dev/null
   cmake --build "$out/$arch" -j"${JOBS:-$(nproc)}" --target trimbol trimbol-table trimbol-probe >/dev/null
   stage=$out/$arch/stage
   rm -rf "$stage"

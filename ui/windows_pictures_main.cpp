@@ -1,6 +1,7 @@
 // Writes the Windows program's pictures from the ones the window uses: the button's glyph as a
 // BMP (the same drawing, silver where the button is transparent) and the icon as an ICO from
-// the program's SVG icon. A build tool of scripts/windows.sh:
+// the program's SVG icon. The Windows build takes the committed copies, win32/start_glyph.bmp and
+// win32/trimbol.ico, which a test compares with this program's:
 //   trimbol-windows-pictures GLYPH.bmp ICON.ico ICON.svg
 #include <QGuiApplication>
 #include <QImage>
