@@ -11,7 +11,7 @@ seconds=${1:-5}
 pairs=${2:-3}
 build=${BUILD:-build-test}
 bash scripts/setup.sh
-bash scripts/build.sh "$build" >/dev/null
+bash scripts/build.sh "$build" -DTRIMBOL_BUILD_BENCH=ON >/dev/null
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-/tmp/runtime-$(id -u)}
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 out=$build/compare_window.txt

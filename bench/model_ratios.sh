@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 repetitions=${1:-10}
 build=${BUILD:-build-test}
 bash scripts/setup.sh
-bash scripts/build.sh "$build" >/dev/null
+bash scripts/build.sh "$build" -DTRIMBOL_BUILD_BENCH=ON >/dev/null
 "$build/bench/trimbol_model_bench" --benchmark_repetitions="$repetitions" \
     --benchmark_report_aggregates_only=true 2>/dev/null | awk '
   $1 ~ /_median$/ {

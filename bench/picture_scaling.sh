@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD:-build-test}
 bash scripts/setup.sh
-bash scripts/build.sh "$build" >/dev/null
+bash scripts/build.sh "$build" -DTRIMBOL_BUILD_BENCH=ON >/dev/null
 counts=("$@")
 [ ${#counts[@]} -eq 0 ] && counts=(1000 10000 100000)
 size=()

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 repetitions=${1:-5}
 build=${BUILD:-build-test}
 bash scripts/setup.sh
-bash scripts/build.sh "$build" >/dev/null
+bash scripts/build.sh "$build" -DTRIMBOL_BUILD_BENCH=ON >/dev/null
 "$build/bench/trimbol_render_bench" --benchmark_repetitions="$repetitions" \
     --benchmark_report_aggregates_only=true 2>/dev/null | awk '
   $1 ~ /_median$/ {

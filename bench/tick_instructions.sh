@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 top=${1:-25}
 build=${BUILD:-build-test}
 bash scripts/setup.sh
-bash scripts/build.sh "$build" >/dev/null
+bash scripts/build.sh "$build" -DTRIMBOL_BUILD_BENCH=ON >/dev/null
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-/tmp/runtime-$(id -u)}
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 display=:$((100 + RANDOM % 800))
