@@ -5,10 +5,16 @@ import { createServer } from 'node:http';
 import { extname, join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
-const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.png': 'image/png',
-  '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json' };
+const kTypes = {
+  '.html': 'text/html',
+  '.js': 'text/javascript',
+  '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json',
+};
 
-export const gzipSize = (site, name) => gzipSync(readFileSync(join(site, name)), { level: 9 }).length;
+export const gzipSize = (site, name) =>
+  gzipSync(readFileSync(join(site, name)), { level: 9 }).length;
 
 // { origin, asked (the files asked for, in order), close() }
 export async function serveSite(site) {
@@ -19,7 +25,9 @@ export async function serveSite(site) {
     asked.push(name);
     try {
       const body = readFileSync(join(site, name));
-      response.writeHead(200, { 'content-type': kTypes[extname(name)] ?? 'application/octet-stream' });
+      response.writeHead(200, {
+        'content-type': kTypes[extname(name)] ?? 'application/octet-stream',
+      });
       response.end(body);
     } catch {
       response.writeHead(404);
@@ -27,5 +35,9 @@ export async function serveSite(site) {
     }
   });
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
-  return { origin: `http://127.0.0.1:${server.address().port}`, asked, close: () => server.close() };
+  return {
+    origin: `http://127.0.0.1:${server.address().port}`,
+    asked,
+    close: () => server.close(),
+  };
 }

@@ -8,13 +8,22 @@ import { resolve } from 'node:path';
 import { createRequire } from 'node:module';
 import { gzipSize, serveSite } from './site_server.mjs';
 
-const { chromium } = createRequire(new URL('../tests/web/package.json', import.meta.url))('playwright-core');
+const { chromium } = createRequire(new URL('../tests/web/package.json', import.meta.url))(
+  'playwright-core',
+);
 const site = resolve(process.argv[2] ?? 'build-web/site');
 const gzip = (name) => gzipSize(site, name);
 const served = await serveSite(site);
 const { origin, asked } = served;
-const browser = await chromium.launch({ executablePath: '/usr/bin/chromium',
-  args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--enable-precise-memory-info', '--js-flags=--expose-gc'] });
+const browser = await chromium.launch({
+  executablePath: '/usr/bin/chromium',
+  args: [
+    '--enable-unsafe-swiftshader',
+    '--use-angle=swiftshader',
+    '--enable-precise-memory-info',
+    '--js-flags=--expose-gc',
+  ],
+});
 const page = await browser.newPage();
 await page.goto(`${origin}/index.html`);
 await page.waitForSelector('html[data-ready="true"]');
@@ -23,8 +32,10 @@ await page.click('#Analysis > summary');
 await page.waitForSelector('#TableView .tableRow');
 const analysisFiles = [...new Set(asked)].filter((name) => !windowFiles.includes(name));
 const kB = (names) => (names.reduce((sum, name) => sum + gzip(name), 0) / 1000).toFixed(1);
-console.log(`the window loads ${kB(windowFiles)} kB gzip (${windowFiles.join(', ')}); opening the analysis adds ` +
-  `${kB(analysisFiles)} kB (${analysisFiles.join(', ')})`);
+console.log(
+  `the window loads ${kB(windowFiles)} kB gzip (${windowFiles.join(', ')}); opening the analysis adds ` +
+    `${kB(analysisFiles)} kB (${analysisFiles.join(', ')})`,
+);
 
 // A change: a field typed; the time from the input to the tab's content, table then charts.
 const afterChange = async (tab) => {
@@ -34,12 +45,18 @@ const afterChange = async (tab) => {
     await page.evaluate(() => performance.clearMeasures('trimbol-analysis'));
     await page.fill('#SpinEdit18', String(1 + (i % 2)));
     await page.waitForFunction(() => performance.getEntriesByName('trimbol-analysis').length > 0);
-    times.push(await page.evaluate(() => performance.getEntriesByName('trimbol-analysis')[0].duration));
+    times.push(
+      await page.evaluate(() => performance.getEntriesByName('trimbol-analysis')[0].duration),
+    );
   }
   return times.sort((a, b) => a - b)[5];
 };
-console.log(`a revolution's table after a change: ${(await afterChange('#TableTab')).toFixed(1)} ms (median of 10; aim 50)`);
-console.log(`a revolution's charts after a change: ${(await afterChange('#ChartTab')).toFixed(1)} ms (median of 10; aim 50)`);
+console.log(
+  `a revolution's table after a change: ${(await afterChange('#TableTab')).toFixed(1)} ms (median of 10; aim 50)`,
+);
+console.log(
+  `a revolution's charts after a change: ${(await afterChange('#ChartTab')).toFixed(1)} ms (median of 10; aim 50)`,
+);
 
 const csv = await page.evaluate(() => {
   const start = performance.now();
@@ -61,17 +78,28 @@ const gif = await page.evaluate(async () => {
   const ms = performance.now() - start;
   await new Promise((done) => setTimeout(done, 100));
   observer.disconnect();
-  return { ms, bytes: bytes.length, longest, ticked: window.trimbolPage.workTimes().length - ticksBefore };
+  return {
+    ms,
+    bytes: bytes.length,
+    longest,
+    ticked: window.trimbolPage.workTimes().length - ticksBefore,
+  };
 });
-console.log(`a revolution's GIF at 737x649: ${gif.ms.toFixed(0)} ms, ${gif.bytes} bytes; the crank drew ` +
-  `${gif.ticked} frames meanwhile (${(gif.ticked / gif.ms * 1000).toFixed(1)} a second); ` +
-  `longest main-thread task ${gif.longest.toFixed(0)} ms (aims 3000 and 50)`);
+console.log(
+  `a revolution's GIF at 737x649: ${gif.ms.toFixed(0)} ms, ${gif.bytes} bytes; the crank drew ` +
+    `${gif.ticked} frames meanwhile (${((gif.ticked / gif.ms) * 1000).toFixed(1)} a second); ` +
+    `longest main-thread task ${gif.longest.toFixed(0)} ms (aims 3000 and 50)`,
+);
 await page.click('#BitBtn2');
 
-const memory = async () => page.evaluate(async () => {
-  window.gc?.();
-  return { heap: performance.memory.usedJSHeapSize, module: await window.trimbolPage.analysisMemory() };
-});
+const memory = async () =>
+  page.evaluate(async () => {
+    window.gc?.();
+    return {
+      heap: performance.memory.usedJSHeapSize,
+      module: await window.trimbolPage.analysisMemory(),
+    };
+  });
 const before = await memory();
 // Each opening shows the selected tab afresh (the table was the last shown).
 await page.click('#TableTab');
@@ -82,7 +110,9 @@ for (let i = 0; i < 20; ++i) {
 }
 for (let i = 0; i < 10; ++i) await page.evaluate(() => window.trimbolPage.gif({}));
 const after = await memory();
-console.log(`after 20 openings and 10 GIFs: JS heap ${(before.heap / 1e6).toFixed(1)} -> ${(after.heap / 1e6).toFixed(1)} MB, ` +
-  `analysis module ${(before.module / 1e6).toFixed(1)} -> ${(after.module / 1e6).toFixed(1)} MB`);
+console.log(
+  `after 20 openings and 10 GIFs: JS heap ${(before.heap / 1e6).toFixed(1)} -> ${(after.heap / 1e6).toFixed(1)} MB, ` +
+    `analysis module ${(before.module / 1e6).toFixed(1)} -> ${(after.module / 1e6).toFixed(1)} MB`,
+);
 await browser.close();
 served.close();

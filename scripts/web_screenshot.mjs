@@ -5,12 +5,17 @@
 import { createRequire } from 'node:module';
 import { resolve } from 'node:path';
 
-const { chromium } = createRequire(new URL('../tests/web/package.json', import.meta.url))('playwright-core');
+const { chromium } = createRequire(new URL('../tests/web/package.json', import.meta.url))(
+  'playwright-core',
+);
 const site = resolve(process.argv[2] ?? 'build-web/site');
 const output = process.argv[3] ?? 'docs/web.png';
 const phone = process.argv[4] ?? 'docs/web-phone.png';
 const analysis = process.argv[5] ?? 'docs/web-analysis.png';
-const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--enable-unsafe-swiftshader'] });
+const browser = await chromium.launch({
+  executablePath: '/usr/bin/chromium',
+  args: ['--enable-unsafe-swiftshader'],
+});
 const shoot = async (options, path, fullPage) => {
   const page = await browser.newPage({ locale: 'ru-RU', ...options });
   await page.goto(`file://${site}/index.html?ticks=100`);
@@ -19,7 +24,11 @@ const shoot = async (options, path, fullPage) => {
   await page.close();
 };
 await shoot({ viewport: { width: 1025, height: 670 } }, output, false);
-await shoot({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true }, phone, true);
+await shoot(
+  { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+  phone,
+  true,
+);
 {
   const page = await browser.newPage({ locale: 'ru-RU', viewport: { width: 1025, height: 2000 } });
   await page.goto(`file://${site}/index.html?ticks=100`);

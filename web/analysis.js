@@ -5,30 +5,19 @@
 
 globalThis.trimbolAnalysis = (app) => {
   const { module, make } = app;
-  const api = {
-    open: module.cwrap('trimbol_analysis_open', null, ['string']),
-    setField: module.cwrap('trimbol_analysis_set_field', null, ['number', 'string']),
-    limits: module.cwrap('trimbol_analysis_limits', 'string', []),
-    tableView: module.cwrap('trimbol_table_view', 'number', ['number', 'number', 'number']),
-    tableRow: module.cwrap('trimbol_table_view_row', 'number', ['number']),
-    chart: module.cwrap('trimbol_chart', 'number', ['number', 'number']),
-    chartSvg: module.cwrap('trimbol_chart_svg', 'string', ['number', 'number', 'number', 'number']),
-    chartFacts: module.cwrap('trimbol_chart_facts', 'string', []),
-    chartName: module.cwrap('trimbol_chart_name', 'string', ['number']),
-    chartValue: module.cwrap('trimbol_chart_value', 'string', ['number', 'number']),
-    chartValues: module.cwrap('trimbol_chart_values', 'string', ['number']),
-    pictureSvg: module.cwrap('trimbol_picture_svg', 'number', ['number', 'number', 'number', 'number']),
-  };
-  api.open(app.separator);
-  const limits = JSON.parse(api.limits());
-  const text = (at) => (at === 0 ? null : module.UTF8ToString(at));
+  // The analysis module's exports, wrapped from its C++ (make_exports.js).
+  const { api } = module;
+  api.analysisOpen(app.separator);
+  const limits = JSON.parse(api.analysisLimits());
   // The analysis works on the fields as the window's model reads them.
-  const syncFields = () => app.fieldTexts().forEach((t, field) => api.setField(field, t));
+  const syncFields = () => app.fieldTexts().forEach((t, field) => api.analysisSetField(field, t));
 
   const body = document.getElementById('AnalysisBody');
   const notice = make('div', { id: 'AnalysisNotice' }, body);
   notice.setAttribute('role', 'status');
-  const tell = (message) => { notice.textContent = message; };
+  const tell = (message) => {
+    notice.textContent = message;
+  };
 
   // The choices: how many ticks, the derivatives, a crank speed for derivatives by time.
   const controls = make('div', { className: 'controls' }, body);
@@ -38,18 +27,38 @@ globalThis.trimbolAnalysis = (app) => {
     label.after(input);
     return input;
   };
-  const ticksInput = labelled('AnalysisTicks', 'Тактов:', make('input', { type: 'text', value: String(limits.revolution) }));
+  const ticksInput = labelled(
+    'AnalysisTicks',
+    'Тактов:',
+    make('input', { type: 'text', value: String(limits.revolution) }),
+  );
   ticksInput.setAttribute('inputmode', 'numeric');
-  const derivativesInput = labelled('AnalysisDerivatives', 'Производные', make('input', { type: 'checkbox' }));
-  const rpmInput = labelled('AnalysisRpm', 'Кривошип, об/мин (пусто: по Fi):', make('input', { type: 'text', value: '' }));
+  const derivativesInput = labelled(
+    'AnalysisDerivatives',
+    'Производные',
+    make('input', { type: 'checkbox' }),
+  );
+  const rpmInput = labelled(
+    'AnalysisRpm',
+    'Кривошип, об/мин (пусто: по Fi):',
+    make('input', { type: 'text', value: '' }),
+  );
   rpmInput.setAttribute('inputmode', 'decimal');
-  const copyLink = make('button', { id: 'CopyLink', type: 'button', textContent: 'Копировать ссылку' }, controls);
+  const copyLink = make(
+    'button',
+    { id: 'CopyLink', type: 'button', textContent: 'Копировать ссылку' },
+    controls,
+  );
   if (app.asked !== null && app.readTicks?.(app.asked) >= 0) ticksInput.value = app.asked;
 
   // The choices as trimbol-table's options take them; null with the reason told.
   const choices = () => {
     const ticks = Number(ticksInput.value.trim());
-    if (!/^\d+$/.test(ticksInput.value.trim()) || ticks < limits.tableTicks.min || ticks > limits.tableTicks.max) {
+    if (
+      !/^\d+$/.test(ticksInput.value.trim()) ||
+      ticks < limits.tableTicks.min ||
+      ticks > limits.tableTicks.max
+    ) {
       tell(`Тактов: нужно целое число от ${limits.tableTicks.min} до ${limits.tableTicks.max}.`);
       return null;
     }
@@ -72,7 +81,9 @@ globalThis.trimbolAnalysis = (app) => {
       a.remove();
       setTimeout(() => URL.revokeObjectURL(url), 60000);
       // The browser may still refuse it without saying so to the page.
-      tell(`Файл ${name} (${blob.size} байт) передан браузеру; если он не сохранился, разрешите этой странице загрузки.`);
+      tell(
+        `Файл ${name} (${blob.size} байт) передан браузеру; если он не сохранился, разрешите этой странице загрузки.`,
+      );
     } catch (error) {
       tell(`Браузер не дал сохранить файл ${name}: ${error.message}`);
     }
@@ -107,7 +118,11 @@ globalThis.trimbolAnalysis = (app) => {
   // Таблица: only the rows in sight are made into elements.
   const tablePanel = tab('Table', 'Таблица');
   const tableButtons = make('div', { className: 'controls' }, tablePanel);
-  const csvButton = make('button', { id: 'DownloadCsv', type: 'button', textContent: 'Скачать CSV' }, tableButtons);
+  const csvButton = make(
+    'button',
+    { id: 'DownloadCsv', type: 'button', textContent: 'Скачать CSV' },
+    tableButtons,
+  );
   const tableView = make('div', { id: 'TableView', tabIndex: 0 }, tablePanel);
   tableView.setAttribute('aria-label', 'Таблица значений по тактам');
   const tableHead = make('div', { className: 'tableHead' }, tableView);
@@ -121,13 +136,17 @@ globalThis.trimbolAnalysis = (app) => {
     const visible = Math.ceil(tableView.clientHeight / kRowPixels) + 1;
     const space = Math.min(tableRows * kRowPixels, kMaxSpace);
     const scrollable = Math.max(1, space - tableView.clientHeight);
-    const first = space < kMaxSpace ? Math.floor(tableView.scrollTop / kRowPixels)
-      : Math.floor(Math.min(1, tableView.scrollTop / scrollable) * Math.max(0, tableRows - visible + 2));
+    const first =
+      space < kMaxSpace
+        ? Math.floor(tableView.scrollTop / kRowPixels)
+        : Math.floor(
+            Math.min(1, tableView.scrollTop / scrollable) * Math.max(0, tableRows - visible + 2),
+          );
     for (let i = 0; i < visible; ++i) {
       shownRows[i] ??= make('div', { className: 'tableRow' }, tableView);
       const row = shownRows[i];
       const tick = first + i + 1;
-      const line = tick <= tableRows ? text(api.tableRow(tick)) : null;
+      const line = tick <= tableRows ? api.tableViewRow(tick) : null;
       row.hidden = line === null;
       if (line === null) continue;
       row.textContent = line;
@@ -136,7 +155,7 @@ globalThis.trimbolAnalysis = (app) => {
   };
   tableView.addEventListener('scroll', () => requestAnimationFrame(drawRows));
   const showTable = (c) => {
-    const header = text(api.tableView(c.ticks, c.derivatives ? 1 : 0, c.rpm));
+    const header = api.tableView(c.ticks, c.derivatives ? 1 : 0, c.rpm);
     tableRows = c.ticks;
     tableHead.textContent = header.trimEnd();
     tableSpace.style.height = `${Math.min(tableRows * kRowPixels, kMaxSpace)}px`;
@@ -158,10 +177,26 @@ globalThis.trimbolAnalysis = (app) => {
   const fromInput = labelled('ChartFrom', 'с такта', make('input', { type: 'text' }));
   const toInput = labelled('ChartTo', 'по такт', make('input', { type: 'text' }));
   chartButtons.append(fromInput.previousSibling, fromInput, toInput.previousSibling, toInput);
-  const zoomButton = make('button', { id: 'ChartZoom', type: 'button', textContent: 'Показать' }, chartButtons);
-  const wholeButton = make('button', { id: 'ChartWhole', type: 'button', textContent: 'Весь ход' }, chartButtons);
-  const chartSvgButton = make('button', { id: 'DownloadChartSvg', type: 'button', textContent: 'SVG' }, chartButtons);
-  const chartPngButton = make('button', { id: 'DownloadChartPng', type: 'button', textContent: 'PNG' }, chartButtons);
+  const zoomButton = make(
+    'button',
+    { id: 'ChartZoom', type: 'button', textContent: 'Показать' },
+    chartButtons,
+  );
+  const wholeButton = make(
+    'button',
+    { id: 'ChartWhole', type: 'button', textContent: 'Весь ход' },
+    chartButtons,
+  );
+  const chartSvgButton = make(
+    'button',
+    { id: 'DownloadChartSvg', type: 'button', textContent: 'SVG' },
+    chartButtons,
+  );
+  const chartPngButton = make(
+    'button',
+    { id: 'DownloadChartPng', type: 'button', textContent: 'PNG' },
+    chartButtons,
+  );
   const chartView = make('div', { id: 'ChartView' }, chartPanel);
   const chartImage = make('div', {}, chartView);
   chartImage.setAttribute('role', 'img');
@@ -169,13 +204,17 @@ globalThis.trimbolAnalysis = (app) => {
   const chartMarker = make('div', { id: 'ChartMarker', hidden: true }, chartView);
   const chartCursor = make('div', { id: 'ChartCursor', hidden: true }, chartView);
   const chartReadout = make('div', { id: 'ChartReadout', hidden: true }, chartView);
-  let chartState = null;  // { ticks, curves, first, last, svg, left, right, width }
+  let chartState = null; // { ticks, curves, first, last, svg, left, right, width }
   // As wide as the page gives, and tall enough for each curve's band to read.
   const kBandPixels = 80;
   const chartSize = () => {
-    const clamp = (n) => Math.max(limits.chartSide.min, Math.min(limits.chartSide.max, Math.round(n)));
+    const clamp = (n) =>
+      Math.max(limits.chartSide.min, Math.min(limits.chartSide.max, Math.round(n)));
     const width = clamp(chartView.clientWidth || 900);
-    return { width, height: clamp(Math.max(width * 0.6, kBandPixels * (chartState?.curves ?? 5) + 60)) };
+    return {
+      width,
+      height: clamp(Math.max(width * 0.6, kBandPixels * (chartState?.curves ?? 5) + 60)),
+    };
   };
   const drawChart = () => {
     if (!chartState) return;
@@ -187,7 +226,10 @@ globalThis.trimbolAnalysis = (app) => {
     const root = chartImage.firstElementChild;
     chartState.left = Number(root.dataset.left);
     chartState.right = Number(root.dataset.right);
-    chartImage.setAttribute('aria-label', `Графики: ${chartState.names.join('; ')}, такты ${chartState.first}–${chartState.last}`);
+    chartImage.setAttribute(
+      'aria-label',
+      `Графики: ${chartState.names.join('; ')}, такты ${chartState.first}–${chartState.last}`,
+    );
     fromInput.value = String(chartState.first);
     toInput.value = String(chartState.last);
     placeMarker();
@@ -203,21 +245,31 @@ globalThis.trimbolAnalysis = (app) => {
     const facts = JSON.parse(api.chartFacts());
     const names = [...Array(curves).keys()].map((i) => api.chartName(i));
     chartState = { ticks, curves, names, first: 1, last: ticks, facts };
-    if (c.ticks > ticks) tell(`График показывает первые ${ticks} тактов (больше не берёт и trimbol-plot).`);
-    if (facts.nowhere) tell('График пуст: механизм не собирается ни на одном такте, значений нет (кроме Fi).');
+    if (c.ticks > ticks)
+      tell(`График показывает первые ${ticks} тактов (больше не берёт и trimbol-plot).`);
+    if (facts.nowhere)
+      tell('График пуст: механизм не собирается ни на одном такте, значений нет (кроме Fi).');
     drawChart();
   };
   // Where on the chart (in the element's pixels) a tick lies, and back.
-  const scaleOf = () => chartImage.firstElementChild.getBoundingClientRect().width / chartState.width;
+  const scaleOf = () =>
+    chartImage.firstElementChild.getBoundingClientRect().width / chartState.width;
   const tickAt = (clientX) => {
     const box = chartImage.firstElementChild.getBoundingClientRect();
     const x = (clientX - box.left) / scaleOf();
-    const t = chartState.first + (x - chartState.left) / (chartState.right - chartState.left) * (chartState.last - chartState.first);
+    const t =
+      chartState.first +
+      ((x - chartState.left) / (chartState.right - chartState.left)) *
+        (chartState.last - chartState.first);
     return Math.max(chartState.first, Math.min(chartState.last, Math.round(t)));
   };
   const xOf = (tick) => {
     const span = Math.max(1, chartState.last - chartState.first);
-    return (chartState.left + (tick - chartState.first) / span * (chartState.right - chartState.left)) * scaleOf();
+    return (
+      (chartState.left +
+        ((tick - chartState.first) / span) * (chartState.right - chartState.left)) *
+      scaleOf()
+    );
   };
   const readAt = (clientX) => {
     if (!chartState) return;
@@ -225,11 +277,14 @@ globalThis.trimbolAnalysis = (app) => {
     chartCursor.hidden = false;
     chartCursor.style.left = `${xOf(tick)}px`;
     chartReadout.hidden = false;
-    chartReadout.textContent = [`такт ${tick}`,
-      ...chartState.names.map((name, i) => `${name}: ${api.chartValue(i, tick)}`)].join('\n');
+    chartReadout.textContent = [
+      `такт ${tick}`,
+      ...chartState.names.map((name, i) => `${name}: ${api.chartValue(i, tick)}`),
+    ].join('\n');
     const x = xOf(tick);
     chartReadout.style.left = x > chartView.clientWidth / 2 ? '' : `${x + 8}px`;
-    chartReadout.style.right = x > chartView.clientWidth / 2 ? `${chartView.clientWidth - x + 8}px` : '';
+    chartReadout.style.right =
+      x > chartView.clientWidth / 2 ? `${chartView.clientWidth - x + 8}px` : '';
   };
   // The running crank's step, where it is on the chart.
   const placeMarker = () => {
@@ -260,7 +315,11 @@ globalThis.trimbolAnalysis = (app) => {
     if (!pressed || !chartState) return;
     const end = tickAt(event.clientX);
     chartSpan.hidden = true;
-    if (Math.abs(event.clientX - pressed.x) > 8 && event.pointerType === 'mouse' && end !== pressed.tick) {
+    if (
+      Math.abs(event.clientX - pressed.x) > 8 &&
+      event.pointerType === 'mouse' &&
+      end !== pressed.tick
+    ) {
       chartState.first = Math.min(end, pressed.tick);
       chartState.last = Math.max(end, pressed.tick);
       drawChart();
@@ -268,7 +327,10 @@ globalThis.trimbolAnalysis = (app) => {
     pressed = null;
   };
   chartView.addEventListener('pointerup', release);
-  chartView.addEventListener('pointercancel', () => { pressed = null; chartSpan.hidden = true; });
+  chartView.addEventListener('pointercancel', () => {
+    pressed = null;
+    chartSpan.hidden = true;
+  });
   chartView.addEventListener('pointerleave', (event) => {
     if (event.pointerType !== 'mouse') return;
     chartCursor.hidden = true;
@@ -278,7 +340,13 @@ globalThis.trimbolAnalysis = (app) => {
     if (!chartState) return;
     const first = Number(fromInput.value);
     const last = Number(toInput.value);
-    if (!Number.isInteger(first) || !Number.isInteger(last) || first < 1 || last > chartState.ticks || first >= last) {
+    if (
+      !Number.isInteger(first) ||
+      !Number.isInteger(last) ||
+      first < 1 ||
+      last > chartState.ticks ||
+      first >= last
+    ) {
       tell(`Такты графика: целые числа, с 1 по ${chartState.ticks}, первое меньше второго.`);
       return;
     }
@@ -293,27 +361,35 @@ globalThis.trimbolAnalysis = (app) => {
     drawChart();
   });
   chartSvgButton.addEventListener('click', () => {
-    if (chartState) download('trimbol-chart.svg', new Blob([chartState.svg], { type: 'image/svg+xml' }));
+    if (chartState)
+      download('trimbol-chart.svg', new Blob([chartState.svg], { type: 'image/svg+xml' }));
   });
   // The SVG drawn by the browser onto a canvas of its size.
-  const svgToPng = (svg) => new Promise((resolve, reject) => {
-    const image = new Image();
-    const url = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
-    image.onload = () => {
-      const canvas = make('canvas', { width: image.naturalWidth, height: image.naturalHeight });
-      canvas.getContext('2d').drawImage(image, 0, 0);
-      URL.revokeObjectURL(url);
-      canvas.toBlob((blob) => (blob ? resolve(blob) : reject(new Error('PNG не получился'))), 'image/png');
-    };
-    image.onerror = () => {
-      URL.revokeObjectURL(url);
-      reject(new Error('SVG не прочитался'));
-    };
-    image.src = url;
-  });
+  const svgToPng = (svg) =>
+    new Promise((resolve, reject) => {
+      const image = new Image();
+      const url = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
+      image.onload = () => {
+        const canvas = make('canvas', { width: image.naturalWidth, height: image.naturalHeight });
+        canvas.getContext('2d').drawImage(image, 0, 0);
+        URL.revokeObjectURL(url);
+        canvas.toBlob(
+          (blob) => (blob ? resolve(blob) : reject(new Error('PNG не получился'))),
+          'image/png',
+        );
+      };
+      image.onerror = () => {
+        URL.revokeObjectURL(url);
+        reject(new Error('SVG не прочитался'));
+      };
+      image.src = url;
+    });
   chartPngButton.addEventListener('click', () => {
     if (!chartState) return;
-    svgToPng(chartState.svg).then((blob) => download('trimbol-chart.png', blob), (error) => tell(error.message));
+    svgToPng(chartState.svg).then(
+      (blob) => download('trimbol-chart.png', blob),
+      (error) => tell(error.message),
+    );
   });
 
   // Сводка: the --summary figures, one row each.
@@ -322,7 +398,8 @@ globalThis.trimbolAnalysis = (app) => {
   const showSummary = (c) => {
     summaryTable.replaceChildren();
     const head = make('tr', {}, make('thead', {}, summaryTable));
-    for (const caption of ['Величина', 'Значение', 'Единица']) make('th', { textContent: caption }, head);
+    for (const caption of ['Величина', 'Значение', 'Единица'])
+      make('th', { textContent: caption }, head);
     const rows = make('tbody', {}, summaryTable);
     for (const line of app.summary({ rpm: c.rpm }).split('\n')) {
       if (line === '') continue;
@@ -343,38 +420,86 @@ globalThis.trimbolAnalysis = (app) => {
   const picturePanel = tab('Pictures', 'Картинки');
   const pictureControls = make('div', { className: 'controls' }, picturePanel);
   make('label', { htmlFor: 'PictureWidth', textContent: 'Размер:' }, pictureControls);
-  const widthInput = make('input', { id: 'PictureWidth', type: 'text', value: String(app.design.panel.rect[2]) }, pictureControls);
+  const widthInput = make(
+    'input',
+    { id: 'PictureWidth', type: 'text', value: String(app.design.panel.rect[2]) },
+    pictureControls,
+  );
   make('span', { textContent: '×' }, pictureControls);
-  const heightInput = make('input', { id: 'PictureHeight', type: 'text', value: String(app.design.panel.rect[3]) }, pictureControls);
+  const heightInput = make(
+    'input',
+    { id: 'PictureHeight', type: 'text', value: String(app.design.panel.rect[3]) },
+    pictureControls,
+  );
   heightInput.setAttribute('aria-label', 'Высота');
-  const traceLabel = make('label', { htmlFor: 'PictureTrace', textContent: 'Траектории' }, pictureControls);
+  const traceLabel = make(
+    'label',
+    { htmlFor: 'PictureTrace', textContent: 'Траектории' },
+    pictureControls,
+  );
   const traceInput = make('input', { id: 'PictureTrace', type: 'checkbox' }, pictureControls);
   traceLabel.before(traceInput);
   const pictureButtons = make('div', { className: 'controls' }, picturePanel);
-  const pngButton = make('button', { id: 'DownloadPanelPng', type: 'button', textContent: 'Панель: PNG' }, pictureButtons);
-  const svgButton = make('button', { id: 'DownloadSvg', type: 'button', textContent: 'Панель после N тактов: SVG' }, pictureButtons);
-  const gifButton = make('button', { id: 'MakeGif', type: 'button', textContent: 'Оборот: GIF' }, pictureButtons);
-  const stopButton = make('button', { id: 'StopGif', type: 'button', textContent: 'Стоп', hidden: true }, pictureButtons);
-  const progress = make('progress', { id: 'GifProgress', max: 1, value: 0, hidden: true }, pictureButtons);
+  const pngButton = make(
+    'button',
+    { id: 'DownloadPanelPng', type: 'button', textContent: 'Панель: PNG' },
+    pictureButtons,
+  );
+  const svgButton = make(
+    'button',
+    { id: 'DownloadSvg', type: 'button', textContent: 'Панель после N тактов: SVG' },
+    pictureButtons,
+  );
+  const gifButton = make(
+    'button',
+    { id: 'MakeGif', type: 'button', textContent: 'Оборот: GIF' },
+    pictureButtons,
+  );
+  const stopButton = make(
+    'button',
+    { id: 'StopGif', type: 'button', textContent: 'Стоп', hidden: true },
+    pictureButtons,
+  );
+  const progress = make(
+    'progress',
+    { id: 'GifProgress', max: 1, value: 0, hidden: true },
+    pictureButtons,
+  );
   progress.setAttribute('aria-label', 'GIF готов на');
   const pictureSize = (max) => {
     const width = Number(widthInput.value);
     const height = Number(heightInput.value);
-    if (!Number.isInteger(width) || !Number.isInteger(height) || width < 1 || height < 1 || width > max || height > max) {
+    if (
+      !Number.isInteger(width) ||
+      !Number.isInteger(height) ||
+      width < 1 ||
+      height < 1 ||
+      width > max ||
+      height > max
+    ) {
       tell(`Размер: целые числа от 1 до ${max}.`);
       return null;
     }
     return { width, height };
   };
   pngButton.addEventListener('click', () => {
-    app.canvas.toBlob((blob) => (blob ? download('trimbol-panel.png', blob) : tell('PNG не получился.')), 'image/png');
+    app.canvas.toBlob(
+      (blob) => (blob ? download('trimbol-panel.png', blob) : tell('PNG не получился.')),
+      'image/png',
+    );
   });
 
   // The panel's SVG as trimbol-render --output x.svg makes it.
-  const svg = ({ ticks = limits.revolution, width = app.design.panel.rect[2], height = app.design.panel.rect[3], trace = false } = {}) => {
+  const svg = ({
+    ticks = limits.revolution,
+    width = app.design.panel.rect[2],
+    height = app.design.panel.rect[3],
+    trace = false,
+  } = {}) => {
     syncFields();
-    const made = text(api.pictureSvg(ticks, width, height, trace ? 1 : 0));
-    if (made === null) throw new RangeError(`an SVG of ${ticks} ticks at ${width}x${height} is not made here`);
+    const made = api.pictureSvg(ticks, width, height, trace ? 1 : 0);
+    if (made === null)
+      throw new RangeError(`an SVG of ${ticks} ticks at ${width}x${height} is not made here`);
     return made;
   };
   svgButton.addEventListener('click', () => {
@@ -382,13 +507,21 @@ globalThis.trimbolAnalysis = (app) => {
     const size = pictureSize(limits.pictureSide.max);
     if (!c || !size) return;
     const ticks = Math.max(limits.chartTicks.min, Math.min(limits.chartTicks.max, c.ticks));
-    download('trimbol.svg', new Blob([svg({ ticks, ...size, trace: traceInput.checked })], { type: 'image/svg+xml' }));
+    download(
+      'trimbol.svg',
+      new Blob([svg({ ticks, ...size, trace: traceInput.checked })], { type: 'image/svg+xml' }),
+    );
   });
 
   // A revolution's GIF as trimbol-render --output x.gif makes it: in a worker where the
   // browser lets one draw, else here in slices that leave the crank its pace.
   let making = null;
-  const gif = ({ width = app.design.panel.rect[2], height = app.design.panel.rect[3], trace = false, onProgress = () => {} } = {}) => {
+  const gif = ({
+    width = app.design.panel.rect[2],
+    height = app.design.panel.rect[3],
+    trace = false,
+    onProgress = () => {},
+  } = {}) => {
     if (making) return Promise.reject(new Error('a GIF is being made'));
     const side = (n) => Number.isInteger(n) && n >= limits.gifSide.min && n <= limits.gifSide.max;
     if (!side(width) || !side(height)) {
@@ -399,12 +532,25 @@ globalThis.trimbolAnalysis = (app) => {
     const promise = new Promise((resolve, reject) => {
       const here = async () => {
         let stopped = false;
-        stop = () => { stopped = true; };
+        stop = () => {
+          stopped = true;
+        };
         const canvas = make('canvas', { width, height });
-        const gl = canvas.getContext('webgl', { antialias: false, preserveDrawingBuffer: true, alpha: false });
+        const gl = canvas.getContext('webgl', {
+          antialias: false,
+          preserveDrawingBuffer: true,
+          alpha: false,
+        });
         syncFields();
-        const bytes = await trimbolMakeGif(module, gl, task, onProgress,
-          () => new Promise((r) => setTimeout(r, 0)), 8, () => stopped);
+        const bytes = await trimbolMakeGif(
+          module,
+          gl,
+          task,
+          onProgress,
+          () => new Promise((r) => setTimeout(r, 0)),
+          8,
+          () => stopped,
+        );
         canvas.width = 1;
         return bytes;
       };
@@ -441,7 +587,9 @@ globalThis.trimbolAnalysis = (app) => {
       worker.postMessage(task);
     });
     making = { stop: () => stop() };
-    return promise.finally(() => { making = null; });
+    return promise.finally(() => {
+      making = null;
+    });
   };
   gifButton.addEventListener('click', () => {
     const size = pictureSize(limits.gifSide.max);
@@ -450,11 +598,20 @@ globalThis.trimbolAnalysis = (app) => {
     progress.value = 0;
     stopButton.hidden = false;
     gifButton.disabled = true;
-    gif({ ...size, trace: traceInput.checked, onProgress: (done, total) => { progress.value = done / total; } })
-      .then((bytes) => {
-        if (bytes) download('trimbol.gif', new Blob([bytes], { type: 'image/gif' }));
-        else tell('GIF остановлен; файла нет.');
-      }, (error) => tell(`GIF не получился: ${error.message}`))
+    gif({
+      ...size,
+      trace: traceInput.checked,
+      onProgress: (done, total) => {
+        progress.value = done / total;
+      },
+    })
+      .then(
+        (bytes) => {
+          if (bytes) download('trimbol.gif', new Blob([bytes], { type: 'image/gif' }));
+          else tell('GIF остановлен; файла нет.');
+        },
+        (error) => tell(`GIF не получился: ${error.message}`),
+      )
       .finally(() => {
         progress.hidden = true;
         stopButton.hidden = true;
@@ -535,7 +692,10 @@ globalThis.trimbolAnalysis = (app) => {
       syncFields();
       const curves = api.chart(ticks, derivatives ? 1 : 0);
       if (curves < 0) throw new RangeError(`a chart of ${ticks} ticks is not made here`);
-      const result = [...Array(curves).keys()].map((i) => ({ name: api.chartName(i), values: api.chartValues(i).split(',') }));
+      const result = [...Array(curves).keys()].map((i) => ({
+        name: api.chartName(i),
+        values: api.chartValues(i).split(','),
+      }));
       entryOf('Chart').fresh = false;
       return result;
     },

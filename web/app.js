@@ -5,29 +5,8 @@
 
 (async () => {
   const module = await createTrimbol();
-  const api = {
-    open: module.cwrap('trimbol_open', null, ['string']),
-    design: module.cwrap('trimbol_design', 'string', []),
-    vertexLayout: module.cwrap('trimbol_vertex_layout', 'string', []),
-    fieldPiece: module.cwrap('trimbol_field_piece', 'number', []),
-    setField: module.cwrap('trimbol_set_field', null, ['number', 'string']),
-    appendField: module.cwrap('trimbol_append_field', null, ['number', 'string']),
-    accepts: module.cwrap('trimbol_accepts_typed', 'number', ['string']),
-    steppedField: module.cwrap('trimbol_stepped_field', 'number', ['number', 'number']),
-    readTicks: module.cwrap('trimbol_read_ticks', 'number', ['number']),
-    ticksRange: module.cwrap('trimbol_ticks_range', 'string', []),
-    tick: module.cwrap('trimbol_tick', null, []),
-    runTicks: module.cwrap('trimbol_run_ticks', null, ['number']),
-    frame: module.cwrap('trimbol_frame', 'number', []),
-    step: module.cwrap('trimbol_step', 'number', []),
-    lineVertices: module.cwrap('trimbol_line_vertices', 'number', []),
-    wideVertices: module.cwrap('trimbol_wide_vertices', 'number', ['number', 'number', 'number']),
-    takeLabel: module.cwrap('trimbol_take_label', 'number', ['number']),
-    fieldText: module.cwrap('trimbol_field_text', 'string', ['number']),
-    summary: module.cwrap('trimbol_summary', 'number', ['number']),
-    tableBegin: module.cwrap('trimbol_table_begin', 'number', ['number', 'number']),
-    tableRows: module.cwrap('trimbol_table_rows', 'number', ['number']),
-  };
+  // The module's exports, wrapped from its C++ (make_exports.js).
+  const { api } = module;
   // Ticks one animation frame may apply: a tab back from the background does not burst.
   const kMaxTicksPerFrame = 4;
   // A held − or + steps again after this, then at this pace [ms], as spin arrows do.
@@ -38,8 +17,11 @@
   // the browser cannot use gives the point.
   const separator = (() => {
     try {
-      return new Intl.NumberFormat(navigator.language).formatToParts(1.5)
-        .find((part) => part.type === 'decimal')?.value ?? '.';
+      return (
+        new Intl.NumberFormat(navigator.language)
+          .formatToParts(1.5)
+          .find((part) => part.type === 'decimal')?.value ?? '.'
+      );
     } catch {
       return '.';
     }
@@ -80,7 +62,11 @@
   const barItems = [];
   const submenus = new Map();
   const menuItem = (entry, parent) => {
-    const item = make('button', { id: entry.id, type: 'button', textContent: entry.caption, tabIndex: -1 }, parent);
+    const item = make(
+      'button',
+      { id: entry.id, type: 'button', textContent: entry.caption, tabIndex: -1 },
+      parent,
+    );
     item.setAttribute('role', 'menuitem');
     return item;
   };
@@ -140,7 +126,8 @@
   menu.addEventListener('keydown', (event) => {
     const active = document.activeElement;
     const bar = barItems.indexOf(active);
-    const popup = active.parentElement.getAttribute('role') === 'menu' ? active.parentElement : null;
+    const popup =
+      active.parentElement.getAttribute('role') === 'menu' ? active.parentElement : null;
     const owner = popup ? [...submenus].find(([, p]) => p === popup)[0] : null;
     const moveOnBar = (from, by) => {
       closeSubmenus();
@@ -196,7 +183,11 @@
     element.style.background = rgb(design.colours.moneyGreen);
     element.setAttribute('role', 'group');
     make('div', { className: 'frame' }, element);
-    const title = make('span', { className: 'boxCaption', textContent: boxDesign.caption, id: `${boxDesign.id}Caption` }, element);
+    const title = make(
+      'span',
+      { className: 'boxCaption', textContent: boxDesign.caption, id: `${boxDesign.id}Caption` },
+      element,
+    );
     title.style.font = font(design.fonts.boxCaption);
     title.style.color = rgb(design.colours.navy);
     element.setAttribute('aria-labelledby', title.id);
@@ -249,7 +240,8 @@
       stop();
       go(kRepeatDelay);
     });
-    for (const end of ['pointerup', 'pointercancel', 'lostpointercapture']) button.addEventListener(end, stop);
+    for (const end of ['pointerup', 'pointercancel', 'lostpointercapture'])
+      button.addEventListener(end, stop);
     // A click with no pointer before it (the keyboard, an assistive tool) steps once.
     button.addEventListener('click', (event) => {
       if (event.detail === 0) step();
@@ -262,7 +254,15 @@
   const lengths = box(design.lengthsBox);
   for (const f of design.fields) {
     const row = make('div', { className: 'row' }, lengths);
-    const label = text('label', row, f.captionId, f.captionX, f.captionY, f.caption, design.fonts.caption);
+    const label = text(
+      'label',
+      row,
+      f.captionId,
+      f.captionX,
+      f.captionY,
+      f.caption,
+      design.fonts.caption,
+    );
     label.htmlFor = f.id;
     const spin = make('div', { className: 'spin' }, row);
     place(spin, f.x, f.y, ...design.fieldSize);
@@ -273,20 +273,37 @@
       api.setField(f.field, input.value);
       fieldsChanged();
     };
-    const minus = make('button', { type: 'button', className: 'step minus', textContent: '−', tabIndex: -1 }, spin);
+    const minus = make(
+      'button',
+      { type: 'button', className: 'step minus', textContent: '−', tabIndex: -1 },
+      spin,
+    );
     minus.setAttribute('aria-label', `${f.caption} −1`);
     const input = make('input', { id: f.id, type: 'text', value: String(f.value) }, spin);
     inputs.set(f.name, { input, field: f.field });
-    const plus = make('button', { type: 'button', className: 'step plus', textContent: '+', tabIndex: -1 }, spin);
+    const plus = make(
+      'button',
+      { type: 'button', className: 'step plus', textContent: '+', tabIndex: -1 },
+      spin,
+    );
     plus.setAttribute('aria-label', `${f.caption} +1`);
     input.setAttribute('inputmode', 'numeric');
     input.setAttribute('autocomplete', 'off');
     input.spellcheck = false;
     const arrows = make('div', { className: 'arrows' }, spin);
     arrows.setAttribute('aria-hidden', 'true');
-    for (const [button, steps] of [[minus, -1], [plus, 1]]) repeating(button, () => stepBy(steps));
-    for (const [label, steps] of [['▲', 1], ['▼', -1]]) {
-      repeating(make('button', { type: 'button', textContent: label, tabIndex: -1 }, arrows), () => stepBy(steps));
+    for (const [button, steps] of [
+      [minus, -1],
+      [plus, 1],
+    ])
+      repeating(button, () => stepBy(steps));
+    for (const [label, steps] of [
+      ['▲', 1],
+      ['▼', -1],
+    ]) {
+      repeating(make('button', { type: 'button', textContent: label, tabIndex: -1 }, arrows), () =>
+        stepBy(steps),
+      );
     }
     input.addEventListener('keydown', (event) => {
       if (event.key === 'ArrowUp' || event.key === 'ArrowDown') {
@@ -295,14 +312,16 @@
         return;
       }
       const typed = event.key.length === 1 || [...event.key].length === 1;
-      if (event.key === 'Enter' ||
-          (typed && !event.ctrlKey && !event.metaKey && !event.altKey && !api.accepts(event.key))) {
+      if (
+        event.key === 'Enter' ||
+        (typed && !event.ctrlKey && !event.metaKey && !event.altKey && !api.acceptsTyped(event.key))
+      ) {
         event.preventDefault();
       }
     });
     // Text typed without key events (a phone's keyboard, a composing input method) passes the
     // same rule, character by character; what was pasted stands as it is.
-    const typedOnly = (data) => [...data].filter((c) => api.accepts(c)).join('');
+    const typedOnly = (data) => [...data].filter((c) => api.acceptsTyped(c)).join('');
     input.addEventListener('beforeinput', (event) => {
       if (event.inputType !== 'insertText' || event.data === null) return;
       const kept = typedOnly(event.data);
@@ -318,7 +337,8 @@
     input.addEventListener('compositionend', (event) => {
       if (composing === null) return;
       const kept = typedOnly(event.data ?? '');
-      input.value = composing.value.slice(0, composing.start) + kept + composing.value.slice(composing.end);
+      input.value =
+        composing.value.slice(0, composing.start) + kept + composing.value.slice(composing.end);
       const caret = composing.start + kept.length;
       input.setSelectionRange(caret, caret);
       composing = null;
@@ -336,7 +356,15 @@
   const labels = [];
   for (const v of design.values) {
     const row = make('div', { className: 'row' }, angles);
-    const caption = text('label', row, v.captionId, v.captionX, v.y, v.caption, design.fonts.caption);
+    const caption = text(
+      'label',
+      row,
+      v.captionId,
+      v.captionX,
+      v.y,
+      v.caption,
+      design.fonts.caption,
+    );
     caption.htmlFor = v.id;
     const value = text('output', row, v.id, v.x, v.y, v.text, design.fonts.value);
     // The values change 62 times a second: the live region below says them when they rest.
@@ -347,7 +375,9 @@
   const spoken = make('div', { id: 'SpokenValues', className: 'spoken' }, client);
   spoken.setAttribute('aria-live', 'polite');
   const speakValues = () => {
-    spoken.textContent = design.values.map((v) => `${v.caption} ${labels[v.value].textContent}`).join(', ');
+    spoken.textContent = design.values
+      .map((v) => `${v.caption} ${labels[v.value].textContent}`)
+      .join(', ');
   };
 
   const button = make('button', { id: design.button.id, type: 'button' }, client);
@@ -367,10 +397,16 @@
   // WebGL, if the browser gives it: the canvas in device pixels, every line a whole number of
   // them wide. Without it the panel says why it stays empty, and the rest works on.
   const panelGl = trimbolPanelGl(
-    canvas.getContext('webgl', { antialias: false, preserveDrawingBuffer: true, alpha: false }), layout);
+    canvas.getContext('webgl', { antialias: false, preserveDrawingBuffer: true, alpha: false }),
+    layout,
+  );
   const { gl = null, problem } = panelGl;
   if (problem) {
-    const empty = make('div', { id: 'PanelNotice', textContent: `Нет изображения: ${problem}.` }, client);
+    const empty = make(
+      'div',
+      { id: 'PanelNotice', textContent: `Нет изображения: ${problem}.` },
+      client,
+    );
     place(empty, panelX, panelY, panelWidth, panelHeight);
     empty.setAttribute('role', 'status');
   }
@@ -385,10 +421,10 @@
     if (narrow) {
       const room = client.clientWidth - 2 * parseFloat(getComputedStyle(client).paddingLeft);
       // In landscape, no taller than the screen below the menu.
-      const tall = (window.innerHeight - menu.offsetHeight - 16) * panelWidth / panelHeight;
+      const tall = ((window.innerHeight - menu.offsetHeight - 16) * panelWidth) / panelHeight;
       width = Math.max(1, Math.min(room, Math.max(tall, Math.min(room, 200))));
     }
-    const height = width * panelHeight / panelWidth;
+    const height = (width * panelHeight) / panelWidth;
     form.style.setProperty('--panel-width', `${width}px`);
     form.style.setProperty('--panel-height', `${height}px`);
     canvas.width = Math.max(1, Math.round(width * window.devicePixelRatio));
@@ -403,13 +439,19 @@
     const vertexCount = api.frame();
     if (vertexCount === 0) return;
     if (lineWidth === 1) {
-      const data = new Float32Array(module.HEAPF32.buffer, api.lineVertices(),
-        vertexCount * layout.floatsPerVertex);
+      const data = new Float32Array(
+        module.HEAPF32.buffer,
+        api.lineVertices(),
+        vertexCount * layout.floatsPerVertex,
+      );
       panelGl.draw('frame', gl.LINES, data, vertexCount);
     } else {
-      const count = vertexCount / 2 * layout.wideVerticesPerLine;
-      const data = new Float32Array(module.HEAPF32.buffer,
-        api.wideVertices(lineWidth, canvas.width, canvas.height), count * layout.floatsPerVertex);
+      const count = (vertexCount / 2) * layout.wideVerticesPerLine;
+      const data = new Float32Array(
+        module.HEAPF32.buffer,
+        api.wideVertices(lineWidth, canvas.width, canvas.height),
+        count * layout.floatsPerVertex,
+      );
       panelGl.draw('frame', gl.TRIANGLES, data, count);
     }
     if (canvas.style.visibility !== 'visible') performance.mark('trimbol-first-frame');
@@ -423,17 +465,21 @@
   window.addEventListener('resize', refit);
   // A move to a screen of another pixel ratio changes no size, only the ratio.
   const watchRatio = () => {
-    matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
-      refit();
-      watchRatio();
-    }, { once: true });
+    matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener(
+      'change',
+      () => {
+        refit();
+        watchRatio();
+      },
+      { once: true },
+    );
   };
   watchRatio();
 
   const takeLabels = () => {
     for (let i = 0; i < labels.length; ++i) {
       const changed = api.takeLabel(i);
-      if (changed !== 0) labels[i].textContent = module.UTF8ToString(changed);
+      if (changed !== null) labels[i].textContent = changed;
     }
   };
   // One tick of the window's timer: the model and the labels that changed.
@@ -502,15 +548,14 @@
     speakValues();
   };
   // For tests and shared links: ?ticks=N runs N ticks at load and stops, N read as
-  // trimbol-table reads --ticks. The text goes through the heap: an address can be long.
+  // trimbol-table reads --ticks; a text too long for the heap is not a count.
   const readTicks = (text) => {
-    const bytes = module.lengthBytesUTF8(text) + 1;
-    const at = module._malloc(bytes);
-    if (at === 0) return -1;
-    module.stringToUTF8(text, at, bytes);
-    const n = api.readTicks(at);
-    module._free(at);
-    return n;
+    try {
+      return api.readTicks(text);
+    } catch (error) {
+      if (error instanceof RangeError) return -1;
+      throw error;
+    }
   };
   // ?L1=..&a1=.. fill the fields, each text read by the field rule as if typed or pasted.
   const query = new URLSearchParams(location.search);
@@ -536,8 +581,8 @@
   // derivatives by time, for a crank speed in the range --rpm takes.
   const summary = ({ rpm = 0 } = {}) => {
     const text = api.summary(rpm);
-    if (text === 0) throw new RangeError(`rpm ${rpm} is outside what trimbol-table --rpm takes`);
-    return module.UTF8ToString(text);
+    if (text === null) throw new RangeError(`rpm ${rpm} is outside what trimbol-table --rpm takes`);
+    return text;
   };
 
   // trimbol-table's CSV for the fields' parameters: `ticks` rows from a fresh start (as
@@ -549,10 +594,11 @@
       throw new RangeError(`ticks ${ticks} is outside what trimbol-table --ticks takes`);
     }
     const header = api.tableBegin(derivatives || rpm > 0 ? 1 : 0, rpm);
-    if (header === 0) throw new RangeError(`rpm ${rpm} is outside what trimbol-table --rpm takes`);
-    sink(module.UTF8ToString(header));
+    if (header === null)
+      throw new RangeError(`rpm ${rpm} is outside what trimbol-table --rpm takes`);
+    sink(header);
     for (let done = 0; done < ticks; done += kRowsAPiece) {
-      sink(module.UTF8ToString(api.tableRows(Math.min(kRowsAPiece, ticks - done))));
+      sink(api.tableRows(Math.min(kRowsAPiece, ticks - done)));
     }
   };
   const csv = (options) => {
@@ -563,31 +609,47 @@
 
   // The analysis, loaded when it is first opened (or asked for by a script): its module and
   // its script come in only then.
-  const loadScript = (src) => new Promise((resolve, reject) => {
-    const script = make('script', { src }, document.head);
-    script.addEventListener('load', resolve);
-    script.addEventListener('error', () => reject(new Error(`${src} не загрузился`)));
-  });
+  const loadScript = (src) =>
+    new Promise((resolve, reject) => {
+      const script = make('script', { src }, document.head);
+      script.addEventListener('load', resolve);
+      script.addEventListener('error', () => reject(new Error(`${src} не загрузился`)));
+    });
   let analysis = null;
   const loadAnalysis = () => {
     analysis ??= (async () => {
       await loadScript('trimbol_analysis.js');
       await loadScript('analysis.js');
       return trimbolAnalysis({
-        module: await createTrimbolAnalysis(), separator, design, layout, canvas, make, say,
+        module: await createTrimbolAnalysis(),
+        separator,
+        design,
+        layout,
+        canvas,
+        make,
+        say,
         // Indexed as the model's fields.
         fieldTexts: () => Array.from(design.fields, (_, field) => api.fieldText(field)),
         fieldValues: () => [...inputs].map(([name, { input }]) => [name, input.value]),
         onFieldsChanged: (listener) => fieldListeners.add(listener),
-        step: () => api.step(), asked, readTicks, summary, csvPieces,
+        step: () => api.step(),
+        asked,
+        readTicks,
+        summary,
+        csvPieces,
       });
     })();
-    analysis.catch(() => { analysis = null; });
+    analysis.catch(() => {
+      analysis = null;
+    });
     return analysis;
   };
   const analysisBox = document.getElementById('Analysis');
   analysisBox.addEventListener('toggle', () => {
-    if (analysisBox.open) loadAnalysis().then((a) => a.show()).catch((error) => say(String(error.message)));
+    if (analysisBox.open)
+      loadAnalysis()
+        .then((a) => a.show())
+        .catch((error) => say(String(error.message)));
   });
 
   // What tests and users' scripts may call.
@@ -599,8 +661,13 @@
     chart: async (options) => (await loadAnalysis()).chart(options),
     link: async () => (await loadAnalysis()).link(),
     analysisMemory: async () => (await loadAnalysis()).memory(),
-    runTicks, step: () => api.step(), running: () => running, separator, workTimes: () => [...workTimes],
-    design: () => api.design(), lineWidth: () => lineWidth,
+    runTicks,
+    step: () => api.step(),
+    running: () => running,
+    separator,
+    workTimes: () => [...workTimes],
+    design: () => api.design(),
+    lineWidth: () => lineWidth,
   };
   document.documentElement.dataset.ready = 'true';
 

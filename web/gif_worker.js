@@ -10,19 +10,30 @@ onmessage = async ({ data }) => {
     return;
   }
   try {
-    const gl = typeof OffscreenCanvas === 'undefined' ? null
-      : new OffscreenCanvas(data.width, data.height)
-        .getContext('webgl', { antialias: false, preserveDrawingBuffer: true, alpha: false });
+    const gl =
+      typeof OffscreenCanvas === 'undefined'
+        ? null
+        : new OffscreenCanvas(data.width, data.height).getContext('webgl', {
+            antialias: false,
+            preserveDrawingBuffer: true,
+            alpha: false,
+          });
     if (!gl) {
       postMessage({ fallback: true });
       return;
     }
     const module = await createTrimbolAnalysis();
-    module.ccall('trimbol_analysis_open', null, ['string'], [data.separator]);
-    data.fields.forEach((text, field) => module.ccall('trimbol_analysis_set_field', null, ['number', 'string'], [field, text]));
-    const bytes = await trimbolMakeGif(module, gl, data,
+    module.api.analysisOpen(data.separator);
+    data.fields.forEach((text, field) => module.api.analysisSetField(field, text));
+    const bytes = await trimbolMakeGif(
+      module,
+      gl,
+      data,
       (done, total) => postMessage({ done, total }),
-      () => new Promise((resolve) => setTimeout(resolve, 0)), 50, () => stop);
+      () => new Promise((resolve) => setTimeout(resolve, 0)),
+      50,
+      () => stop,
+    );
     if (bytes) postMessage({ bytes }, [bytes.buffer]);
   } catch (error) {
     postMessage({ error: String(error?.message ?? error) });

@@ -12,32 +12,34 @@ if (!moduleFile || files.length === 0 || files.length % 2 !== 0) {
   process.exit(2);
 }
 
-const escapeHtml = (text) => text.replace(/[&<>"]/g,
-  (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
+const escapeHtml = (text) =>
+  text.replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
 const rgb = (c) => `rgb(${c.join(', ')})`;
 const hex = (c) => `#${c.map((v) => v.toString(16).padStart(2, '0')).join('')}`;
 
-require(resolve(moduleFile))().then((module) => {
-  const design = JSON.parse(module.ccall('trimbol_design', 'string', [], []));
-  // Text that lands in HTML or in a JSON string: escaped for both.
-  const text = (value) => escapeHtml(JSON.stringify(value).slice(1, -1));
-  const values = {
-    TITLE: text(design.title),
-    APPLICATION_TITLE: text(design.applicationTitle),
-    MONEY_GREEN: rgb(design.colours.moneyGreen),
-    MONEY_GREEN_HEX: hex(design.colours.moneyGreen),
-    NAVY: rgb(design.colours.navy),
-    // On a narrow screen the fields stand in two columns.
-    FIELD_ROWS: String(Math.ceil(design.fields.length / 2)),
-  };
-  for (let i = 0; i < files.length; i += 2) {
-    const written = readFileSync(files[i], 'utf8').replace(/@([A-Z_]+)@/g, (all, key) => {
-      if (!(key in values)) throw new Error(`${files[i]}: no value for ${all}`);
-      return values[key];
-    });
-    writeFileSync(files[i + 1], written);
-  }
-}).catch((error) => {
-  console.error(`make_page: ${error.message}`);
-  process.exit(1);
-});
+require(resolve(moduleFile))()
+  .then((module) => {
+    const design = JSON.parse(module.api.design());
+    // Text that lands in HTML or in a JSON string: escaped for both.
+    const text = (value) => escapeHtml(JSON.stringify(value).slice(1, -1));
+    const values = {
+      TITLE: text(design.title),
+      APPLICATION_TITLE: text(design.applicationTitle),
+      MONEY_GREEN: rgb(design.colours.moneyGreen),
+      MONEY_GREEN_HEX: hex(design.colours.moneyGreen),
+      NAVY: rgb(design.colours.navy),
+      // On a narrow screen the fields stand in two columns.
+      FIELD_ROWS: String(Math.ceil(design.fields.length / 2)),
+    };
+    for (let i = 0; i < files.length; i += 2) {
+      const written = readFileSync(files[i], 'utf8').replace(/@([A-Z_]+)@/g, (all, key) => {
+        if (!(key in values)) throw new Error(`${files[i]}: no value for ${all}`);
+        return values[key];
+      });
+      writeFileSync(files[i + 1], written);
+    }
+  })
+  .catch((error) => {
+    console.error(`make_page: ${error.message}`);
+    process.exit(1);
+  });

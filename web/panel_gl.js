@@ -11,12 +11,17 @@ globalThis.trimbolPanelGl = (gl, layout) => {
     gl.compileShader(s);
     return gl.getShaderParameter(s, gl.COMPILE_STATUS) ? s : null;
   };
-  const vertexShader = shader(gl.VERTEX_SHADER,
-    'attribute vec2 p; attribute vec3 c; varying vec3 v; void main() { v = c; gl_Position = vec4(p, 0.0, 1.0); }');
-  const fragmentShader = shader(gl.FRAGMENT_SHADER,
-    'precision mediump float; varying vec3 v; void main() { gl_FragColor = vec4(v, 1.0); }');
+  const vertexShader = shader(
+    gl.VERTEX_SHADER,
+    'attribute vec2 p; attribute vec3 c; varying vec3 v; void main() { v = c; gl_Position = vec4(p, 0.0, 1.0); }',
+  );
+  const fragmentShader = shader(
+    gl.FRAGMENT_SHADER,
+    'precision mediump float; varying vec3 v; void main() { gl_FragColor = vec4(v, 1.0); }',
+  );
   const program = gl.createProgram();
-  if (!vertexShader || !fragmentShader || !program) return { problem: 'WebGL не компилирует шейдеры' };
+  if (!vertexShader || !fragmentShader || !program)
+    return { problem: 'WebGL не компилирует шейдеры' };
   gl.attachShader(program, vertexShader);
   gl.attachShader(program, fragmentShader);
   gl.linkProgram(program);
@@ -25,8 +30,10 @@ globalThis.trimbolPanelGl = (gl, layout) => {
   }
   gl.useProgram(program);
   const stride = layout.floatsPerVertex * Float32Array.BYTES_PER_ELEMENT;
-  const attributes = [['p', layout.position], ['c', layout.colour]]
-    .map(([name, part]) => [gl.getAttribLocation(program, name), part]);
+  const attributes = [
+    ['p', layout.position],
+    ['c', layout.colour],
+  ].map(([name, part]) => [gl.getAttribLocation(program, name), part]);
   for (const [location] of attributes) gl.enableVertexAttribArray(location);
   const buffers = new Map();
   // Draws count vertices of data (floats in the module's layout) from a buffer of its own,
@@ -36,8 +43,14 @@ globalThis.trimbolPanelGl = (gl, layout) => {
     gl.bindBuffer(gl.ARRAY_BUFFER, buffers.get(name));
     if (data) gl.bufferData(gl.ARRAY_BUFFER, data, gl.STREAM_DRAW);
     for (const [location, part] of attributes) {
-      gl.vertexAttribPointer(location, part.floats, gl.FLOAT, false, stride,
-        part.offset * Float32Array.BYTES_PER_ELEMENT);
+      gl.vertexAttribPointer(
+        location,
+        part.floats,
+        gl.FLOAT,
+        false,
+        stride,
+        part.offset * Float32Array.BYTES_PER_ELEMENT,
+      );
     }
     if (count > 0) gl.drawArrays(mode, 0, count);
   };
@@ -52,56 +65,67 @@ globalThis.trimbolPanelGl = (gl, layout) => {
 // A revolution's GIF, made with a module of its own: the frames drawn on gl, read back and
 // coded by the module. onFrame(done, total) after each; between slices of about sliceMs it
 // waits for next() (so a page's main thread stays free). The bytes, or null when stopped.
-globalThis.trimbolMakeGif = async (module, gl, { width, height, trace }, onFrame, next, sliceMs, stopped) => {
-  const api = {
-    begin: module.cwrap('trimbol_gif_begin', 'number', ['number', 'number', 'number']),
-    view: module.cwrap('trimbol_gif_view', 'string', []),
-    backgroundCount: module.cwrap('trimbol_gif_background_count', 'number', []),
-    background: module.cwrap('trimbol_gif_background', 'number', []),
-    frame: module.cwrap('trimbol_gif_frame', 'number', ['number']),
-    frameVertices: module.cwrap('trimbol_gif_frame_vertices', 'number', []),
-    pixels: module.cwrap('trimbol_gif_pixels', 'number', []),
-    add: module.cwrap('trimbol_gif_add', 'number', []),
-    finish: module.cwrap('trimbol_gif_finish', 'number', []),
-    error: module.cwrap('trimbol_gif_error', 'string', []),
-    bytes: module.cwrap('trimbol_gif_bytes', 'number', []),
-    byteCount: module.cwrap('trimbol_gif_byte_count', 'number', []),
-    takeBytes: module.cwrap('trimbol_gif_take_bytes', null, []),
-    end: module.cwrap('trimbol_gif_end', null, []),
-    layout: module.cwrap('trimbol_vertex_layout', 'string', []),
-  };
-  const layout = JSON.parse(api.layout());
+globalThis.trimbolMakeGif = async (
+  module,
+  gl,
+  { width, height, trace },
+  onFrame,
+  next,
+  sliceMs,
+  stopped,
+) => {
+  const { api } = module;
+  const layout = JSON.parse(api.vertexLayout());
   const panel = trimbolPanelGl(gl, layout);
   if (panel.problem) throw new Error(panel.problem);
   const { floatsPerVertex } = layout;
-  const frames = api.begin(width, height, trace ? 1 : 0);
+  const frames = api.gifBegin(width, height, trace ? 1 : 0);
   if (frames < 0) throw new RangeError(`a GIF of ${width}x${height} is not made here`);
   const parts = [];
   let length = 0;
   const take = () => {
-    const count = api.byteCount();
+    const count = api.gifByteCount();
     if (count === 0) return;
-    parts.push(module.HEAPU8.slice(api.bytes(), api.bytes() + count));
+    parts.push(module.HEAPU8.slice(api.gifBytes(), api.gifBytes() + count));
     length += count;
-    api.takeBytes();
+    api.gifTakeBytes();
   };
   try {
-    const view = JSON.parse(api.view());
-    const backgroundCount = api.backgroundCount();
-    panel.draw('background', gl.LINES,
-      new Float32Array(module.HEAPF32.buffer, api.background(), backgroundCount * floatsPerVertex), 0);
+    const view = JSON.parse(api.gifView());
+    const backgroundCount = api.gifBackgroundCount();
+    panel.draw(
+      'background',
+      gl.LINES,
+      new Float32Array(
+        module.HEAPF32.buffer,
+        api.gifBackground(),
+        backgroundCount * floatsPerVertex,
+      ),
+      0,
+    );
     let sliceStart = performance.now();
     for (let k = 0; k < frames; ++k) {
       panel.clear(width, height);
       gl.viewport(view.x, height - view.y - view.height, view.width, view.height);
       panel.draw('background', gl.LINES, null, backgroundCount);
-      const count = api.frame(k);
-      panel.draw('mechanism', gl.LINES,
-        new Float32Array(module.HEAPF32.buffer, api.frameVertices(), count * floatsPerVertex), count);
-      const at = api.pixels();
-      gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE,
-        module.HEAPU8.subarray(at, at + width * height * 4));
-      if (api.add() === 0) throw new Error(api.error());
+      const count = api.gifFrame(k);
+      panel.draw(
+        'mechanism',
+        gl.LINES,
+        new Float32Array(module.HEAPF32.buffer, api.gifFrameVertices(), count * floatsPerVertex),
+        count,
+      );
+      const at = api.gifPixels();
+      gl.readPixels(
+        0,
+        0,
+        width,
+        height,
+        gl.RGBA,
+        gl.UNSIGNED_BYTE,
+        module.HEAPU8.subarray(at, at + width * height * 4),
+      );
+      if (api.gifAdd() === 0) throw new Error(api.gifError());
       take();
       onFrame(k + 1, frames);
       if (performance.now() - sliceStart >= sliceMs) {
@@ -110,7 +134,7 @@ globalThis.trimbolMakeGif = async (module, gl, { width, height, trace }, onFrame
         sliceStart = performance.now();
       }
     }
-    if (api.finish() === 0) throw new Error(api.error());
+    if (api.gifFinish() === 0) throw new Error(api.gifError());
     take();
     const bytes = new Uint8Array(length);
     let at = 0;
@@ -120,6 +144,6 @@ globalThis.trimbolMakeGif = async (module, gl, { width, height, trace }, onFrame
     }
     return bytes;
   } finally {
-    api.end();
+    api.gifEnd();
   }
 };

@@ -4,8 +4,15 @@ const kCache = 'trimbol-3';
 // What the window needs, kept at once; the analysis's files are kept once it has loaded them
 // (so it too opens offline after one use); the large icons are for installing and come from
 // the network.
-const kFiles = ['index.html', 'app.js', 'panel_gl.js', 'trimbol.js', 'manifest.webmanifest', 'icon.svg',
-                'start_glyph.png'];
+const kFiles = [
+  'index.html',
+  'app.js',
+  'panel_gl.js',
+  'trimbol.js',
+  'manifest.webmanifest',
+  'icon.svg',
+  'start_glyph.png',
+];
 const kAnalysisFiles = ['analysis.js', 'trimbol_analysis.js', 'gif_worker.js'];
 const scope = new URL(self.registration.scope);
 const kept = new Set([...kFiles, ...kAnalysisFiles].map((file) => new URL(file, scope).href));
@@ -22,15 +29,26 @@ const keyOf = (request) => {
 // The first visit has just loaded these: taken from the browser's cache where it has them,
 // not fetched a second time.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(kCache).then((cache) => Promise.all(kFiles.map(async (file) => {
-    const response = await fetch(new Request(file, { cache: 'force-cache' }));
-    if (response.ok) await cache.put(new URL(file, scope).href, response);
-  }))));
+  event.waitUntil(
+    caches.open(kCache).then((cache) =>
+      Promise.all(
+        kFiles.map(async (file) => {
+          const response = await fetch(new Request(file, { cache: 'force-cache' }));
+          if (response.ok) await cache.put(new URL(file, scope).href, response);
+        }),
+      ),
+    ),
+  );
 });
 
 self.addEventListener('activate', (event) => {
-  event.waitUntil(caches.keys().then((keys) =>
-    Promise.all(keys.filter((key) => key !== kCache).map((key) => caches.delete(key)))));
+  event.waitUntil(
+    caches
+      .keys()
+      .then((keys) =>
+        Promise.all(keys.filter((key) => key !== kCache).map((key) => caches.delete(key))),
+      ),
+  );
 });
 
 // The network first, so that a new version is taken when there is one; the cache offline.
@@ -38,11 +56,15 @@ self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
   const key = keyOf(event.request);
   if (!kept.has(key)) return;
-  event.respondWith(fetch(event.request).then((response) => {
-    if (response.ok) {
-      const copy = response.clone();
-      event.waitUntil(caches.open(kCache).then((cache) => cache.put(key, copy)));
-    }
-    return response;
-  }).catch(async () => (await caches.match(key)) ?? Response.error()));
+  event.respondWith(
+    fetch(event.request)
+      .then((response) => {
+        if (response.ok) {
+          const copy = response.clone();
+          event.waitUntil(caches.open(kCache).then((cache) => cache.put(key, copy)));
+        }
+        return response;
+      })
+      .catch(async () => (await caches.match(key)) ?? Response.error()),
+  );
 });

@@ -9,21 +9,25 @@ import { createServer } from 'node:net';
 import puppeteer from 'puppeteer-core';
 
 // A function and its arguments as a script that gives back the function's (awaited) result.
-const asScript = (fn, args) => `return Promise.resolve((${fn}).apply(null, ${JSON.stringify(args)}))`;
+const asScript = (fn, args) =>
+  `return Promise.resolve((${fn}).apply(null, ${JSON.stringify(args)}))`;
 
-const freePort = () => new Promise((done, fail) => {
-  const server = createServer();
-  server.on('error', fail);
-  server.listen(0, '127.0.0.1', () => {
-    const { port } = server.address();
-    server.close(() => done(port));
+const freePort = () =>
+  new Promise((done, fail) => {
+    const server = createServer();
+    server.on('error', fail);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => done(port));
+    });
   });
-});
 
 // Firefox: puppeteer's pages, with a viewport and device pixel ratio of the test's choosing.
 async function firefox({ prefs = {} } = {}) {
   const browser = await puppeteer.launch({
-    browser: 'firefox', protocol: 'webDriverBiDi', headless: false,
+    browser: 'firefox',
+    protocol: 'webDriverBiDi',
+    headless: false,
     executablePath: process.env.TRIMBOL_FIREFOX ?? '/usr/bin/firefox-esr',
     extraPrefsFirefox: prefs,
   });
@@ -57,15 +61,25 @@ const kCallTimeout = 60000;
 const kScriptTimeout = 30000;
 
 // Key names as WebDriver codes them.
-const kWebDriverKeys = { End: '\uE010', Home: '\uE011', ArrowUp: '\uE013', ArrowDown: '\uE015',
-  Backspace: '\uE003', Enter: '\uE007', Tab: '\uE004' };
+const kWebDriverKeys = {
+  End: '\uE010',
+  Home: '\uE011',
+  ArrowUp: '\uE013',
+  ArrowDown: '\uE015',
+  Backspace: '\uE003',
+  Enter: '\uE007',
+  Tab: '\uE004',
+};
 
 // WebKit: one MiniBrowser window per page, sized as a screen is; its pixel ratio is the
 // display's (1 on Xvfb).
 async function webkit() {
   const port = await freePort();
-  const driver = spawn(process.env.TRIMBOL_WEBKIT_DRIVER ?? '/usr/bin/WebKitWebDriver',
-    [`--port=${port}`], { stdio: 'ignore' });
+  const driver = spawn(
+    process.env.TRIMBOL_WEBKIT_DRIVER ?? '/usr/bin/WebKitWebDriver',
+    [`--port=${port}`],
+    { stdio: 'ignore' },
+  );
   const base = `http://127.0.0.1:${port}`;
   const call = async (method, path, body) => {
     // A call that hangs fails the test that made it instead of the whole run: it is aborted,
@@ -73,7 +87,8 @@ async function webkit() {
     // pending fetch's abort (the fetch then waits for ever).
     const controller = new AbortController();
     const answer = fetch(base + path, {
-      method, headers: { 'content-type': 'application/json' },
+      method,
+      headers: { 'content-type': 'application/json' },
       body: body === undefined ? undefined : JSON.stringify(body),
       signal: controller.signal,
     }).then((response) => response.json());
@@ -93,7 +108,8 @@ async function webkit() {
     } finally {
       clearTimeout(timer);
     }
-    if (value && value.error) throw new Error(`WebDriver ${path}: ${value.error}: ${value.message}`);
+    if (value && value.error)
+      throw new Error(`WebDriver ${path}: ${value.error}: ${value.message}`);
     return value;
   };
   for (let i = 0; ; ++i) {
@@ -105,7 +121,8 @@ async function webkit() {
       await new Promise((done) => setTimeout(done, 50));
     }
   }
-  const binary = process.env.TRIMBOL_MINIBROWSER ?? '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+  const binary =
+    process.env.TRIMBOL_MINIBROWSER ?? '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
   return {
     name: 'webkit',
     // MiniBrowser now and then does not come up for a new session (seen once in ten runs):
@@ -119,11 +136,18 @@ async function webkit() {
     },
     async openOnce(url, { width = 1280, height = 900 } = {}) {
       const { sessionId } = await call('POST', '/session', {
-        capabilities: { alwaysMatch: { browserName: 'MiniBrowser',
-          'webkitgtk:browserOptions': { binary, args: ['--automation'] } } },
+        capabilities: {
+          alwaysMatch: {
+            browserName: 'MiniBrowser',
+            'webkitgtk:browserOptions': { binary, args: ['--automation'] },
+          },
+        },
       });
       const session = `/session/${sessionId}`;
-      await call('POST', `${session}/timeouts`, { script: kScriptTimeout, pageLoad: kScriptTimeout });
+      await call('POST', `${session}/timeouts`, {
+        script: kScriptTimeout,
+        pageLoad: kScriptTimeout,
+      });
       const evaluate = async (fn, ...args) => {
         const result = await call('POST', `${session}/execute/async`, {
           script: `const done = arguments[arguments.length - 1];
@@ -136,21 +160,29 @@ async function webkit() {
       // The window's outer size; what the page gets is read back from the page.
       await call('POST', `${session}/window/rect`, { width, height });
       await call('POST', `${session}/url`, { url });
-      for (let i = 0; !(await evaluate(() => document.documentElement.dataset.ready === 'true')); ++i) {
+      for (
+        let i = 0;
+        !(await evaluate(() => document.documentElement.dataset.ready === 'true'));
+        ++i
+      ) {
         if (i === 200) throw new Error(`${url} did not get ready`);
         await new Promise((done) => setTimeout(done, 100));
       }
       const element = async (selector) =>
-        Object.values(await call('POST', `${session}/element`, { using: 'css selector', value: selector }))[0];
+        Object.values(
+          await call('POST', `${session}/element`, { using: 'css selector', value: selector }),
+        )[0];
       return {
         evaluate,
-        click: async (selector) => call('POST', `${session}/element/${await element(selector)}/click`, {}),
+        click: async (selector) =>
+          call('POST', `${session}/element/${await element(selector)}/click`, {}),
         async type(selector, text) {
           await call('POST', `${session}/element/${await element(selector)}/value`, { text });
         },
         async press(selector, key) {
-          await call('POST', `${session}/element/${await element(selector)}/value`,
-            { text: kWebDriverKeys[key] ?? key });
+          await call('POST', `${session}/element/${await element(selector)}/value`, {
+            text: kWebDriverKeys[key] ?? key,
+          });
         },
         close: () => call('DELETE', session),
       };

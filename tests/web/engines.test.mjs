@@ -8,11 +8,24 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { engines } from './engines.mjs';
-import { captionsOf, kFieldIds, kLabelIds, kOptions, lineRuns, renderFrame, screenFit, serveSite,
-  renderProgram, tableProgram, tableTexts, unmatchedPixels } from './harness.mjs';
+import {
+  captionsOf,
+  kFieldIds,
+  kLabelIds,
+  kOptions,
+  lineRuns,
+  renderFrame,
+  screenFit,
+  serveSite,
+  renderProgram,
+  tableProgram,
+  tableTexts,
+  unmatchedPixels,
+} from './harness.mjs';
 
 const wanted = (process.env.TRIMBOL_ENGINES ?? 'firefox,webkit').split(',').filter(Boolean);
-const labels = (page) => page.evaluate((ids) => ids.map((id) => document.getElementById(id).textContent), kLabelIds);
+const labels = (page) =>
+  page.evaluate((ids) => ids.map((id) => document.getElementById(id).textContent), kLabelIds);
 const errors = (page) => page.evaluate(() => window.trimbolErrors);
 // The parameter sets: the start values, one that cannot be assembled at some crank angles,
 // one that gives NaN.
@@ -42,12 +55,13 @@ for (const name of wanted) {
         await page.close();
       }
     };
-    const fieldsOf = (args) => kOptions.map((option) => {
-      const given = args.find((a) => a.startsWith(`${option}=`));
-      return given === undefined ? null : given.slice(option.length + 1);
-    });
+    const fieldsOf = (args) =>
+      kOptions.map((option) => {
+        const given = args.find((a) => a.startsWith(`${option}=`));
+        return given === undefined ? null : given.slice(option.length + 1);
+      });
 
-    test('typed parameters give the table\'s texts and trimbol-render\'s frames', async () => {
+    test("typed parameters give the table's texts and trimbol-render's frames", async () => {
       for (const args of kCases) {
         for (const ticks of [1, 100, 361]) {
           await withPage('/index.html', {}, async (page) => {
@@ -61,11 +75,19 @@ for (const name of wanted) {
             }
             await page.evaluate((n) => window.trimbolPage.runTicks(n), ticks);
             const separator = await page.evaluate(() => window.trimbolPage.separator);
-            assert.deepEqual(await labels(page), tableTexts(args, ticks, separator), `${args} ${ticks}`);
+            assert.deepEqual(
+              await labels(page),
+              tableTexts(args, ticks, separator),
+              `${args} ${ticks}`,
+            );
             const result = await page.evaluate(unmatchedPixels, renderFrame(served, args, ticks));
             assert.deepEqual(result.sizes, [737, 649, 737, 649]);
             assert.equal(result.pageToPicture, 0, `${args} ${ticks}: page pixels without a match`);
-            assert.equal(result.pictureToPage, 0, `${args} ${ticks}: picture pixels without a match`);
+            assert.equal(
+              result.pictureToPage,
+              0,
+              `${args} ${ticks}: picture pixels without a match`,
+            );
           });
         }
       }
@@ -83,38 +105,63 @@ for (const name of wanted) {
           await withPage('/index.html?ticks=10', { width, height: 900, ratio }, async (page) => {
             const near = await page.evaluate(lineRuns, [0.02, 0.98]);
             assert.equal(near.down.length, reference.down.length, `lines down: ${near.down}`);
-            assert.equal(near.across.length, reference.across.length, `lines across: ${near.across}`);
+            assert.equal(
+              near.across.length,
+              reference.across.length,
+              `lines across: ${near.across}`,
+            );
             for (const run of [...near.down, ...near.across]) assert.equal(run, near.lineWidth);
           });
         });
       }
     }
 
-    for (const [width, height] of [[320, 640], [390, 844], [768, 1024]]) {
+    for (const [width, height] of [
+      [320, 640],
+      [390, 844],
+      [768, 1024],
+    ]) {
       test(`a ${width}x${height} screen: nothing outside, no sideways scroll, large targets`, async () => {
-        await withPage('/index.html?ticks=5', { width, height, ratio: name === 'firefox' ? 3 : 1 }, async (page) => {
-          const fit = await page.evaluate(screenFit);
-          assert.ok(fit.narrow, `narrow at ${fit.view} px`);
-          assert.ok(fit.scroll <= fit.view, `scrolls sideways to ${fit.scroll} of ${fit.view}`);
-          assert.deepEqual(fit.outside, []);
-          assert.deepEqual(fit.small, []);
-          assert.ok(fit.field >= 16 && fit.value >= 14, `field ${fit.field} px, values ${fit.value} px`);
-          assert.ok(Math.abs(fit.panel[0] / fit.panel[1] - 737 / 649) < 0.01);
-          assert.equal(fit.canvas[0], Math.round(fit.panel[0] * fit.ratio), 'sharp');
-          await page.click('#SpinEdit19 + .plus');
-          assert.equal(await page.evaluate(() => document.getElementById('SpinEdit19').value), '5');
-          await page.click('#BitBtn2');
-          await page.evaluate(() => new Promise((done) => {
-            const wait = () => (window.trimbolPage.step() > 3 ? done() : requestAnimationFrame(wait));
-            wait();
-          }));
-        });
+        await withPage(
+          '/index.html?ticks=5',
+          { width, height, ratio: name === 'firefox' ? 3 : 1 },
+          async (page) => {
+            const fit = await page.evaluate(screenFit);
+            assert.ok(fit.narrow, `narrow at ${fit.view} px`);
+            assert.ok(fit.scroll <= fit.view, `scrolls sideways to ${fit.scroll} of ${fit.view}`);
+            assert.deepEqual(fit.outside, []);
+            assert.deepEqual(fit.small, []);
+            assert.ok(
+              fit.field >= 16 && fit.value >= 14,
+              `field ${fit.field} px, values ${fit.value} px`,
+            );
+            assert.ok(Math.abs(fit.panel[0] / fit.panel[1] - 737 / 649) < 0.01);
+            assert.equal(fit.canvas[0], Math.round(fit.panel[0] * fit.ratio), 'sharp');
+            await page.click('#SpinEdit19 + .plus');
+            assert.equal(
+              await page.evaluate(() => document.getElementById('SpinEdit19').value),
+              '5',
+            );
+            await page.click('#BitBtn2');
+            await page.evaluate(
+              () =>
+                new Promise((done) => {
+                  const wait = () =>
+                    window.trimbolPage.step() > 3 ? done() : requestAnimationFrame(wait);
+                  wait();
+                }),
+            );
+          },
+        );
       });
     }
 
     test('a paste of any length, ?ticks= as the table reads it, and a language tag', async () => {
       await withPage('/index.html', {}, async (page) => {
-        for (const [text, option] of [[' '.repeat(1_400_000) + '3', '--L1=3'], ['7'.repeat(1_310_725), '--L1=0']]) {
+        for (const [text, option] of [
+          [' '.repeat(1_400_000) + '3', '--L1=3'],
+          ['7'.repeat(1_310_725), '--L1=0'],
+        ]) {
           // As a paste lands: the whole text at once, one input event.
           const held = await page.evaluate((t) => {
             const input = document.getElementById('SpinEdit18');
@@ -126,7 +173,11 @@ for (const name of wanted) {
           // WebKit keeps the first 524,288 characters of a field: here spaces alone or too many
           // sevens, both read as 0.
           const expected = held === text.length ? option : '--L1=0';
-          assert.deepEqual(await labels(page), tableTexts([expected], 7, '.'), `${option}, ${held} held`);
+          assert.deepEqual(
+            await labels(page),
+            tableTexts([expected], 7, '.'),
+            `${option}, ${held} held`,
+          );
         }
       });
       await withPage('/index.html?ticks=99999999', {}, async (page) => {
@@ -134,17 +185,22 @@ for (const name of wanted) {
       });
       await withPage('/index.html?ticks=1e9', {}, async (page) => {
         assert.equal(await page.evaluate(() => window.trimbolPage.step()), 0);
-        assert.match(await page.evaluate(() => document.getElementById('Notice').textContent), /не принято/);
+        assert.match(
+          await page.evaluate(() => document.getElementById('Notice').textContent),
+          /не принято/,
+        );
       });
       // WebKit under LANG=C.UTF-8 reports the language "C": the page starts all the same.
       await withPage('/index.html?ticks=3', {}, async (page) => {
-        const { language, separator } = await page.evaluate(() =>
-          ({ language: navigator.language, separator: window.trimbolPage.separator }));
+        const { language, separator } = await page.evaluate(() => ({
+          language: navigator.language,
+          separator: window.trimbolPage.separator,
+        }));
         assert.deepEqual(await labels(page), tableTexts([], 3, separator), language);
       });
     });
 
-    test('the analysis: csv(), svg() and the shown table are the programs\'; gif() makes a revolution', async () => {
+    test("the analysis: csv(), svg() and the shown table are the programs'; gif() makes a revolution", async () => {
       const args = ['--L1=3', '--L2=2'];
       const options = args.flatMap((a) => a.split('='));
       const query = args.map((a) => a.slice(2)).join('&');
@@ -153,19 +209,26 @@ for (const name of wanted) {
         assert.equal(await page.evaluate(() => window.trimbolPage.csv({ derivatives: true })), csv);
         const file = join(served.work, `${name}.svg`);
         execFileSync(renderProgram, [...options, '--trace', '--ticks', '100', '--output', file]);
-        assert.equal(await page.evaluate(() => window.trimbolPage.svg({ ticks: 100, trace: true })),
-          readFileSync(file, 'utf8'));
+        assert.equal(
+          await page.evaluate(() => window.trimbolPage.svg({ ticks: 100, trace: true })),
+          readFileSync(file, 'utf8'),
+        );
         // The GIF's header: GIF89a, 737 x 649, and a frame a tick (each frame's delay block).
         const gif = await page.evaluate(async () => {
           const bytes = await window.trimbolPage.gif({});
           let frames = 0;
           for (let i = 0; i + 3 < bytes.length; ++i) {
-            if (bytes[i] === 0x21 && bytes[i + 1] === 0xF9 && bytes[i + 2] === 4) ++frames;
+            if (bytes[i] === 0x21 && bytes[i + 1] === 0xf9 && bytes[i + 2] === 4) ++frames;
           }
-          return { head: String.fromCharCode(...bytes.slice(0, 6)), width: bytes[6] | (bytes[7] << 8),
-            height: bytes[8] | (bytes[9] << 8), frames, last: bytes[bytes.length - 1] };
+          return {
+            head: String.fromCharCode(...bytes.slice(0, 6)),
+            width: bytes[6] | (bytes[7] << 8),
+            height: bytes[8] | (bytes[9] << 8),
+            frames,
+            last: bytes[bytes.length - 1],
+          };
         });
-        assert.deepEqual(gif, { head: 'GIF89a', width: 737, height: 649, frames: 360, last: 0x3B });
+        assert.deepEqual(gif, { head: 'GIF89a', width: 737, height: 649, frames: 360, last: 0x3b });
         await page.click('#Analysis > summary');
         const first = await page.evaluate(async () => {
           for (let i = 0; i < 100 && !document.querySelector('#TableView .tableRow'); ++i) {

@@ -13,23 +13,39 @@ export const tableProgram = process.env.TRIMBOL_TABLE ?? 'build-test/cli/trimbol
 export const renderProgram = process.env.TRIMBOL_RENDER ?? 'build-test/cli/trimbol-render';
 export const designProgram = process.env.TRIMBOL_DESIGN ?? 'build-test/tests/form/trimbol-design';
 export const kLabelIds = ['Label29', 'Label31', 'Label34', 'Label36', 'Label9'];
-export const kFieldIds = ['SpinEdit18', 'SpinEdit19', 'SpinEdit20', 'SpinEdit21', 'SpinEdit22',
-  'SpinEdit23', 'SpinEdit24', 'SpinEdit25'];
+export const kFieldIds = [
+  'SpinEdit18',
+  'SpinEdit19',
+  'SpinEdit20',
+  'SpinEdit21',
+  'SpinEdit22',
+  'SpinEdit23',
+  'SpinEdit24',
+  'SpinEdit25',
+];
 // The options of trimbol-table and trimbol-render, in the fields' order above.
 export const kOptions = ['--L1', '--L2', '--L3', '--L4', '--a1', '--b1', '--a2', '--b2'];
-const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.png': 'image/png',
-  '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json' };
+const kTypes = {
+  '.html': 'text/html',
+  '.js': 'text/javascript',
+  '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json',
+};
 
 // Serves the site and a folder for pictures; `origin` once started, `work` its folder.
 export async function serveSite() {
   const work = mkdtempSync(join(tmpdir(), 'trimbol-web-'));
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.startsWith('/work/') ? join(work, path.slice(6))
+    const file = path.startsWith('/work/')
+      ? join(work, path.slice(6))
       : join(site, path === '/' ? 'index.html' : path);
     try {
       const body = readFileSync(file);
-      response.writeHead(200, { 'content-type': kTypes[extname(file)] ?? 'application/octet-stream' });
+      response.writeHead(200, {
+        'content-type': kTypes[extname(file)] ?? 'application/octet-stream',
+      });
       response.end(body);
     } catch {
       response.writeHead(404);
@@ -57,8 +73,11 @@ export function tableTexts(args, ticks, separator) {
 // trimbol-render's frame after `ticks` ticks into the served folder; its address.
 export function renderFrame(served, args, ticks) {
   const name = `frame-${[...args, ticks].join('_').replace(/[^A-Za-z0-9_-]/g, '')}.png`;
-  execFileSync(renderProgram, [...args, '--ticks', String(ticks), '--output', join(served.work, name)],
-    { stdio: 'ignore' });
+  execFileSync(
+    renderProgram,
+    [...args, '--ticks', String(ticks), '--output', join(served.work, name)],
+    { stdio: 'ignore' },
+  );
   return `/work/${name}`;
 }
 
@@ -100,7 +119,11 @@ export async function unmatchedPixels(url) {
     }
     return missing;
   };
-  return { sizes: [canvas.width, canvas.height, w, h], pageToPicture: count(a, b), pictureToPage: count(b, a) };
+  return {
+    sizes: [canvas.width, canvas.height, w, h],
+    pageToPicture: count(a, b),
+    pictureToPage: count(b, a),
+  };
 }
 
 // In the page (with ImageDecoder): frames of the page's GIF (bytes) and of the GIF at `url`,
@@ -113,7 +136,10 @@ export async function unmatchedGifFrames([bytes, url, frames]) {
   await theirs.tracks.ready;
   const pixels = async (decoder, frameIndex) => {
     const { image } = await decoder.decode({ frameIndex });
-    const c = Object.assign(document.createElement('canvas'), { width: image.displayWidth, height: image.displayHeight });
+    const c = Object.assign(document.createElement('canvas'), {
+      width: image.displayWidth,
+      height: image.displayHeight,
+    });
     const g = c.getContext('2d');
     g.drawImage(image, 0, 0);
     image.close();
@@ -140,11 +166,20 @@ export async function unmatchedGifFrames([bytes, url, frames]) {
     }
     return missing;
   };
-  const result = { frames: [ours.tracks.selectedTrack.frameCount, theirs.tracks.selectedTrack.frameCount], unmatched: [] };
+  const result = {
+    frames: [ours.tracks.selectedTrack.frameCount, theirs.tracks.selectedTrack.frameCount],
+    unmatched: [],
+  };
   for (const k of frames) {
     const a = await pixels(ours, k);
     const b = await pixels(theirs, k);
-    result.unmatched.push([k, a.w, a.h, count(a.data, b.data, a.w, a.h), count(b.data, a.data, a.w, a.h)]);
+    result.unmatched.push([
+      k,
+      a.w,
+      a.h,
+      count(a.data, b.data, a.w, a.h),
+      count(b.data, a.data, a.w, a.h),
+    ]);
   }
   return result;
 }
@@ -153,7 +188,10 @@ export async function unmatchedGifFrames([bytes, url, frames]) {
 // of its size: each line's width in device pixels.
 export function lineRuns([x, y]) {
   const canvas = document.getElementById('Panel1');
-  const c = Object.assign(document.createElement('canvas'), { width: canvas.width, height: canvas.height });
+  const c = Object.assign(document.createElement('canvas'), {
+    width: canvas.width,
+    height: canvas.height,
+  });
   const g = c.getContext('2d');
   g.drawImage(canvas, 0, 0);
   const runsOf = (data) => {
@@ -161,7 +199,10 @@ export function lineRuns([x, y]) {
     let run = 0;
     for (let i = 0; i < data.length; i += 4) {
       if (data[i] + data[i + 1] + data[i + 2] > 0) ++run;
-      else if (run > 0) { runs.push(run); run = 0; }
+      else if (run > 0) {
+        runs.push(run);
+        run = 0;
+      }
     }
     if (run > 0) runs.push(run);
     return runs;
@@ -169,7 +210,8 @@ export function lineRuns([x, y]) {
   const px = Math.round(x * canvas.width);
   const py = Math.round(y * canvas.height);
   return {
-    width: canvas.width, height: canvas.height,
+    width: canvas.width,
+    height: canvas.height,
     down: runsOf(g.getImageData(px, 0, 1, canvas.height).data),
     across: runsOf(g.getImageData(0, py, canvas.width, 1).data),
     lineWidth: window.trimbolPage.lineWidth(),
@@ -185,27 +227,36 @@ export function screenFit() {
     const r = e.getBoundingClientRect();
     if (r.width === 0 || getComputedStyle(e).visibility === 'hidden') continue;
     if (e.closest('.spoken') || e.closest('[hidden]')) continue;
-    if (r.left < -0.5 || r.right > view + 0.5) outside.push(`${e.id || e.className} ${r.left}..${r.right}`);
+    if (r.left < -0.5 || r.right > view + 0.5)
+      outside.push(`${e.id || e.className} ${r.left}..${r.right}`);
   }
   const small = [];
   for (const e of document.querySelectorAll('#Form1 button, #Form1 input')) {
     const r = e.getBoundingClientRect();
     if (r.width === 0 || e.closest('[hidden]') || getComputedStyle(e).display === 'none') continue;
-    if (r.width < 44 || r.height < 44) small.push(`${e.id || e.textContent} ${r.width}x${r.height}`);
+    if (r.width < 44 || r.height < 44)
+      small.push(`${e.id || e.textContent} ${r.width}x${r.height}`);
   }
   const panel = document.getElementById('Panel1');
   const box = panel.getBoundingClientRect();
   return {
-    scroll: document.documentElement.scrollWidth, view, outside, small,
+    scroll: document.documentElement.scrollWidth,
+    view,
+    outside,
+    small,
     narrow: document.getElementById('Form1').classList.contains('narrow'),
     field: parseFloat(getComputedStyle(document.getElementById('SpinEdit18')).fontSize),
     value: document.getElementById('Label29').getBoundingClientRect().height,
-    panel: [box.width, box.height], canvas: [panel.width, panel.height], ratio: window.devicePixelRatio,
+    panel: [box.width, box.height],
+    canvas: [panel.width, panel.height],
+    ratio: window.devicePixelRatio,
   };
 }
 
 // In the page: each value's and field's caption, as its label element gives it.
 export function captionsOf() {
-  return [...document.querySelectorAll('#Form1 input, #Form1 output')]
-    .map((e) => [e.id, e.labels?.[0]?.textContent ?? null]);
+  return [...document.querySelectorAll('#Form1 input, #Form1 output')].map((e) => [
+    e.id,
+    e.labels?.[0]?.textContent ?? null,
+  ]);
 }

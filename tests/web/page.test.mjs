@@ -8,8 +8,21 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
-import { designProgram, kFieldIds, kLabelIds, kOptions, lineRuns as lineRunsInPage, renderProgram,
-  screenFit, serveSite, site, tableProgram, tableTexts, unmatchedGifFrames, unmatchedPixels as unmatchedInPage } from './harness.mjs';
+import {
+  designProgram,
+  kFieldIds,
+  kLabelIds,
+  kOptions,
+  lineRuns as lineRunsInPage,
+  renderProgram,
+  screenFit,
+  serveSite,
+  site,
+  tableProgram,
+  tableTexts,
+  unmatchedGifFrames,
+  unmatchedPixels as unmatchedInPage,
+} from './harness.mjs';
 
 let served;
 let origin;
@@ -37,7 +50,9 @@ async function open(url, options = {}, initScript = undefined) {
   if (initScript) await context.addInitScript(initScript);
   const page = await context.newPage();
   const errors = [];
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(m.text());
+  });
   page.on('pageerror', (e) => errors.push(e.message));
   await page.goto(url.startsWith('file:') ? url : origin + url);
   await page.waitForSelector('html[data-ready="true"]', { timeout: 20000 });
@@ -67,7 +82,7 @@ async function typeInto(page, id, text) {
 }
 
 describe('the model on the page', () => {
-  test('the labels after N ticks are the table\'s texts for the start values', async () => {
+  test("the labels after N ticks are the table's texts for the start values", async () => {
     for (const ticks of [1, 2, 100, 359, 360, 361, 400]) {
       const { page, close } = await open(`/index.html?ticks=${ticks}`);
       assert.deepEqual(await labels(page), tableTexts([], ticks, '.'), `${ticks} ticks`);
@@ -75,7 +90,7 @@ describe('the model on the page', () => {
     }
   });
 
-  test('typed parameters give the table\'s texts, digit for digit, for 20 random sets', async () => {
+  test("typed parameters give the table's texts, digit for digit, for 20 random sets", async () => {
     let seed = 20261224;
     const next = (n) => {
       seed = (seed * 1103515245 + 12345) % 2147483648;
@@ -90,7 +105,11 @@ describe('the model on the page', () => {
       const ticks = 1 + next(400);
       await page.evaluate((n) => window.trimbolPage.runTicks(n), ticks);
       const args = kOptions.flatMap((option, i) => [`${option}=${values[i]}`]);
-      assert.deepEqual(await labels(page), tableTexts(args, ticks, '.'), `${args.join(' ')} ${ticks}`);
+      assert.deepEqual(
+        await labels(page),
+        tableTexts(args, ticks, '.'),
+        `${args.join(' ')} ${ticks}`,
+      );
     }
     await close();
   });
@@ -99,7 +118,7 @@ describe('the model on the page', () => {
 const unmatchedPixels = (page, pictureUrl) => page.evaluate(unmatchedInPage, pictureUrl);
 
 describe('the panel', () => {
-  test('the canvas after N ticks is trimbol-render\'s frame, each lit pixel within 1 px', async () => {
+  test("the canvas after N ticks is trimbol-render's frame, each lit pixel within 1 px", async () => {
     for (const ticks of [1, 100, 360]) {
       const picture = join(work, `frame-${ticks}.png`);
       execFileSync(renderProgram, ['--ticks', String(ticks), '--output', picture]);
@@ -116,7 +135,10 @@ describe('the panel', () => {
     const { page, close } = await open('/index.html?ticks=10', { deviceScaleFactor: 2 });
     const result = await page.evaluate(() => {
       const canvas = document.getElementById('Panel1');
-      const c = Object.assign(document.createElement('canvas'), { width: canvas.width, height: canvas.height });
+      const c = Object.assign(document.createElement('canvas'), {
+        width: canvas.width,
+        height: canvas.height,
+      });
       const g = c.getContext('2d');
       g.drawImage(canvas, 0, 0);
       // The run of lit pixels down a column through the horizontal axis, away from the links.
@@ -127,7 +149,10 @@ describe('the panel', () => {
       for (let y = 0; y < canvas.height; ++y) {
         const lit = column[4 * y] + column[4 * y + 1] + column[4 * y + 2] > 0;
         if (lit) ++run;
-        else if (run > 0) { runs.push(run); run = 0; }
+        else if (run > 0) {
+          runs.push(run);
+          run = 0;
+        }
       }
       return { width: canvas.width, height: canvas.height, runs };
     });
@@ -182,7 +207,9 @@ describe('the controls', () => {
     assert.equal(await page.$eval('#Panel1', (e) => getComputedStyle(e).visibility), 'hidden');
     await page.click('#BitBtn2');
     assert.equal(await caption(page), 'Остановить работу');
-    await page.waitForFunction(() => getComputedStyle(document.getElementById('Panel1')).visibility === 'visible');
+    await page.waitForFunction(
+      () => getComputedStyle(document.getElementById('Panel1')).visibility === 'visible',
+    );
     for (const id of kLabelIds) {
       assert.equal(await page.$eval(`#${id}`, (e) => getComputedStyle(e).visibility), 'visible');
     }
@@ -192,7 +219,11 @@ describe('the controls', () => {
     const stopped = await page.evaluate(() => window.trimbolPage.step());
     const texts = await labels(page);
     await page.waitForTimeout(300);
-    assert.equal(await page.evaluate(() => window.trimbolPage.step()), stopped, 'stopping keeps the step');
+    assert.equal(
+      await page.evaluate(() => window.trimbolPage.step()),
+      stopped,
+      'stopping keeps the step',
+    );
     assert.deepEqual(await labels(page), texts, 'and the values');
     await page.click('#BitBtn2');
     await page.waitForFunction((s) => window.trimbolPage.step() > s + 3, stopped);
@@ -207,7 +238,7 @@ describe('the controls', () => {
 
   test('a text that is not an integer stays as typed and counts as 0', async () => {
     const { page, close } = await open('/index.html');
-    await pasteInto(page, 'SpinEdit22', 'abc');  // typing would refuse the letters
+    await pasteInto(page, 'SpinEdit22', 'abc'); // typing would refuse the letters
     await page.evaluate(() => window.trimbolPage.runTicks(30));
     assert.equal(await page.inputValue('#SpinEdit22'), 'abc');
     assert.deepEqual(await labels(page), tableTexts(['--a1=abc'], 30, '.'));
@@ -219,7 +250,10 @@ describe('the controls', () => {
 // Ticks a second over 3 s of running; headless chromium draws at 60 Hz, other displays' rates
 // are given by frames at that rate in place of the browser's own.
 async function pace(hertz) {
-  const frames = hertz === 60 ? undefined : `(() => {
+  const frames =
+    hertz === 60
+      ? undefined
+      : `(() => {
     window.requestAnimationFrame = (callback) =>
       setTimeout(() => callback(performance.now()), 1000 / ${hertz});
   })()`;
@@ -248,7 +282,6 @@ async function pace(hertz) {
 }
 
 describe('the controls, continued', () => {
-
   test('a tab back from the background applies a few ticks, not a burst', async () => {
     const { page, close } = await open('/index.html');
     await page.click('#BitBtn2');
@@ -257,7 +290,9 @@ describe('the controls, continued', () => {
       const before = window.trimbolPage.step();
       // A second without frames, as a hidden tab has: 62 ticks fall due.
       const until = performance.now() + 1000;
-      while (performance.now() < until) { /* the main thread is busy */ }
+      while (performance.now() < until) {
+        /* the main thread is busy */
+      }
       await new Promise((done) => requestAnimationFrame(done));
       return (window.trimbolPage.step() - before + 360) % 360;
     });
@@ -280,7 +315,10 @@ describe('the controls, continued', () => {
   });
 
   test('the separator follows the language: comma for Russian, point for English', async () => {
-    for (const [locale, separator] of [['ru-RU', ','], ['en-US', '.']]) {
+    for (const [locale, separator] of [
+      ['ru-RU', ','],
+      ['en-US', '.'],
+    ]) {
       const { page, close } = await open('/index.html?ticks=3', { locale });
       const texts = await labels(page);
       assert.deepEqual(texts, tableTexts([], 3, separator), locale);
@@ -303,14 +341,19 @@ describe('anywhere', () => {
     });
     assert.deepEqual(gif, ['GIF89a', 120, 90]);
     execFileSync(renderProgram, ['--ticks', '5', '--output', join(work, 'disk.svg')]);
-    assert.equal(await page.evaluate(() => window.trimbolPage.svg({ ticks: 5 })),
-      readFileSync(join(work, 'disk.svg'), 'utf8'));
+    assert.equal(
+      await page.evaluate(() => window.trimbolPage.svg({ ticks: 5 })),
+      readFileSync(join(work, 'disk.svg'), 'utf8'),
+    );
     await close();
   });
 
   test('on a 390x844 touch screen the page fits the width and a tap starts the crank', async () => {
     const { page, close } = await open('/index.html', {
-      viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+      viewport: { width: 390, height: 844 },
+      deviceScaleFactor: 3,
+      isMobile: true,
+      hasTouch: true,
     });
     const box = await page.$eval('#Form1', (e) => e.getBoundingClientRect().width);
     assert.ok(box <= 390 + 0.5, `the window is ${box} px wide`);
@@ -330,7 +373,10 @@ describe('anywhere', () => {
 
   test('on a 390x844 touch screen the analysis fits the width, and a touch reads the chart', async () => {
     const { page, close } = await open('/index.html', {
-      viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+      viewport: { width: 390, height: 844 },
+      deviceScaleFactor: 3,
+      isMobile: true,
+      hasTouch: true,
     });
     await page.tap('#Analysis > summary');
     await page.waitForSelector('#TableView .tableRow');
@@ -339,8 +385,11 @@ describe('anywhere', () => {
       await page.waitForTimeout(100);
       const scroll = await page.evaluate(() => document.documentElement.scrollWidth);
       assert.ok(scroll <= 390, `${tab}: the page scrolls to ${scroll} px`);
-      const small = await page.$$eval('#AnalysisBody button:not([hidden])', (buttons) => buttons
-        .filter((b) => b.offsetParent !== null && b.getBoundingClientRect().height < 44).map((b) => b.id));
+      const small = await page.$$eval('#AnalysisBody button:not([hidden])', (buttons) =>
+        buttons
+          .filter((b) => b.offsetParent !== null && b.getBoundingClientRect().height < 44)
+          .map((b) => b.id),
+      );
       assert.deepEqual(small, [], `${tab}: buttons large enough to touch`);
     }
     await page.tap('#ChartTab');
@@ -355,7 +404,8 @@ describe('anywhere', () => {
   test('once served, the page opens again offline, from its service worker', async () => {
     const { page, close } = await open('/index.html');
     const manifest = await page.evaluate(async () =>
-      (await fetch(document.querySelector('link[rel=manifest]').href)).json());
+      (await fetch(document.querySelector('link[rel=manifest]').href)).json(),
+    );
     assert.equal(manifest.name, 'Тримбол');
     for (const icon of manifest.icons) {
       const status = await page.evaluate(async (src) => (await fetch(src)).status, icon.src);
@@ -363,7 +413,7 @@ describe('anywhere', () => {
     }
     assert.ok(manifest.icons.some((icon) => icon.sizes === '512x512'));
     await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.reload();  // now under the worker, which keeps what it fetches
+    await page.reload(); // now under the worker, which keeps what it fetches
     await page.waitForSelector('html[data-ready="true"]');
     await page.context().setOffline(true);
     await page.goto(`${origin}/index.html?ticks=360`);
@@ -373,7 +423,7 @@ describe('anywhere', () => {
     await close();
   });
 
-  test('fields carry their captions as accessible names, and Tab walks the window\'s order', async () => {
+  test("fields carry their captions as accessible names, and Tab walks the window's order", async () => {
     const { page, close } = await open('/index.html');
     assert.equal(await page.getByRole('textbox', { name: 'L1=' }).getAttribute('id'), 'SpinEdit18');
     assert.equal(await page.getByRole('textbox', { name: 'b2=' }).getAttribute('id'), 'SpinEdit25');
@@ -405,12 +455,12 @@ describe('a browser without WebGL', () => {
   });
 });
 
-describe('the window\'s design on the page', () => {
+describe("the window's design on the page", () => {
   // The design as the desktop build writes it: what the Qt window is built from.
   const design = JSON.parse(execFileSync(designProgram, { encoding: 'utf8' }));
   const rgb = (c) => `rgb(${c.join(', ')})`;
 
-  test('the module hands out the desktop build\'s design, byte for byte', async () => {
+  test("the module hands out the desktop build's design, byte for byte", async () => {
     const { page, close } = await open('/index.html');
     const handed = await page.evaluate(() => window.trimbolPage.design());
     assert.deepEqual(JSON.parse(handed), design);
@@ -419,29 +469,59 @@ describe('the window\'s design on the page', () => {
 
   test('every id, caption, place, font and colour of the design is on the page', async () => {
     const { page, close } = await open('/index.html');
-    const shown = await page.evaluate((ids) => Object.fromEntries(ids.map((id) => {
-      const e = document.getElementById(id);
-      if (!e) return [id, null];
-      const style = getComputedStyle(e);
-      const title = e.querySelector('.boxCaption');
-      const titleStyle = title ? getComputedStyle(title) : null;
-      return [id, {
-        text: e.tagName === 'INPUT' ? e.value : e.textContent, left: e.offsetLeft, top: e.offsetTop,
-        parentLeft: e.parentElement.offsetLeft, width: e.offsetWidth, height: e.offsetHeight,
-        font: [style.fontSize, style.fontWeight, style.fontStyle], colour: style.color,
-        background: style.backgroundColor, title: title?.textContent,
-        titleFont: titleStyle && [titleStyle.fontSize, titleStyle.fontWeight, titleStyle.fontStyle],
-        titleColour: titleStyle?.color, family: style.fontFamily,
-      }];
-    })), [design.id, design.client.id, design.panel.id, design.lengthsBox.id, design.anglesBox.id,
-      design.button.id, ...design.fields.flatMap((f) => [f.id, f.captionId]),
-      ...design.values.flatMap((v) => [v.id, v.captionId]),
-      ...design.menu.items.flatMap((i) => [i.id, ...(i.items ?? []).map((c) => c.id)])]);
+    const shown = await page.evaluate(
+      (ids) =>
+        Object.fromEntries(
+          ids.map((id) => {
+            const e = document.getElementById(id);
+            if (!e) return [id, null];
+            const style = getComputedStyle(e);
+            const title = e.querySelector('.boxCaption');
+            const titleStyle = title ? getComputedStyle(title) : null;
+            return [
+              id,
+              {
+                text: e.tagName === 'INPUT' ? e.value : e.textContent,
+                left: e.offsetLeft,
+                top: e.offsetTop,
+                parentLeft: e.parentElement.offsetLeft,
+                width: e.offsetWidth,
+                height: e.offsetHeight,
+                font: [style.fontSize, style.fontWeight, style.fontStyle],
+                colour: style.color,
+                background: style.backgroundColor,
+                title: title?.textContent,
+                titleFont: titleStyle && [
+                  titleStyle.fontSize,
+                  titleStyle.fontWeight,
+                  titleStyle.fontStyle,
+                ],
+                titleColour: titleStyle?.color,
+                family: style.fontFamily,
+              },
+            ];
+          }),
+        ),
+      [
+        design.id,
+        design.client.id,
+        design.panel.id,
+        design.lengthsBox.id,
+        design.anglesBox.id,
+        design.button.id,
+        ...design.fields.flatMap((f) => [f.id, f.captionId]),
+        ...design.values.flatMap((v) => [v.id, v.captionId]),
+        ...design.menu.items.flatMap((i) => [i.id, ...(i.items ?? []).map((c) => c.id)]),
+      ],
+    );
     const font = (f) => [`${f.pixels}px`, f.bold ? '700' : '400', f.italic ? 'italic' : 'normal'];
     assert.equal(await page.title(), design.title);
     assert.ok(shown[design.id].family.startsWith(`"${design.fontFamilies[0]}"`));
     assert.equal(shown[design.client.id].background, rgb(design.colours.moneyGreen));
-    assert.deepEqual([shown[design.client.id].width, shown[design.client.id].height], design.client.size);
+    assert.deepEqual(
+      [shown[design.client.id].width, shown[design.client.id].height],
+      design.client.size,
+    );
     const [px, py] = design.panel.rect;
     assert.deepEqual([shown[design.panel.id].left, shown[design.panel.id].top], [px, py]);
     for (const box of [design.lengthsBox, design.anglesBox]) {
@@ -480,52 +560,68 @@ describe('the window\'s design on the page', () => {
     await close();
   });
 
-  test('the manifest and the page\'s colours are the design\'s', async () => {
+  test("the manifest and the page's colours are the design's", async () => {
     const manifest = JSON.parse(readFileSync(join(site, 'manifest.webmanifest'), 'utf8'));
     const hex = `#${design.colours.moneyGreen.map((v) => v.toString(16).padStart(2, '0')).join('')}`;
     assert.equal(manifest.name, design.applicationTitle);
     assert.equal(manifest.background_color, hex);
     assert.equal(manifest.theme_color, hex);
     const { page, close } = await open('/index.html');
-    assert.equal(await page.evaluate(() => getComputedStyle(document.body).backgroundColor),
-      rgb(design.colours.moneyGreen));
+    assert.equal(
+      await page.evaluate(() => getComputedStyle(document.body).backgroundColor),
+      rgb(design.colours.moneyGreen),
+    );
     await close();
   });
 });
 
 describe('the analysis', () => {
-  test('csv() is trimbol-table\'s output byte for byte: plain, with derivatives, by time', async () => {
+  test("csv() is trimbol-table's output byte for byte: plain, with derivatives, by time", async () => {
     const { page, close } = await open('/index.html');
     for (const args of [[], ['--L1=3', '--L2=2'], ['--L4=0', '--L3=0']]) {
       await reloadWithFields(page, args);
-      for (const [options, extra] of [[{}, []], [{ derivatives: true }, ['--derivatives']],
-        [{ rpm: 90 }, ['--rpm', '90']], [{ ticks: 2500, derivatives: true }, ['--ticks', '2500', '--derivatives']]]) {
-        const want = execFileSync(tableProgram, [...args, ...extra], { encoding: 'utf8', maxBuffer: 1 << 26 });
+      for (const [options, extra] of [
+        [{}, []],
+        [{ derivatives: true }, ['--derivatives']],
+        [{ rpm: 90 }, ['--rpm', '90']],
+        [{ ticks: 2500, derivatives: true }, ['--ticks', '2500', '--derivatives']],
+      ]) {
+        const want = execFileSync(tableProgram, [...args, ...extra], {
+          encoding: 'utf8',
+          maxBuffer: 1 << 26,
+        });
         const got = await page.evaluate((o) => window.trimbolPage.csv(o), options);
         assert.equal(got, want, `${args} ${extra}`);
       }
     }
-    const refused = await page.evaluate(() => ['x', 1.5, -1, 1e10].map((ticks) => {
-      try {
-        window.trimbolPage.csv({ ticks });
-        return null;
-      } catch (error) {
-        return error.name;
-      }
-    }));
+    const refused = await page.evaluate(() =>
+      ['x', 1.5, -1, 1e10].map((ticks) => {
+        try {
+          window.trimbolPage.csv({ ticks });
+          return null;
+        } catch (error) {
+          return error.name;
+        }
+      }),
+    );
     assert.deepEqual(refused, ['RangeError', 'RangeError', 'RangeError', 'RangeError']);
     await close();
   });
 
-  test('summary() is trimbol-table --summary\'s text, by Fi and by time', async () => {
+  test("summary() is trimbol-table --summary's text, by Fi and by time", async () => {
     const { page, close } = await open('/index.html');
     for (const args of [[], ['--L1=3', '--L2=2'], ['--L4=0', '--L3=0'], ['--L1=9', '--L2=1']]) {
       await reloadWithFields(page, args);
       for (const rpm of [0, 90]) {
         const options = rpm > 0 ? ['--rpm', String(rpm)] : [];
-        const want = execFileSync(tableProgram, [...args, '--summary', ...options], { encoding: 'utf8' });
-        assert.equal(await page.evaluate((r) => window.trimbolPage.summary({ rpm: r }), rpm), want,
-          `${args} rpm ${rpm}`);
+        const want = execFileSync(tableProgram, [...args, '--summary', ...options], {
+          encoding: 'utf8',
+        });
+        assert.equal(
+          await page.evaluate((r) => window.trimbolPage.summary({ rpm: r }), rpm),
+          want,
+          `${args} rpm ${rpm}`,
+        );
       }
     }
     const refused = await page.evaluate(() => {
@@ -557,53 +653,93 @@ async function reloadWithFields(page, args) {
 const optionArgs = (args) => args.flatMap((arg) => arg.split('='));
 
 // A label's text or a table cell as the number it stands for: NaN for any NAN.
-const numberOf = (t) => ({ INF: Infinity, '-INF': -Infinity }[t] ?? (/NAN/.test(t) ? NaN : Number(t)));
+const numberOf = (t) =>
+  ({ INF: Infinity, '-INF': -Infinity })[t] ?? (/NAN/.test(t) ? NaN : Number(t));
 
-describe('the analysis\'s files and curves', () => {
-  test('the chart\'s curves are the table\'s columns, values and derivatives, gaps and NaNs too', async () => {
+describe("the analysis's files and curves", () => {
+  test("the chart's curves are the table's columns, values and derivatives, gaps and NaNs too", async () => {
     const { page, close } = await open('/index.html');
     for (const args of [[], ['--L1=3', '--L2=2'], ['--L1=9', '--L2=1']]) {
       await reloadWithFields(page, args);
-      const table = execFileSync(tableProgram, [...optionArgs(args), '--ticks', '400', '--derivatives'],
-        { encoding: 'utf8' }).trim().split('\n').map((line) => line.split(','));
-      const curves = await page.evaluate(() => window.trimbolPage.chart({ ticks: 400, derivatives: true }));
+      const table = execFileSync(
+        tableProgram,
+        [...optionArgs(args), '--ticks', '400', '--derivatives'],
+        { encoding: 'utf8' },
+      )
+        .trim()
+        .split('\n')
+        .map((line) => line.split(','));
+      const curves = await page.evaluate(() =>
+        window.trimbolPage.chart({ ticks: 400, derivatives: true }),
+      );
       assert.equal(curves.length, 13, 'five values, four of them with two derivatives');
       for (const curve of curves) {
         // The chart names a derivative by Fi as trimbol-plot does, the table with its variable.
-        const name = curve.name.split(', ')[0].replace(/^d2(.*)$/, 'd2$1/dFi2').replace(/^d([A-Z].*)$/, 'd$1/dFi');
+        const name = curve.name
+          .split(', ')[0]
+          .replace(/^d2(.*)$/, 'd2$1/dFi2')
+          .replace(/^d([A-Z].*)$/, 'd$1/dFi');
         const column = table[0].indexOf(name);
         assert.ok(column > 0, `${curve.name} is a column of the table`);
         assert.equal(curve.values.length, 400);
         curve.values.forEach((text, i) => {
-          assert.ok(Object.is(numberOf(text), numberOf(table[i + 1][column])),
-            `${args} ${curve.name} at tick ${i + 1}: ${text} vs ${table[i + 1][column]}`);
+          assert.ok(
+            Object.is(numberOf(text), numberOf(table[i + 1][column])),
+            `${args} ${curve.name} at tick ${i + 1}: ${text} vs ${table[i + 1][column]}`,
+          );
         });
       }
     }
     await close();
   });
 
-  test('svg() is trimbol-render\'s SVG; gif() has its frames, each lit pixel within 1 px', async () => {
+  test("svg() is trimbol-render's SVG; gif() has its frames, each lit pixel within 1 px", async () => {
     const { page, close } = await open('/index.html');
     for (const args of [[], ['--L1=3', '--L2=2']]) {
       await reloadWithFields(page, args);
-      for (const [options, extra] of [[{}, []], [{ ticks: 100, width: 400, height: 300, trace: true },
-        ['--ticks', '100', '--size', '400x300', '--trace']]]) {
+      for (const [options, extra] of [
+        [{}, []],
+        [
+          { ticks: 100, width: 400, height: 300, trace: true },
+          ['--ticks', '100', '--size', '400x300', '--trace'],
+        ],
+      ]) {
         const file = join(work, 'page.svg');
         execFileSync(renderProgram, [...optionArgs(args), ...extra, '--output', file]);
-        assert.equal(await page.evaluate((o) => window.trimbolPage.svg(o), options),
-          readFileSync(file, 'utf8'), `${args} ${extra}`);
+        assert.equal(
+          await page.evaluate((o) => window.trimbolPage.svg(o), options),
+          readFileSync(file, 'utf8'),
+          `${args} ${extra}`,
+        );
       }
-      for (const [options, extra] of [[{}, []], [{ width: 300, height: 200, trace: true }, ['--size', '300x200', '--trace']]]) {
+      for (const [options, extra] of [
+        [{}, []],
+        [{ width: 300, height: 200, trace: true }, ['--size', '300x200', '--trace']],
+      ]) {
         const name = `page-${args.length}-${extra.length}.gif`;
         execFileSync(renderProgram, [...optionArgs(args), ...extra, '--output', join(work, name)]);
-        const bytes = await page.evaluate(async (o) => Array.from(await window.trimbolPage.gif(o)), options);
-        const result = await page.evaluate(unmatchedGifFrames, [bytes, `/work/${name}`, [0, 1, 90, 180, 270, 359]]);
+        const bytes = await page.evaluate(
+          async (o) => Array.from(await window.trimbolPage.gif(o)),
+          options,
+        );
+        const result = await page.evaluate(unmatchedGifFrames, [
+          bytes,
+          `/work/${name}`,
+          [0, 1, 90, 180, 270, 359],
+        ]);
         assert.deepEqual(result.frames, [360, 360], 'a revolution, a frame a tick');
         for (const [k, width, height, pageToPicture, pictureToPage] of result.unmatched) {
           assert.deepEqual([width, height], [options.width ?? 737, options.height ?? 649]);
-          assert.equal(pageToPicture, 0, `${args} ${extra} frame ${k}: page pixels without a match`);
-          assert.equal(pictureToPage, 0, `${args} ${extra} frame ${k}: picture pixels without a match`);
+          assert.equal(
+            pageToPicture,
+            0,
+            `${args} ${extra} frame ${k}: page pixels without a match`,
+          );
+          assert.equal(
+            pictureToPage,
+            0,
+            `${args} ${extra} frame ${k}: picture pixels without a match`,
+          );
         }
       }
     }
@@ -629,7 +765,8 @@ describe('the analysis\'s files and curves', () => {
     const measured = await page.evaluate(async () => {
       const longest = { value: 0 };
       const observer = new PerformanceObserver((list) => {
-        for (const entry of list.getEntries()) longest.value = Math.max(longest.value, entry.duration);
+        for (const entry of list.getEntries())
+          longest.value = Math.max(longest.value, entry.duration);
       });
       observer.observe({ type: 'longtask', buffered: false });
       // The steps counted as they go, so a wrap at 360 does not lose a revolution.
@@ -650,9 +787,15 @@ describe('the analysis\'s files and curves', () => {
       return { bytes: bytes.length, seconds, ticks, longest: longest.value };
     });
     assert.ok(measured.bytes > 1000);
-    assert.ok(measured.longest <= 50, `the longest main-thread task while the GIF was made: ${measured.longest} ms`);
+    assert.ok(
+      measured.longest <= 50,
+      `the longest main-thread task while the GIF was made: ${measured.longest} ms`,
+    );
     const pace = measured.ticks / measured.seconds;
-    assert.ok(pace >= 62.5 * 0.8 && pace <= 62.5 * 1.1, `${pace} ticks a second while the GIF was made`);
+    assert.ok(
+      pace >= 62.5 * 0.8 && pace <= 62.5 * 1.1,
+      `${pace} ticks a second while the GIF was made`,
+    );
     await page.click('#Analysis > summary');
     await page.click('#PicturesTab');
     await page.click('#MakeGif');
@@ -671,22 +814,42 @@ describe('the analysis on the page', () => {
     await page.click('#Analysis > summary');
     await page.waitForSelector('#TableView .tableRow');
     assert.equal(await page.inputValue('#AnalysisTicks'), '400');
-    const table = execFileSync(tableProgram, ['--L1', '3', '--L2', '2', '--ticks', '400'],
-      { encoding: 'utf8' }).trim().split('\n');
+    const table = execFileSync(tableProgram, ['--L1', '3', '--L2', '2', '--ticks', '400'], {
+      encoding: 'utf8',
+    })
+      .trim()
+      .split('\n');
     assert.equal(await page.textContent('#TableView .tableHead'), table[0]);
     assert.equal(await page.textContent('#TableView .tableRow'), table[1]);
-    await page.$eval('#TableView', (view) => { view.scrollTop = view.scrollHeight; });
-    await page.waitForFunction((last) => [...document.querySelectorAll('#TableView .tableRow')]
-      .some((row) => !row.hidden && row.textContent === last), table[400]);
+    await page.$eval('#TableView', (view) => {
+      view.scrollTop = view.scrollHeight;
+    });
+    await page.waitForFunction(
+      (last) =>
+        [...document.querySelectorAll('#TableView .tableRow')].some(
+          (row) => !row.hidden && row.textContent === last,
+        ),
+      table[400],
+    );
     // A billion rows: the last shown row is the billionth tick's.
     await page.fill('#AnalysisTicks', '1000000000');
     await page.waitForFunction(() => document.getElementById('TableView').scrollHeight > 1e6);
-    await page.$eval('#TableView', (view) => { view.scrollTop = view.scrollHeight; });
+    await page.$eval('#TableView', (view) => {
+      view.scrollTop = view.scrollHeight;
+    });
     const repeat = 720 + ((1e9 - 721) % 360) + 1;
-    const last = execFileSync(tableProgram, ['--L1', '3', '--L2', '2', '--ticks', String(repeat)],
-      { encoding: 'utf8' }).trim().split('\n')[repeat];
-    await page.waitForFunction((want) => [...document.querySelectorAll('#TableView .tableRow')]
-      .some((row) => !row.hidden && row.textContent === want), last);
+    const last = execFileSync(tableProgram, ['--L1', '3', '--L2', '2', '--ticks', String(repeat)], {
+      encoding: 'utf8',
+    })
+      .trim()
+      .split('\n')[repeat];
+    await page.waitForFunction(
+      (want) =>
+        [...document.querySelectorAll('#TableView .tableRow')].some(
+          (row) => !row.hidden && row.textContent === want,
+        ),
+      last,
+    );
     await page.fill('#AnalysisTicks', '400');
 
     await page.click('#ChartTab');
@@ -697,27 +860,44 @@ describe('the analysis on the page', () => {
     assert.match(readout, /^такт \d+\nFi, rad: /);
     const tick = Number(readout.split('\n')[0].split(' ')[1]);
     const cells = table[tick].split(',');
-    assert.equal(readout.split('\n')[2], `Psi, rad: ${cells[2]}`, 'the cursor reads the label\'s text');
+    assert.equal(
+      readout.split('\n')[2],
+      `Psi, rad: ${cells[2]}`,
+      "the cursor reads the label's text",
+    );
     // A drag zooms on its interval.
     await page.mouse.move(box.x + box.width * 0.3, box.y + 40);
     await page.mouse.down();
     await page.mouse.move(box.x + box.width * 0.6, box.y + 40, { steps: 5 });
     await page.mouse.up();
-    const [from, to] = [Number(await page.inputValue('#ChartFrom')), Number(await page.inputValue('#ChartTo'))];
+    const [from, to] = [
+      Number(await page.inputValue('#ChartFrom')),
+      Number(await page.inputValue('#ChartTo')),
+    ];
     assert.ok(from > 1 && to < 400 && from < to, `zoomed on ${from}..${to}`);
 
     await page.click('#SummaryTab');
     await page.waitForSelector('#SummaryTable tbody tr');
-    const summary = execFileSync(tableProgram, ['--L1', '3', '--L2', '2', '--summary'], { encoding: 'utf8' });
-    const rows = await page.$$eval('#SummaryTable tbody tr', (trs) => trs.map((tr) => [...tr.cells].map((td) => td.textContent)));
+    const summary = execFileSync(tableProgram, ['--L1', '3', '--L2', '2', '--summary'], {
+      encoding: 'utf8',
+    });
+    const rows = await page.$$eval('#SummaryTable tbody tr', (trs) =>
+      trs.map((tr) => [...tr.cells].map((td) => td.textContent)),
+    );
     assert.equal(rows.length, summary.trim().split('\n').length);
     for (const [name, value, unit] of rows) {
-      assert.ok(summary.includes(`${name} = ${value}${unit ? ` ${unit}` : ''}\n`), `${name} = ${value} ${unit}`);
+      assert.ok(
+        summary.includes(`${name} = ${value}${unit ? ` ${unit}` : ''}\n`),
+        `${name} = ${value} ${unit}`,
+      );
     }
     // Back on the charts, the zoom is as it was left.
     await page.click('#ChartTab');
     await page.waitForTimeout(100);
-    assert.deepEqual([Number(await page.inputValue('#ChartFrom')), Number(await page.inputValue('#ChartTo'))], [from, to]);
+    assert.deepEqual(
+      [Number(await page.inputValue('#ChartFrom')), Number(await page.inputValue('#ChartTo'))],
+      [from, to],
+    );
 
     const link = await page.evaluate(() => window.trimbolPage.link());
     assert.match(link, /\?L1=3&L2=2&L3=4&L4=2&a1=3&b1=0&a2=2&b2=0&ticks=400$/);
@@ -748,7 +928,13 @@ describe('the analysis on the page', () => {
     await page.click('#Analysis > summary');
     await page.waitForSelector('#TableView .tableRow');
     assert.equal(await page.evaluate(() => window.hacked), undefined);
-    assert.equal(await page.$$eval('img', (images) => images.filter((i) => i.getAttribute('src') === 'x').length), 0);
+    assert.equal(
+      await page.$$eval(
+        'img',
+        (images) => images.filter((i) => i.getAttribute('src') === 'x').length,
+      ),
+      0,
+    );
     assert.match(await page.evaluate(() => window.trimbolPage.link()), /L1=%3Cimg/);
     await close();
   });
@@ -779,17 +965,34 @@ describe('what breaks pages', () => {
   test('?ticks= is read as the table reads --ticks, and a large count does not freeze', async () => {
     // trimbol-table --ticks 99999999 ends at step 279; its rows repeat with each revolution
     // after the first, so its texts there are those of row 279 + 360.
-    for (const [asked, step] of [['99999999', 279], ['1000000000', 280], ['0', 0], ['360', 360]]) {
+    for (const [asked, step] of [
+      ['99999999', 279],
+      ['1000000000', 280],
+      ['0', 0],
+      ['360', 360],
+    ]) {
       const { page, close } = await open(`/index.html?ticks=${asked}`);
       assert.equal(await page.evaluate(() => window.trimbolPage.step()), step, asked);
       assert.equal(await page.isVisible('#Notice'), false, asked);
       if (step > 0) assert.deepEqual(await labels(page), tableTexts([], step + 360, '.'), asked);
       await close();
     }
-    for (const asked of ['1e9', '1e2', '360abc', '5.9', '-1', '1000000001', '', '0'.repeat(6000) + '1'.repeat(2000)]) {
+    for (const asked of [
+      '1e9',
+      '1e2',
+      '360abc',
+      '5.9',
+      '-1',
+      '1000000001',
+      '',
+      '0'.repeat(6000) + '1'.repeat(2000),
+    ]) {
       const { page, close } = await open(`/index.html?ticks=${asked}`);
       assert.equal(await page.evaluate(() => window.trimbolPage.step()), 0, asked.slice(0, 20));
-      assert.match(await page.textContent('#Notice'), /не принято: нужно целое число от 0 до 1000000000/);
+      assert.match(
+        await page.textContent('#Notice'),
+        /не принято: нужно целое число от 0 до 1000000000/,
+      );
       await close();
     }
   });
@@ -834,12 +1037,24 @@ describe('what breaks pages', () => {
       const names = await caches.keys();
       const all = [];
       for (const name of names) {
-        for (const request of await (await caches.open(name)).keys()) all.push(new URL(request.url).pathname);
+        for (const request of await (await caches.open(name)).keys())
+          all.push(new URL(request.url).pathname);
       }
       return all.sort();
     });
-    assert.deepEqual(keys, ['/app.js', '/icon.svg', '/index.html', '/manifest.webmanifest',
-      '/panel_gl.js', '/start_glyph.png', '/trimbol.js'], 'the window\'s files; the analysis\'s once opened');
+    assert.deepEqual(
+      keys,
+      [
+        '/app.js',
+        '/icon.svg',
+        '/index.html',
+        '/manifest.webmanifest',
+        '/panel_gl.js',
+        '/start_glyph.png',
+        '/trimbol.js',
+      ],
+      "the window's files; the analysis's once opened",
+    );
     await close();
   });
 });
@@ -849,11 +1064,21 @@ const lineRuns = (page, x, y) => page.evaluate(lineRunsInPage, [x, y]);
 describe('every screen', () => {
   // A column and a row near the panel's left and bottom edges cross every grid line and the
   // axes, away from the links.
-  for (const [width, ratio] of [[960, 1], [900, 1], [600, 1], [1366, 1.25], [1366, 1.5], [1366, 2],
-    [960, 1.25], [390, 3]]) {
+  for (const [width, ratio] of [
+    [960, 1],
+    [900, 1],
+    [600, 1],
+    [1366, 1.25],
+    [1366, 1.5],
+    [1366, 2],
+    [960, 1.25],
+    [390, 3],
+  ]) {
     test(`at ${width} px and ratio ${ratio} every grid line is there, all of one width`, async () => {
-      const { page, close } = await open('/index.html?ticks=10',
-        { viewport: { width, height: 800 }, deviceScaleFactor: ratio });
+      const { page, close } = await open('/index.html?ticks=10', {
+        viewport: { width, height: 800 },
+        deviceScaleFactor: ratio,
+      });
       const near = await lineRuns(page, 0.02, 0.98);
       const reference = await (async () => {
         const r = await open('/index.html?ticks=10', { viewport: { width: 1366, height: 800 } });
@@ -871,10 +1096,19 @@ describe('every screen', () => {
     });
   }
 
-  for (const [width, height] of [[320, 640], [390, 844], [768, 1024], [844, 390], [1024, 768]]) {
+  for (const [width, height] of [
+    [320, 640],
+    [390, 844],
+    [768, 1024],
+    [844, 390],
+    [1024, 768],
+  ]) {
     test(`a ${width}x${height} touch screen: nothing outside, no sideways scroll, large targets`, async () => {
       const { page, close } = await open('/index.html', {
-        viewport: { width, height }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+        viewport: { width, height },
+        deviceScaleFactor: 3,
+        isMobile: true,
+        hasTouch: true,
       });
       const measured = await page.evaluate(screenFit);
       assert.ok(measured.scroll <= measured.view, `scrolls sideways to ${measured.scroll}`);
@@ -883,8 +1117,15 @@ describe('every screen', () => {
       assert.ok(measured.field >= 16, `field text ${measured.field} px`);
       assert.ok(measured.value >= 14, `values ${measured.value} px high`);
       const [panelWidth, panelHeight] = measured.panel;
-      assert.ok(Math.abs(panelWidth / panelHeight - 737 / 649) < 0.01, 'the panel keeps its proportions');
-      assert.equal(measured.canvas[0], Math.round(panelWidth * 3), 'sharp: a canvas pixel a device pixel');
+      assert.ok(
+        Math.abs(panelWidth / panelHeight - 737 / 649) < 0.01,
+        'the panel keeps its proportions',
+      );
+      assert.equal(
+        measured.canvas[0],
+        Math.round(panelWidth * 3),
+        'sharp: a canvas pixel a device pixel',
+      );
       // The same ids, texts and pace: a tap starts the crank, + steps the field.
       await page.tap('#BitBtn2');
       await page.waitForFunction(() => window.trimbolPage.step() > 3);
@@ -913,8 +1154,11 @@ describe('every screen', () => {
     const { page, close } = await open('/index.html', { viewport: { width: 1025, height: 800 } });
     const r = await page.evaluate(() => {
       const canvas = document.getElementById('Panel1');
-      return { narrow: document.getElementById('Form1').classList.contains('narrow'),
-        canvas: [canvas.width, canvas.height], left: canvas.getBoundingClientRect().left };
+      return {
+        narrow: document.getElementById('Form1').classList.contains('narrow'),
+        canvas: [canvas.width, canvas.height],
+        left: canvas.getBoundingClientRect().left,
+      };
     });
     assert.deepEqual(r, { narrow: false, canvas: [737, 649], left: 288 });
     await close();
@@ -924,18 +1168,25 @@ describe('every screen', () => {
 describe('keyboard and screen readers', () => {
   test('each value is named by its caption, and the values are said only when they rest', async () => {
     const { page, close } = await open('/index.html?ticks=3');
-    for (const [caption, id] of [['Fi:', 'Label29'], ['Lt:', 'Label9']]) {
+    for (const [caption, id] of [
+      ['Fi:', 'Label29'],
+      ['Lt:', 'Label9'],
+    ]) {
       assert.equal(await page.getByRole('status', { name: caption }).getAttribute('id'), id);
     }
     const texts = await labels(page);
     assert.equal(await page.getAttribute('#Label29', 'aria-live'), 'off');
-    assert.equal(await page.textContent('#SpokenValues'),
-      ['Fi:', 'Psi:', 'Ksi:', 'Tetta:', 'Lt:'].map((c, i) => `${c} ${texts[i]}`).join(', '));
+    assert.equal(
+      await page.textContent('#SpokenValues'),
+      ['Fi:', 'Psi:', 'Ksi:', 'Tetta:', 'Lt:'].map((c, i) => `${c} ${texts[i]}`).join(', '),
+    );
     await page.click('#BitBtn2');
     await page.waitForFunction(() => window.trimbolPage.step() > 20);
-    assert.equal(await page.textContent('#SpokenValues'),
+    assert.equal(
+      await page.textContent('#SpokenValues'),
       ['Fi:', 'Psi:', 'Ksi:', 'Tetta:', 'Lt:'].map((c, i) => `${c} ${texts[i]}`).join(', '),
-      'running, the live region keeps still');
+      'running, the live region keeps still',
+    );
     await close();
   });
 
@@ -961,7 +1212,7 @@ describe('keyboard and screen readers', () => {
     assert.equal(await active(), 'SpinEdit18', 'Escape on the bar gives the focus back');
     await page.keyboard.press('Alt');
     assert.equal(await active(), 'N1');
-    await page.keyboard.press('Enter');  // Выход
+    await page.keyboard.press('Enter'); // Выход
     assert.equal(await page.isVisible('#Ended'), true);
     await close();
   });
