@@ -23,10 +23,10 @@ everything=(
   chromium bsdutils
   freeglut3-dev clang libclang-rt-14-dev valgrind clang-format
 )
-# The web page: emscripten builds it, python serves it, chromium, firefox-esr and WebKit (with
+# The web page: emscripten builds it, esbuild joins its script, python serves it, chromium, firefox-esr and WebKit (with
 # npm's drivers) test it.
 # node and npm count where they are found, from whichever package gave them.
-web=(cmake make emscripten python3 chromium firefox-esr webkit2gtk-driver xvfb xauth librsvg2-bin)
+web=(cmake make emscripten esbuild python3 chromium firefox-esr webkit2gtk-driver xvfb xauth librsvg2-bin)
 command -v node >/dev/null || web+=(nodejs)
 command -v npm >/dev/null || web+=(npm)
 everything+=("${web[@]}")

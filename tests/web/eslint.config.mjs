@@ -7,7 +7,7 @@ export default [
   js.configs.recommended,
   {
     // The page's scripts: classic scripts, joined by the page, sharing what the modules make.
-    files: ['web/app.js', 'web/analysis.js', 'web/panel_gl.js'],
+    files: ['web/panel_gl.js'],
     languageOptions: {
       sourceType: 'script',
       globals: {
@@ -16,7 +16,22 @@ export default [
         createTrimbolAnalysis: 'readonly',
         trimbolPanelGl: 'readonly',
         trimbolMakeGif: 'readonly',
+      },
+    },
+  },
+  {
+    // The window's script and the analysis's: modules the build joins into app.js and
+    // analysis.js.
+    files: ['web/page/*.js', 'web/analysis/*.js'],
+    languageOptions: {
+      sourceType: 'module',
+      globals: {
+        ...globals.browser,
+        createTrimbol: 'readonly',
+        createTrimbolAnalysis: 'readonly',
+        trimbolPanelGl: 'readonly',
         trimbolAnalysis: 'readonly',
+        trimbolMakeGif: 'readonly',
       },
     },
   },

@@ -1,0 +1,225 @@
+// The page's analysis: the table, the charts, the summary and the pictures of the fields'
+// parameters, every number from the analysis module (the programs' own C++); this script only
+// lays them out, takes the user's choices and hands out the files. Each tab is a module of this
+// folder; the build joins them into analysis.js.
+import { chartTab } from './chart_tab.js';
+import { picturesTab } from './pictures_tab.js';
+import { summaryTab } from './summary_tab.js';
+import { tableTab } from './table_tab.js';
+
+globalThis.trimbolAnalysis = (app) => {
+  const { module, make } = app;
+  // The analysis module's exports, wrapped from its C++ (make_exports.js).
+  const { api } = module;
+  api.analysisOpen(app.separator);
+  const limits = JSON.parse(api.analysisLimits());
+  // The analysis works on the fields as the window's model reads them.
+  const syncFields = () => app.fieldTexts().forEach((t, field) => api.analysisSetField(field, t));
+
+  const body = document.getElementById('AnalysisBody');
+  const notice = make('div', { id: 'AnalysisNotice' }, body);
+  notice.setAttribute('role', 'status');
+  const tell = (message) => {
+    notice.textContent = message;
+  };
+
+  // The choices: how many ticks, the derivatives, a crank speed for derivatives by time.
+  const controls = make('div', { className: 'controls' }, body);
+  const labelled = (id, caption, input) => {
+    const label = make('label', { htmlFor: id, textContent: caption }, controls);
+    input.id = id;
+    label.after(input);
+    return input;
+  };
+  const ticksInput = labelled(
+    'AnalysisTicks',
+    'Тактов:',
+    make('input', { type: 'text', value: String(limits.revolution) }),
+  );
+  ticksInput.setAttribute('inputmode', 'numeric');
+  const derivativesInput = labelled(
+    'AnalysisDerivatives',
+    'Производные',
+    make('input', { type: 'checkbox' }),
+  );
+  const rpmInput = labelled(
+    'AnalysisRpm',
+    'Кривошип, об/мин (пусто: по Fi):',
+    make('input', { type: 'text', value: '' }),
+  );
+  rpmInput.setAttribute('inputmode', 'decimal');
+  const copyLink = make(
+    'button',
+    { id: 'CopyLink', type: 'button', textContent: 'Копировать ссылку' },
+    controls,
+  );
+  if (app.asked !== null && app.readTicks?.(app.asked) >= 0) ticksInput.value = app.asked;
+
+  // The choices as trimbol-table's options take them; null with the reason told.
+  const choices = () => {
+    const ticks = Number(ticksInput.value.trim());
+    if (
+      !/^\d+$/.test(ticksInput.value.trim()) ||
+      ticks < limits.tableTicks.min ||
+      ticks > limits.tableTicks.max
+    ) {
+      tell(`Тактов: нужно целое число от ${limits.tableTicks.min} до ${limits.tableTicks.max}.`);
+      return null;
+    }
+    const rpmText = rpmInput.value.trim().replace(',', '.');
+    const rpm = rpmText === '' ? 0 : Number(rpmText);
+    if (rpmText !== '' && !(rpm >= limits.rpm.min && rpm <= limits.rpm.max)) {
+      tell(`Кривошип: нужно число об/мин от ${limits.rpm.min} до ${limits.rpm.max}, или пусто.`);
+      return null;
+    }
+    tell('');
+    return { ticks, derivatives: derivativesInput.checked || rpm > 0, rpm };
+  };
+
+  // Files: a link the browser downloads; where it refuses, a message says so.
+  const download = (name, blob) => {
+    try {
+      const url = URL.createObjectURL(blob);
+      const a = make('a', { href: url, download: name }, document.body);
+      a.click();
+      a.remove();
+      setTimeout(() => URL.revokeObjectURL(url), 60000);
+      // The browser may still refuse it without saying so to the page.
+      tell(
+        `Файл ${name} (${blob.size} байт) передан браузеру; если он не сохранился, разрешите этой странице загрузки.`,
+      );
+    } catch (error) {
+      tell(`Браузер не дал сохранить файл ${name}: ${error.message}`);
+    }
+  };
+
+  // The tabs.
+  const tabs = make('div', {}, body);
+  tabs.setAttribute('role', 'tablist');
+  const panels = new Map();
+  const tab = (id, caption) => {
+    const button = make('button', { id: `${id}Tab`, type: 'button', textContent: caption }, tabs);
+    button.setAttribute('role', 'tab');
+    const panel = make('div', { id: `${id}Panel`, hidden: true }, body);
+    panel.setAttribute('role', 'tabpanel');
+    panel.setAttribute('aria-labelledby', button.id);
+    button.addEventListener('click', () => select(id));
+    panels.set(id, { button, panel, fresh: false });
+    return panel;
+  };
+  const entryOf = (id) => panels.get(id);
+  let selected = 'Table';
+  const select = (id) => {
+    selected = id;
+    for (const [key, { button, panel }] of panels) {
+      button.setAttribute('aria-selected', String(key === id));
+      panel.hidden = key !== id;
+    }
+    // Coming back to a tab keeps what it shows (the chart's zoom too) unless the fields changed.
+    schedule();
+  };
+
+  const csvPieces = (c) => {
+    const pieces = [];
+    app.csvPieces(c, (piece) => pieces.push(piece));
+    return pieces;
+  };
+
+  const ctx = {
+    app,
+    api,
+    module,
+    make,
+    limits,
+    tab,
+    entryOf,
+    tell,
+    download,
+    labelled,
+    choices,
+    syncFields,
+    csvPieces,
+  };
+  const table = tableTab(ctx);
+  const chart = chartTab(ctx);
+  const summary = summaryTab(ctx);
+  const { svg, gif } = picturesTab(ctx);
+
+  // The link that carries the parameters and the ticks.
+  const link = () => {
+    const url = new URL(location.href);
+    url.search = '';
+    for (const [name, value] of app.fieldValues()) url.searchParams.set(name, value);
+    url.searchParams.set('ticks', ticksInput.value.trim());
+    return url.href;
+  };
+  copyLink.addEventListener('click', async () => {
+    const href = link();
+    try {
+      await navigator.clipboard.writeText(href);
+      tell('Ссылка скопирована.');
+    } catch {
+      tell(`Скопируйте ссылку: ${href}`);
+    }
+  });
+
+  // What the selected tab shows follows the fields and the choices.
+  let pending = 0;
+  const schedule = () => {
+    cancelAnimationFrame(pending);
+    pending = requestAnimationFrame(() => showSelected());
+  };
+  const refresh = () => {
+    for (const entry of panels.values()) entry.fresh = false;
+    schedule();
+  };
+  const showSelected = () => {
+    const entry = panels.get(selected);
+    if (document.getElementById('Analysis').open === false) return;
+    if (entry.fresh) {
+      // A hidden panel has no size: what it shows is fitted to it once it is in sight.
+      if (selected === 'Chart' && !chart.fits()) chart.redraw();
+      if (selected === 'Table') table.redraw();
+      return;
+    }
+    const c = choices();
+    if (!c) return;
+    syncFields();
+    entry.fresh = true;
+    performance.mark('trimbol-analysis-start');
+    if (selected === 'Table') table.show(c);
+    else if (selected === 'Chart') chart.show(c);
+    else if (selected === 'Summary') summary.show(c);
+    performance.measure('trimbol-analysis', 'trimbol-analysis-start');
+  };
+  app.onFieldsChanged(refresh);
+  for (const input of [ticksInput, rpmInput]) input.addEventListener('input', refresh);
+  derivativesInput.addEventListener('change', refresh);
+  window.addEventListener('resize', () => {
+    if (selected === 'Chart') chart.redraw();
+    if (selected === 'Table') table.redraw();
+  });
+  select('Table');
+
+  return {
+    show: () => refresh(),
+    svg,
+    gif: (options) => gif(options),
+    // The chart's curves for the fields: each its name with its unit and its values as
+    // shortest texts (for scripts and tests).
+    chart: ({ ticks = limits.revolution, derivatives = false } = {}) => {
+      syncFields();
+      const curves = api.chart(ticks, derivatives ? 1 : 0);
+      if (curves < 0) throw new RangeError(`a chart of ${ticks} ticks is not made here`);
+      const result = [...Array(curves).keys()].map((i) => ({
+        name: api.chartName(i),
+        values: api.chartValues(i).split(','),
+      }));
+      entryOf('Chart').fresh = false;
+      return result;
+    },
+    link,
+    // The analysis module's memory in bytes (it grows, never shrinks: flat means no leak).
+    memory: () => module.HEAPU8.length,
+  };
+};

@@ -1,0 +1,207 @@
+// Картинки: the panel as PNG, the panel's SVG after N ticks, a revolution's GIF.
+export const picturesTab = (ctx) => {
+  const { app, api, module, make, limits, tab, tell, download, choices, syncFields } = ctx;
+  const picturePanel = tab('Pictures', 'Картинки');
+  const pictureControls = make('div', { className: 'controls' }, picturePanel);
+  make('label', { htmlFor: 'PictureWidth', textContent: 'Размер:' }, pictureControls);
+  const widthInput = make(
+    'input',
+    { id: 'PictureWidth', type: 'text', value: String(app.design.panel.rect[2]) },
+    pictureControls,
+  );
+  make('span', { textContent: '×' }, pictureControls);
+  const heightInput = make(
+    'input',
+    { id: 'PictureHeight', type: 'text', value: String(app.design.panel.rect[3]) },
+    pictureControls,
+  );
+  heightInput.setAttribute('aria-label', 'Высота');
+  const traceLabel = make(
+    'label',
+    { htmlFor: 'PictureTrace', textContent: 'Траектории' },
+    pictureControls,
+  );
+  const traceInput = make('input', { id: 'PictureTrace', type: 'checkbox' }, pictureControls);
+  traceLabel.before(traceInput);
+  const pictureButtons = make('div', { className: 'controls' }, picturePanel);
+  const pngButton = make(
+    'button',
+    { id: 'DownloadPanelPng', type: 'button', textContent: 'Панель: PNG' },
+    pictureButtons,
+  );
+  const svgButton = make(
+    'button',
+    { id: 'DownloadSvg', type: 'button', textContent: 'Панель после N тактов: SVG' },
+    pictureButtons,
+  );
+  const gifButton = make(
+    'button',
+    { id: 'MakeGif', type: 'button', textContent: 'Оборот: GIF' },
+    pictureButtons,
+  );
+  const stopButton = make(
+    'button',
+    { id: 'StopGif', type: 'button', textContent: 'Стоп', hidden: true },
+    pictureButtons,
+  );
+  const progress = make(
+    'progress',
+    { id: 'GifProgress', max: 1, value: 0, hidden: true },
+    pictureButtons,
+  );
+  progress.setAttribute('aria-label', 'GIF готов на');
+  const pictureSize = (max) => {
+    const width = Number(widthInput.value);
+    const height = Number(heightInput.value);
+    if (
+      !Number.isInteger(width) ||
+      !Number.isInteger(height) ||
+      width < 1 ||
+      height < 1 ||
+      width > max ||
+      height > max
+    ) {
+      tell(`Размер: целые числа от 1 до ${max}.`);
+      return null;
+    }
+    return { width, height };
+  };
+  pngButton.addEventListener('click', () => {
+    app.canvas.toBlob(
+      (blob) => (blob ? download('trimbol-panel.png', blob) : tell('PNG не получился.')),
+      'image/png',
+    );
+  });
+
+  // The panel's SVG as trimbol-render --output x.svg makes it.
+  const svg = ({
+    ticks = limits.revolution,
+    width = app.design.panel.rect[2],
+    height = app.design.panel.rect[3],
+    trace = false,
+  } = {}) => {
+    syncFields();
+    const made = api.pictureSvg(ticks, width, height, trace ? 1 : 0);
+    if (made === null)
+      throw new RangeError(`an SVG of ${ticks} ticks at ${width}x${height} is not made here`);
+    return made;
+  };
+  svgButton.addEventListener('click', () => {
+    const c = choices();
+    const size = pictureSize(limits.pictureSide.max);
+    if (!c || !size) return;
+    const ticks = Math.max(limits.chartTicks.min, Math.min(limits.chartTicks.max, c.ticks));
+    download(
+      'trimbol.svg',
+      new Blob([svg({ ticks, ...size, trace: traceInput.checked })], { type: 'image/svg+xml' }),
+    );
+  });
+
+  // A revolution's GIF as trimbol-render --output x.gif makes it: in a worker where the
+  // browser lets one draw, else here in slices that leave the crank its pace.
+  let making = null;
+  const gif = ({
+    width = app.design.panel.rect[2],
+    height = app.design.panel.rect[3],
+    trace = false,
+    onProgress = () => {},
+  } = {}) => {
+    if (making) return Promise.reject(new Error('a GIF is being made'));
+    const side = (n) => Number.isInteger(n) && n >= limits.gifSide.min && n <= limits.gifSide.max;
+    if (!side(width) || !side(height)) {
+      return Promise.reject(new RangeError(`a GIF of ${width}x${height} is not made here`));
+    }
+    const task = { width, height, trace, fields: app.fieldTexts(), separator: app.separator };
+    let stop = () => {};
+    const promise = new Promise((resolve, reject) => {
+      const here = async () => {
+        let stopped = false;
+        stop = () => {
+          stopped = true;
+        };
+        const canvas = make('canvas', { width, height });
+        const gl = canvas.getContext('webgl', {
+          antialias: false,
+          preserveDrawingBuffer: true,
+          alpha: false,
+        });
+        syncFields();
+        const bytes = await trimbolMakeGif(
+          module,
+          gl,
+          task,
+          onProgress,
+          () => new Promise((r) => setTimeout(r, 0)),
+          8,
+          () => stopped,
+        );
+        canvas.width = 1;
+        return bytes;
+      };
+      let worker = null;
+      try {
+        worker = new Worker('gif_worker.js');
+      } catch {
+        here().then(resolve, reject);
+        return;
+      }
+      stop = () => {
+        worker.terminate();
+        resolve(null);
+      };
+      worker.onerror = (event) => {
+        event.preventDefault();
+        worker.terminate();
+        here().then(resolve, reject);
+      };
+      worker.onmessage = ({ data }) => {
+        if (data.fallback) {
+          worker.terminate();
+          here().then(resolve, reject);
+        } else if (data.done) {
+          onProgress(data.done, data.total);
+        } else if (data.bytes) {
+          worker.terminate();
+          resolve(data.bytes);
+        } else if (data.error) {
+          worker.terminate();
+          reject(new Error(data.error));
+        }
+      };
+      worker.postMessage(task);
+    });
+    making = { stop: () => stop() };
+    return promise.finally(() => {
+      making = null;
+    });
+  };
+  gifButton.addEventListener('click', () => {
+    const size = pictureSize(limits.gifSide.max);
+    if (!size) return;
+    progress.hidden = false;
+    progress.value = 0;
+    stopButton.hidden = false;
+    gifButton.disabled = true;
+    gif({
+      ...size,
+      trace: traceInput.checked,
+      onProgress: (done, total) => {
+        progress.value = done / total;
+      },
+    })
+      .then(
+        (bytes) => {
+          if (bytes) download('trimbol.gif', new Blob([bytes], { type: 'image/gif' }));
+          else tell('GIF остановлен; файла нет.');
+        },
+        (error) => tell(`GIF не получился: ${error.message}`),
+      )
+      .finally(() => {
+        progress.hidden = true;
+        stopButton.hidden = true;
+        gifButton.disabled = false;
+      });
+  });
+  stopButton.addEventListener('click', () => making?.stop());
+  return { svg, gif };
+};
