@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "mechanism/constants.h"
+#include "mechanism/field_text.h"
 
 namespace trimbol {
 namespace {
@@ -60,6 +61,40 @@ void Note(const ProgramDoc& doc, std::string_view kind, std::string_view message
   std::fputs(line.c_str(), stderr);
 }
 
+void PrintNotes(const ProgramDoc& doc, const CommandLine& line) {
+  for (const std::string& note : line.notes) Note(doc, "warning", note);
+}
+
+namespace {
+
+// An option's name, without the value that may follow its '='.
+std::string_view OptionName(std::string_view arg) {
+  const auto eq = arg.find('=');
+  return arg.starts_with("--") && eq != std::string_view::npos ? arg.substr(0, eq) : arg;
+}
+
+const ParameterInfo* ParameterNamed(std::string_view name) {
+  for (const ParameterInfo& candidate : kParameters) {
+    if (name.starts_with("--") && name.substr(2) == candidate.name) return &candidate;
+  }
+  return nullptr;
+}
+
+const ProgramOption* OptionNamed(std::string_view name, std::span<const ProgramOption> options) {
+  for (const ProgramOption& candidate : options) {
+    if (candidate.flag == name) return &candidate;
+  }
+  return nullptr;
+}
+
+bool IsOptionName(std::string_view arg, std::span<const ProgramOption> options) {
+  const std::string_view name = OptionName(arg);
+  return name == "--help" || name == "-h" || name == "--version" || name == "--ticks" ||
+         ParameterNamed(name) != nullptr || OptionNamed(name, options) != nullptr;
+}
+
+}  // namespace
+
 std::optional<ProgramExit> ReadCommandLine(int argc, const char* const* argv, const ProgramDoc& doc,
                                            TickRange tickRange,
                                            std::span<const ProgramOption> options,
@@ -69,22 +104,11 @@ std::optional<ProgramExit> ReadCommandLine(int argc, const char* const* argv, co
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") return ProgramExit{kExitOk, HelpText(doc), {}};
     if (arg == "--version") return ProgramExit{kExitOk, VersionText(doc), {}};
-    std::string_view name = arg;
-    std::string_view value;
-    bool hasValue = false;
-    if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
-      name = arg.substr(0, eq);
-      value = arg.substr(eq + 1);
-      hasValue = true;
-    }
-    const ParameterInfo* parameter = nullptr;
-    for (const ParameterInfo& candidate : kParameters) {
-      if (name.starts_with("--") && name.substr(2) == candidate.name) parameter = &candidate;
-    }
-    const ProgramOption* own = nullptr;
-    for (const ProgramOption& candidate : options) {
-      if (candidate.flag == name) own = &candidate;
-    }
+    const std::string_view name = OptionName(arg);
+    const bool hasValue = name.size() != arg.size();
+    std::string_view value = hasValue ? arg.substr(name.size() + 1) : std::string_view();
+    const ParameterInfo* parameter = ParameterNamed(name);
+    const ProgramOption* own = OptionNamed(name, options);
     if (parameter == nullptr && own == nullptr && name != "--ticks") {
       return UsageError(doc, "unknown option '" + std::string(arg) + "'");
     }
@@ -96,10 +120,21 @@ std::optional<ProgramExit> ReadCommandLine(int argc, const char* const* argv, co
       if (i + 1 >= argc) {
         return UsageError(doc, "option '" + std::string(name) + "' needs a value");
       }
+      // An option where the value should be is a value forgotten, not the value.
+      if (IsOptionName(argv[i + 1], options)) {
+        return UsageError(doc, "option '" + std::string(name) +
+                                   "' needs a value, not the option '" +
+                                   std::string(OptionName(argv[i + 1])) + "'");
+      }
       value = argv[++i];
     }
     if (parameter != nullptr) {
       line.parameters[static_cast<std::size_t>(parameter->field)] = value;
+      if (!FieldIntegerOf(value)) {
+        line.notes.push_back(
+            std::string(name) + " '" + std::string(value) +
+            "' is not an integer the field takes: it reads as 0, as in the window");
+      }
     } else if (own != nullptr) {
       if (const Reading<Accepted> read = own->read(value); !read) {
         return UsageError(doc, read.wrong);

@@ -64,7 +64,12 @@ struct ProgramOption {
 struct CommandLine {
   ParameterTexts parameters = DesignParameterTexts();
   long long ticks = 0;
+  // What the reader noticed and the program goes on with, a line each for standard error: a
+  // parameter text that is no integer, read as 0 as the window reads it.
+  std::vector<std::string> notes;
 };
+// Prints the command line's notes as warnings.
+void PrintNotes(const ProgramDoc& doc, const CommandLine& line);
 
 // Reads the parameter options, --ticks, --help, --version and the program's own options;
 // a value follows its option or comes after '='. Returns how the program ends when it is

@@ -136,6 +136,7 @@ int main(int argc, char** argv) {
                                                  request.line)) {
     return trimbol::Finish(*exit);
   }
+  trimbol::PrintNotes(Doc(), request.line);
   const auto kind = trimbol::ReadOutputKind(request.output, kExtensions, "chart");
   if (!kind) return trimbol::Finish(trimbol::UsageError(Doc(), kind.wrong));
   request.kind = static_cast<Kind>(*kind);

@@ -153,6 +153,7 @@ int Render(int argc, char** argv) {
                                                  request.line)) {
     return trimbol::Finish(*exit);
   }
+  trimbol::PrintNotes(Doc(), request.line);
   const auto kind = trimbol::ReadOutputKind(request.output, kExtensions, "picture");
   if (!kind) return trimbol::Finish(trimbol::UsageError(Doc(), kind.wrong));
   request.kind = static_cast<Kind>(*kind);

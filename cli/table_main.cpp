@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
                                                  trimbol::kTableTicks, options, line)) {
     return trimbol::Finish(*exit);
   }
+  trimbol::PrintNotes(trimbol::TableProgramDoc(), line);
   if (summary) {
     // The parameters as the first tick reads them.
     trimbol::FreshStart ticker(line.parameters);

@@ -199,7 +199,8 @@ const ProgramDoc& TableDoc() {
       "decimal separator, and the drawn pose in model units (Ax..S4y) as shortest round-trip "
       "decimals, NAN, INF or -INF.\n\n"
       "Each parameter T is a field text and is read as the window reads its fields: \"abc\" or "
-      "\"1.5\" reads as 0, \"$FF\" as 255. Unset parameters take the window's start values.",
+      "\"1.5\" reads as 0 (with a warning on standard error naming the parameter and the text), "
+      "\"$FF\" as 255. Unset parameters take the window's start values.",
       options,
       kTableExits,
       kTableExamples,
@@ -246,7 +247,8 @@ const ProgramDoc& RenderDoc() {
       "loops without a seam, and its paths (--trace) are closed.\n\n"
       "A picture of another shape than the panel's keeps the panel's proportions: the view is "
       "fitted into the size, centred, and the rest is the panel's black.\n\n"
-      "Each parameter T is a field text and is read as the window reads its fields. While it "
+      "Each parameter T is a field text and is read as the window reads its fields (a text that "
+      "is no integer reads as 0, with a warning on standard error). While it "
       "works, a progress line is shown when standard error is a terminal. When no tick draws "
       "the whole mechanism (it cannot be assembled, or the scale reads as 0), a note on standard "
       "error says so; the picture is still written.\n\n"

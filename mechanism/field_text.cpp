@@ -1,6 +1,7 @@
 #include "mechanism/field_text.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace trimbol {
@@ -22,7 +23,7 @@ bool IsDecimalDigit(char c) {
 
 }  // namespace
 
-std::int32_t ReadFieldInteger(std::string_view text) {
+std::optional<std::int32_t> FieldIntegerOf(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
@@ -31,7 +32,7 @@ std::int32_t ReadFieldInteger(std::string_view text) {
     ++i;
   }
   const std::string_view rest = text.substr(i);
-  if (rest.empty()) return 0;
+  if (rest.empty()) return std::nullopt;
 
   std::size_t hexStart = 0;
   if (rest[0] == '$' || rest[0] == 'x' || rest[0] == 'X') {
@@ -42,14 +43,14 @@ std::int32_t ReadFieldInteger(std::string_view text) {
 
   if (hexStart != 0) {
     const std::string_view digits = rest.substr(hexStart);
-    if (digits.empty()) return 0;
+    if (digits.empty()) return std::nullopt;
     std::uint32_t value = 0;
     std::uint32_t significant = 0;
     for (const char c : digits) {
       const int d = HexDigit(c);
-      if (d < 0) return 0;
+      if (d < 0) return std::nullopt;
       if (value != 0 || d != 0) ++significant;
-      if (significant > kHexMaxSignificantDigits) return 0;
+      if (significant > kHexMaxSignificantDigits) return std::nullopt;
       value = (value << 4) | static_cast<std::uint32_t>(d);
     }
     // Two's complement wrap: the field is a 32-bit integer ("$FFFFFFFF" reads as -1).
@@ -59,12 +60,16 @@ std::int32_t ReadFieldInteger(std::string_view text) {
 
   std::int64_t magnitude = 0;
   for (const char c : rest) {
-    if (!IsDecimalDigit(c)) return 0;
+    if (!IsDecimalDigit(c)) return std::nullopt;
     magnitude = magnitude * 10 + (c - '0');
-    if (magnitude > kInt32Magnitude) return 0;
+    if (magnitude > kInt32Magnitude) return std::nullopt;
   }
-  if (!negative && magnitude == kInt32Magnitude) return 0;
+  if (!negative && magnitude == kInt32Magnitude) return std::nullopt;
   return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+}
+
+std::int32_t ReadFieldInteger(std::string_view text) {
+  return FieldIntegerOf(text).value_or(0);
 }
 
 std::string CompactFieldText(std::string_view text) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,9 @@ namespace trimbol {
 // text or any other character makes the whole text read as 0. Hexadecimal has no range
 // test, so "$FFFFFFFF" is -1.
 std::int32_t ReadFieldInteger(std::string_view text);
+// The integer a field text stands for, or nothing where the rule above reads it as 0 without
+// its naming a 0 (an empty text, another character, a value out of range).
+std::optional<std::int32_t> FieldIntegerOf(std::string_view text);
 
 // A short text that reads as the given one does whatever follows it: text + s and
 // CompactFieldText(text) + s read as the same integer for every s. At most

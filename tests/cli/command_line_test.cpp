@@ -63,6 +63,18 @@ TEST(ReadCommandLineTest, HelpVersionAndEveryUsageErrorEndTheProgramWithWhatToPr
        2,
        "trimbol-render: --size needs WIDTHxHEIGHT, each 1 to 100, not '101x2' (see "
        "trimbol-render --help)\n"},
+      {{"--L1", "--ticks", "1"},
+       2,
+       "trimbol-render: option '--L1' needs a value, not the option '--ticks' (see "
+       "trimbol-render --help)\n"},
+      {{"--output", "--size=3x3"},
+       2,
+       "trimbol-render: option '--output' needs a value, not the option '--size' (see "
+       "trimbol-render --help)\n"},
+      {{"--ticks", "--help"},
+       2,
+       "trimbol-render: option '--ticks' needs a value, not the option '--help' (see "
+       "trimbol-render --help)\n"},
       {{"--L1", "2", "--help", "--bogus"}, 0, ""},
       {{"--version"}, 0, ""},
   };
@@ -75,6 +87,22 @@ TEST(ReadCommandLineTest, HelpVersionAndEveryUsageErrorEndTheProgramWithWhatToPr
   }
   EXPECT_EQ(Parse({"--help"}).exit->out, HelpText(RenderProgramDoc()));
   EXPECT_EQ(Parse({"--version"}).exit->out, VersionText(RenderProgramDoc()));
+}
+
+// A parameter text the field reads as 0 without naming 0 is still read so, with a note that
+// names the parameter and the text; what names an integer, in any of the rule's forms, or a
+// value for an option that is not a parameter, is not noted.
+TEST(ReadCommandLineTest, ParameterTextsThatAreNoIntegerAreReadAsZeroAndNoted) {
+  const Parsed parsed = Parse({"--L1", "2.5", "--a1=99999999999", "--L2", "0", "--b1", "-5", "--L3",
+                               "$F", "--L4", "  +0x1f", "--b2=", "--output", "2.5"});
+  ASSERT_FALSE(parsed.exit);
+  EXPECT_EQ(parsed.line.parameters[static_cast<std::size_t>(ParameterField::L1)], "2.5");
+  const std::vector<std::string> expected = {
+      "--L1 '2.5' is not an integer the field takes: it reads as 0, as in the window",
+      "--a1 '99999999999' is not an integer the field takes: it reads as 0, as in the window",
+      "--b2 '' is not an integer the field takes: it reads as 0, as in the window"};
+  EXPECT_EQ(parsed.line.notes, expected);
+  EXPECT_TRUE(Parse({"--L1", "-0", "--a2", "$FFFFFFFF"}).line.notes.empty());
 }
 
 TEST(ReadCommandLineTest, ReadsParametersTicksAndOwnOptionsInBothForms) {

@@ -59,8 +59,16 @@ TEST(TableProgramTest, BothOptionFormsAndFieldTextsAreAccepted) {
   EXPECT_EQ(Lines(joined.out).size(), 5u);
 }
 
-TEST(TableProgramTest, UnreadableTextReadsAsZeroLikeTheWindow) {
-  EXPECT_EQ(RunTable("--ticks 3 --L1 abc").out, RunTable("--ticks 3 --L1 0").out);
+TEST(TableProgramTest, UnreadableTextReadsAsZeroLikeTheWindowAndIsNoted) {
+  const TableRun run = RunTable("--ticks 3 --L1 abc");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, RunTable("--ticks 3 --L1 0").out);
+  // The note comes before the table is made, on standard error.
+  EXPECT_EQ(RunTable("--ticks 3 --L1 abc", true).out,
+            "trimbol-table: warning: --L1 'abc' is not an integer the field takes: it reads as 0, "
+            "as in the window\n" +
+                run.out);
+  EXPECT_EQ(RunTable("--ticks 3 --L1 0", true).out, run.out);
 }
 
 TEST(TableProgramTest, NonFiniteValuesArePrintedByName) {

@@ -72,6 +72,18 @@ TEST(ReadFieldIntegerTest, Hexadecimal) {
                {"$00000000FFFFFFFF", -1}});
 }
 
+// What reads as 0 for want of an integer is told from what names 0.
+TEST(ReadFieldIntegerTest, JunkIsToldFromZero) {
+  for (const char* junk : {"", "-", "abc", "1.5", "$", "0x", "$G", "2147483648", "$100000000"}) {
+    EXPECT_EQ(FieldIntegerOf(junk), std::nullopt) << '"' << junk << '"';
+  }
+  for (const char* zero : {"0", "-0", "+0", "$0", "0x0", "  00"}) {
+    EXPECT_EQ(FieldIntegerOf(zero), 0) << '"' << zero << '"';
+  }
+  EXPECT_EQ(FieldIntegerOf("-2147483648"), kMin);
+  EXPECT_EQ(FieldIntegerOf("$FFFFFFFF"), -1);
+}
+
 TEST(ReadFieldIntegerTest, Junk) {
   ExpectReads({{"", 0},    {"-", 0},        {"+", 0},      {"abc", 0},
                {"12 ", 0}, {"1 2", 0},      {"- 1", 0},    {"\t5", 0},
