@@ -2,7 +2,8 @@
 # The README's two commands on a bare Debian 12, as a new user's machine is: a minimal system
 # made by debootstrap with only git, ca-certificates and sudo added, this checkout's HEAD
 # cloned into it, then, as root, scripts/run.sh without a display (it must build and say that
-# there is none) and scripts/test.sh (it must pass).
+# there is none; then its build installs with cmake --install) and scripts/test.sh (it must
+# pass).
 #   bare_debian_test.sh [folder]     (default build-bare/, made anew on every run; needs root)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -75,6 +76,11 @@ if [ "$status" -ne 1 ] || ! grep -q "there is no display" "$root/tmp/run.log"; t
 fi
 echo "bare: scripts/run.sh built the window and said: $(grep -m1 "there is no display" "$root/tmp/run.log")"
 echo "bare: scripts/run.sh took $(($(date +%s) - start)) s"
+# The install without a package that the README gives, from what scripts/run.sh built.
+inside "cmake --install build --prefix /tmp/local >/dev/null && test -x /tmp/local/bin/trimbol &&
+  test -f /tmp/local/share/man/man1/trimbol.1.gz" ||
+  { echo "bare: cmake --install build after scripts/run.sh failed" >&2; exit 1; }
+echo "bare: cmake --install build --prefix ~/.local works after scripts/run.sh"
 
 start=$(date +%s)
 inside "scripts/test.sh" || { echo "bare: scripts/test.sh failed" >&2; exit 1; }

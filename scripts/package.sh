@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build-package}
-bash scripts/setup.sh
+bash scripts/setup.sh package
 werror=OFF
 [ "${CI:-}" = true ] && werror=ON
 # Debian's hardening and reproducibility flags, as a package build would use them.

@@ -6,7 +6,8 @@ bash scripts/setup.sh window
 # build/ is this command's alone, without the tests and benchmarks (they need more packages
 # and build into build-test/): nothing scripts/test.sh does or fails to do can break it.
 cmake -S . -B build -DTRIMBOL_BUILD_TESTS=OFF -DTRIMBOL_BUILD_BENCH=OFF >/dev/null
-cmake --build build -j"${JOBS:-$(nproc)}" --target trimbol trimbol-table trimbol-render trimbol-plot >/dev/null
+# Everything the install takes too (the man pages, the icons), so that cmake --install works.
+cmake --build build -j"${JOBS:-$(nproc)}" >/dev/null
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   cat >&2 <<'MSG'
 run.sh: there is no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).

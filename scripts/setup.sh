@@ -5,6 +5,7 @@
 #   setup.sh web      only what building, serving and testing the web page needs;
 #   setup.sh cross    only what the builds for other processors and their check need;
 #   setup.sh windows  only what building the Windows programs and testing them under wine need;
+#   setup.sh package  only what building and checking the Debian package needs;
 #   setup.sh bare     only what making a bare Debian 12 to run the README's commands in needs.
 set -euo pipefail
 
@@ -13,18 +14,20 @@ window=(
   qt6-base-dev libqt6opengl6-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   qt6-charts-dev qt6-svg-dev qt6-wayland fonts-dejavu-core librsvg2-bin
 )
+# The Debian package and its checks (scripts/package.sh, scripts/package_test.sh).
+package=("${window[@]}" dpkg-dev fakeroot lintian desktop-file-utils appstream man-db)
 everything=(
-  "${window[@]}"
+  "${package[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev nlohmann-json3-dev
   poppler-utils libxml2-utils qt6-gtk-platformtheme
   xvfb xauth fonts-liberation x11-utils
   weston openbox
-  dpkg-dev fakeroot lintian desktop-file-utils appstream man-db xdotool
+  xdotool
   chromium bsdutils
   freeglut3-dev clang libclang-rt-14-dev valgrind clang-format
 )
-# The web page: emscripten builds it, esbuild joins its script, python serves it, chromium, firefox-esr and WebKit (with
-# npm's drivers) test it.
+# The web page: emscripten builds it, esbuild joins its script, python serves it, chromium,
+# firefox-esr and WebKit (with npm's drivers) test it.
 # node and npm count where they are found, from whichever package gave them.
 web=(cmake make emscripten esbuild python3 chromium firefox-esr webkit2gtk-driver xvfb xauth librsvg2-bin)
 command -v node >/dev/null || web+=(nodejs)
@@ -47,12 +50,13 @@ windows=(cmake make zip g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix nsis
 bare=(debootstrap git)
 case "${1:-all}" in
   bare) packages=("${bare[@]}") ;;
+  package) packages=("${package[@]}") ;;
   window) packages=("${window[@]}") ;;
   windows) packages=("${windows[@]}") ;;
   web) packages=("${web[@]}") ;;
   cross) packages=("${cross[@]}") ;;
   all) packages=("${everything[@]}") ;;
-  *) echo "setup: usage: setup.sh [window|web|cross|windows|bare]" >&2; exit 2 ;;
+  *) echo "setup: usage: setup.sh [window|web|cross|windows|package|bare]" >&2; exit 2 ;;
 esac
 
 missing=()
