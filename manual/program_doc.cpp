@@ -254,7 +254,8 @@ const ProgramDoc& RenderDoc() {
       "error says so; the picture is still written.\n\n"
       "The picture is written beside its name and takes the name when it is complete; SIGINT, "
       "SIGTERM or SIGHUP on the way remove it. A name held by a device, a folder or a pipe is "
-      "never written to; a file it replaces keeps its mode.",
+      "never written to; a file it replaces keeps its mode, and a symbolic link keeps pointing at "
+      "the new picture (one that points at no file is refused).",
       options,
       kRenderExits,
       kRenderExamples,

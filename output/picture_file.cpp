@@ -106,6 +106,9 @@ bool PictureFile::Open() {
     }
   } else if (errno != ENOENT) {
     return Fail(std::strerror(errno));
+  } else if (struct stat link{}; lstat(path_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    // A link to nothing is not written through: the file it would make is one nobody chose here.
+    return Fail("it is a symbolic link to a file that does not exist; nothing was written");
   }
   const std::string hidden = Folder(target_) + "/." + BaseName(target_) + ".XXXXXX";
   if (hidden.size() >= sizeof gHiddenPath) return Fail(std::strerror(ENAMETOOLONG));

@@ -315,6 +315,19 @@ TEST_F(RenderProgramTest, AReplacedFileKeepsItsModeAndALinkKeepsPointing) {
   EXPECT_EQ(Files().size(), 3u) << "no hidden file is left";
 }
 
+TEST_F(RenderProgramTest, ALinkToNothingIsRefusedAndStaysAsItWas) {
+  fs::create_symlink("missing.svg", Path("dangling.svg"));
+  const ProgramRun run = Render("--output " + Path("dangling.svg"));
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.out.find("cannot write '" + Path("dangling.svg") +
+                         "': it is a symbolic link to a file that does not exist"),
+            std::string::npos)
+      << run.out;
+  EXPECT_TRUE(fs::is_symlink(Path("dangling.svg")));
+  EXPECT_FALSE(fs::exists(Path("missing.svg")));
+  EXPECT_EQ(Files().size(), 1u) << "no hidden file is left";
+}
+
 // Starts the program with its streams on /dev/null and the signals at their defaults.
 pid_t Spawn(const std::string& args) {
   std::vector<std::string> words{TRIMBOL_RENDER_PROGRAM};
