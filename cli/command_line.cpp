@@ -167,11 +167,8 @@ Reading<PictureSize> ReadSize(std::string_view flag, std::string_view text, int 
 }
 
 Reading<double> ReadNumberIn(std::string_view flag, NumberRange range, std::string_view text) {
-  double value = 0.0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  // NaN fails both comparisons.
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
-      !(value >= range.min && value <= range.max)) {
+  const std::optional<double> value = ReadNumber(text, range);
+  if (!value) {
     std::string wrong(flag);
     wrong.append(" needs a number from ")
         .append(range.text)
@@ -180,7 +177,7 @@ Reading<double> ReadNumberIn(std::string_view flag, NumberRange range, std::stri
         .append("'");
     return Reading<double>::Wrong(wrong);
   }
-  return {value, {}};
+  return {*value, {}};
 }
 
 std::string Extension(std::string_view path) {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <charconv>
+#include <cstdlib>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -49,6 +51,42 @@ struct NumberRange {
   const char* text;  // as --help and the messages write it
 };
 inline constexpr NumberRange kCrankSpeeds{1e-100, 1e100, "1e-100 to 1e100"};
+
+// A number in decimal ("1500", "2.5", "1e3", no sign "+", no spaces) within the range, as --rpm
+// takes it. The WebAssembly build's C++ library reads no double: there (and in a test that asks
+// for it) the text is checked to be one from_chars reads and read by the C library's strtod,
+// exact in musl and glibc.
+inline std::optional<double> ReadNumber(std::string_view text, NumberRange range) {
+  double value = 0.0;
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L && \
+    !defined(TRIMBOL_NO_DOUBLE_FROM_CHARS)
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+#else
+  std::size_t i = text.starts_with('-') ? 1 : 0;
+  const auto digits = [&] {
+    const std::size_t from = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    return i - from;
+  };
+  std::size_t mantissa = digits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return std::nullopt;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (digits() == 0) return std::nullopt;
+  }
+  if (i != text.size()) return std::nullopt;
+  value = std::strtod(std::string(text).c_str(), nullptr);
+#endif
+  // NaN fails both comparisons.
+  if (!(value >= range.min && value <= range.max)) return std::nullopt;
+  return value;
+}
 
 // A crank speed handed over as a number: 0 for none (derivatives by Fi), or one --rpm takes.
 constexpr bool TakesCrankSpeed(double rpm) {

@@ -125,15 +125,26 @@ EMSCRIPTEN_KEEPALIVE const char* trimbol_vertex_layout() {
   return trimbol::web::VertexLayoutJson();
 }
 
+// A crank speed as --rpm takes it, or -1 for a text it refuses.
+EMSCRIPTEN_KEEPALIVE double trimbol_analysis_read_rpm(const char* text) {
+  return trimbol::ReadNumber(text, trimbol::kCrankSpeeds).value_or(-1.0);
+}
+
 // The ranges the analysis takes, from the programs' own limits.
 EMSCRIPTEN_KEEPALIVE const char* trimbol_analysis_limits() {
+  // The crank speeds as the shortest texts that read back as them ("1e-100", not "0.000000").
+  const auto shortest = [](double x) {
+    std::string text;
+    trimbol::AppendShortest(text, x);
+    return text;
+  };
   static const std::string limits =
       "{\"tableTicks\":{\"min\":" + std::to_string(trimbol::kTableTicks.min) +
       ",\"max\":" + std::to_string(trimbol::kTableTicks.max) +
       "},\"chartTicks\":{\"min\":" + std::to_string(trimbol::kPictureTicks.min) +
       ",\"max\":" + std::to_string(trimbol::kPictureTicks.max) +
-      "},\"rpm\":{\"min\":" + std::to_string(trimbol::kCrankSpeeds.min) +
-      ",\"max\":" + std::to_string(trimbol::kCrankSpeeds.max) +
+      "},\"rpm\":{\"min\":" + shortest(trimbol::kCrankSpeeds.min) +
+      ",\"max\":" + shortest(trimbol::kCrankSpeeds.max) +
       "},\"chartSide\":{\"min\":" + std::to_string(trimbol::kChartMinSide) +
       ",\"max\":" + std::to_string(trimbol::kChartMaxSide) +
       "},\"pictureSide\":{\"min\":1,\"max\":" + std::to_string(trimbol::kPictureMaxSide) +

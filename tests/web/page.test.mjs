@@ -64,6 +64,11 @@ async function open(url, options = {}, initScript = undefined) {
 }
 
 const labels = (page) => Promise.all(kLabelIds.map((id) => page.textContent(`#${id}`)));
+// Two frames on: what an input scheduled for the next frame has been done.
+const settled = (page) =>
+  page.evaluate(
+    () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))),
+  );
 const caption = (page) => page.textContent('#BitBtn2');
 
 // A real paste through the clipboard: what is pasted stands as it is.
@@ -807,6 +812,45 @@ describe("the analysis's files and curves", () => {
 });
 
 describe('the analysis on the page', () => {
+  test("the choices take what trimbol-table's --ticks and --rpm take, with one Russian message", async () => {
+    const { page, close } = await open('/index.html?L1=2&L1=3');
+    assert.equal(
+      await page.inputValue('#SpinEdit18'),
+      '3',
+      'a name given twice takes its last value',
+    );
+    await page.click('#Analysis > summary');
+    await page.waitForSelector('#TableView .tableRow');
+    const notice = () => page.textContent('#AnalysisNotice');
+    for (const ticks of ['0x10', ' 360 ', '+5', '1e3', '1000000001']) {
+      await page.fill('#AnalysisTicks', ticks);
+      await settled(page);
+      assert.equal(await notice(), 'Тактов: нужно целое число от 0 до 1000000000.', ticks);
+    }
+    await page.fill('#AnalysisTicks', '3');
+    for (const rpm of ['1e-101', '5e-324', '1e101', '0', '-60', ' 60', '0x10', 'abc']) {
+      await page.fill('#AnalysisRpm', rpm);
+      await settled(page);
+      assert.equal(
+        await notice(),
+        'Кривошип: нужно число об/мин от 1e-100 до 1e+100, или пусто.',
+        rpm,
+      );
+    }
+    // What the program takes is taken: the shown table is its table.
+    for (const rpm of ['1e-100', '60', '1e100']) {
+      await page.fill('#AnalysisRpm', rpm);
+      const table = execFileSync(tableProgram, ['--L1', '3', '--ticks', '3', '--rpm', rpm], {
+        encoding: 'utf8',
+      }).split('\n');
+      await settled(page);
+      assert.equal(await notice(), '', rpm);
+      assert.equal(await page.textContent('#TableView .tableHead'), table[0], rpm);
+      assert.equal(await page.textContent('#TableView .tableRow'), table[1], rpm);
+    }
+    await close();
+  });
+
   test('table, charts, summary and pictures follow the fields; the link round-trips', async () => {
     const { page, close } = await open('/index.html?L1=3&L2=2&ticks=400');
     assert.equal(await page.inputValue('#SpinEdit18'), '3');

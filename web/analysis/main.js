@@ -56,19 +56,17 @@ globalThis.trimbolAnalysis = (app) => {
   if (app.asked !== null && app.readTicks?.(app.asked) >= 0) ticksInput.value = app.asked;
 
   // The choices as trimbol-table's options take them; null with the reason told.
+  // Each text is read by the programs' own readers (--ticks, --rpm); the crank speed may be
+  // written with the decimal separator the page shows its values with.
   const choices = () => {
-    const ticks = Number(ticksInput.value.trim());
-    if (
-      !/^\d+$/.test(ticksInput.value.trim()) ||
-      ticks < limits.tableTicks.min ||
-      ticks > limits.tableTicks.max
-    ) {
+    const ticks = app.readTicks(ticksInput.value);
+    if (ticks < 0) {
       tell(`Тактов: нужно целое число от ${limits.tableTicks.min} до ${limits.tableTicks.max}.`);
       return null;
     }
-    const rpmText = rpmInput.value.trim().replace(',', '.');
-    const rpm = rpmText === '' ? 0 : Number(rpmText);
-    if (rpmText !== '' && !(rpm >= limits.rpm.min && rpm <= limits.rpm.max)) {
+    const rpmText = rpmInput.value.replace(app.separator, '.');
+    const rpm = rpmText === '' ? 0 : api.analysisReadRpm(rpmText);
+    if (rpm < 0) {
       tell(`Кривошип: нужно число об/мин от ${limits.rpm.min} до ${limits.rpm.max}, или пусто.`);
       return null;
     }

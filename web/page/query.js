@@ -11,16 +11,18 @@ export const readTicksWith = (api) => (text) => {
   }
 };
 
-// Each field's text is read by the field rule as if typed or pasted. The ?ticks= text, or null.
+// Each field's text is read by the field rule as if typed or pasted; a name given twice takes
+// its last value, as an option given twice does. The ?ticks= text, or null.
 export const applyAddress = ({ api, fields, runTicks, readTicks, say }) => {
   const query = new URLSearchParams(location.search);
+  const last = (name) => query.getAll(name).at(-1) ?? null;
   for (const [name, { input, field }] of fields.inputs) {
-    const value = query.get(name);
+    const value = last(name);
     if (value === null) continue;
     input.value = value;
     fields.sendField(field, value);
   }
-  const asked = query.get('ticks');
+  const asked = last('ticks');
   if (asked !== null) {
     const n = readTicks(asked);
     if (n >= 0) {
