@@ -748,19 +748,30 @@ describe("the analysis's files and curves", () => {
         }
       }
     }
+    // svg() and gif() take the same kinds of options, and refuse the same.
     const refused = await page.evaluate(async () => {
       const names = [];
-      for (const options of [{ width: 0 }, { width: 5000 }]) {
-        try {
-          await window.trimbolPage.gif(options);
-          names.push(null);
-        } catch (error) {
-          names.push(error.name);
+      for (const made of ['svg', 'gif']) {
+        for (const options of [
+          { width: 0 },
+          { width: 9000 },
+          { height: 1.5 },
+          { height: '100' },
+          { trace: 'no' },
+          { trace: 1 },
+        ]) {
+          try {
+            await window.trimbolPage[made](options);
+            names.push(null);
+          } catch (error) {
+            names.push(error.name);
+          }
         }
       }
       return names;
     });
-    assert.deepEqual(refused, ['RangeError', 'RangeError']);
+    const each = ['RangeError', 'RangeError', 'RangeError', 'RangeError', 'TypeError', 'TypeError'];
+    assert.deepEqual(refused, [...each, ...each]);
     await close();
   });
 
@@ -919,6 +930,15 @@ describe('the analysis on the page', () => {
       Number(await page.inputValue('#ChartTo')),
     ];
     assert.ok(from > 1 && to < 400 && from < to, `zoomed on ${from}..${to}`);
+    // A refused interval says why; the next one that is taken clears it.
+    await page.fill('#ChartFrom', '300');
+    await page.fill('#ChartTo', '200');
+    await page.click('#ChartZoom');
+    assert.match(await page.textContent('#AnalysisNotice'), /^Такты графика: /);
+    await page.fill('#ChartFrom', String(from));
+    await page.fill('#ChartTo', String(to));
+    await page.click('#ChartZoom');
+    assert.equal(await page.textContent('#AnalysisNotice'), '');
 
     await page.click('#SummaryTab');
     await page.waitForSelector('#SummaryTable tbody tr');

@@ -179,6 +179,7 @@ export const chartTab = (ctx) => {
       tell(`Такты графика: целые числа, с 1 по ${chartState.ticks}, первое меньше второго.`);
       return;
     }
+    tell('');
     chartState.first = first;
     chartState.last = last;
     drawChart();

@@ -74,12 +74,20 @@ export const picturesTab = (ctx) => {
   });
 
   // The panel's SVG as trimbol-render --output x.svg makes it.
+  // What svg() and gif() take: whole numbers within the ranges, a trace that is true or false.
+  const within = (n, { min, max }) => Number.isInteger(n) && n >= min && n <= max;
+  const takes = (kind, { ticks = limits.revolution, width, height, trace }, sides) => {
+    if (typeof trace !== 'boolean') throw new TypeError(`trace is true or false, not ${trace}`);
+    if (!within(ticks, limits.chartTicks) || !within(width, sides) || !within(height, sides))
+      throw new RangeError(`${kind} of ${ticks} ticks at ${width}x${height} is not made here`);
+  };
   const svg = ({
     ticks = limits.revolution,
     width = app.design.panel.rect[2],
     height = app.design.panel.rect[3],
     trace = false,
   } = {}) => {
+    takes('an SVG', { ticks, width, height, trace }, limits.pictureSide);
     syncFields();
     const made = api.pictureSvg(ticks, width, height, trace ? 1 : 0);
     if (made === null)
@@ -107,9 +115,10 @@ export const picturesTab = (ctx) => {
     onProgress = () => {},
   } = {}) => {
     if (making) return Promise.reject(new Error('a GIF is being made'));
-    const side = (n) => Number.isInteger(n) && n >= limits.gifSide.min && n <= limits.gifSide.max;
-    if (!side(width) || !side(height)) {
-      return Promise.reject(new RangeError(`a GIF of ${width}x${height} is not made here`));
+    try {
+      takes('a GIF', { width, height, trace }, limits.gifSide);
+    } catch (error) {
+      return Promise.reject(error);
     }
     const task = { width, height, trace, fields: app.fieldTexts(), separator: app.separator };
     let stop = () => {};
