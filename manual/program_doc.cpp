@@ -423,7 +423,7 @@ std::span<const ProgramDoc* const> AllProgramDocs() {
 
 std::string VersionText(const ProgramDoc& doc) {
   std::string text;
-  Append(text, doc.name, " ", kVersion, "\n");
+  Append(text, doc.name, " ", kVersion, "\n", kLicence, "\n");
   return text;
 }
 

@@ -42,8 +42,8 @@ version=$(dpkg-deb -f "$deb" Version)
 apt=(apt-get -o DPkg::Lock::Timeout=600 -y -qq)
 DEBIAN_FRONTEND=noninteractive "${apt[@]}" install "$deb" >/dev/null
 status=0
-[ "$(/usr/bin/trimbol-table --version)" = "trimbol-table $version" ] || status=1
-[ "$(env -u DISPLAY /usr/bin/trimbol --version)" = "trimbol $version" ] || status=1
+[ "$(/usr/bin/trimbol-table --version | head -n 1)" = "trimbol-table $version" ] || status=1
+[ "$(env -u DISPLAY /usr/bin/trimbol --version | head -n 1)" = "trimbol $version" ] || status=1
 man -w trimbol-table >/dev/null || status=1
 man -w trimbol-render >/dev/null || status=1
 /usr/bin/trimbol-render --ticks 3 --output "$work/frame.svg" || status=1

@@ -17,7 +17,8 @@ for arch in x86_64 i686; do
   rm -rf "$stage"
   mkdir -p "$stage"
   cp "$out/$arch/win32/trimbol.exe" "$out/$arch/cli/trimbol-table.exe" README.md "$stage/"
-  cp data/copyright "$stage/LICENSE.txt"
+  # Windows line ends, for every editor that opens it there.
+  sed 's/$/\r/' LICENSE >"$stage/LICENSE.txt"
   rm -f "$out/trimbol-$version-windows-$arch.zip"
   (cd "$stage" && zip -q -X "../../trimbol-$version-windows-$arch.zip" trimbol.exe trimbol-table.exe README.md LICENSE.txt)
   makensis -V2 -DARCH="$arch" -DVERSION="$version" -DSOURCE="$PWD/$stage" \

@@ -17,6 +17,10 @@ SetCompressor /SOLID lzma
 ShowInstDetails nevershow
 ShowUninstDetails nevershow
 
+; The licence is shown, not to be agreed to: it asks nothing of who uses the program.
+LicenseData "${SOURCE}\LICENSE.txt"
+LicenseText "Тримбол — свободная программа: её лицензия разрешает использовать, копировать, изменять и раздавать её." "Далее >"
+Page license
 Page directory
 Page instfiles
 UninstPage uninstConfirm

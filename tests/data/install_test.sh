@@ -21,8 +21,12 @@ for f in bin/trimbol bin/trimbol-table bin/trimbol-render bin/trimbol-plot share
     share/doc/trimbol/copyright; do
   [ -f "$root/usr/$f" ] || fail "not installed: $f"
 done
-[ "$("$bin/trimbol-table" --version)" = "trimbol-table $version" ] || fail "trimbol-table --version"
-[ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$bin/trimbol" --version)" = "trimbol $version" ] ||
+grep -q '^MIT License$' "$root/usr/share/doc/trimbol/copyright" || fail "the copyright file has no licence"
+# --version: the version, then the licence.
+licence="MIT License: free to use, copy, change and share; its text comes with the program."
+[ "$("$bin/trimbol-table" --version)" = "trimbol-table $version"$'\n'"$licence" ] ||
+  fail "trimbol-table --version"
+[ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$bin/trimbol" --version)" = "trimbol $version"$'\n'"$licence" ] ||
   fail "trimbol --version needs no display"
 rows=$("$bin/trimbol-table" --ticks 3 | wc -l)
 [ "$rows" = 4 ] || fail "a table of 3 ticks has $rows lines, not 4"

@@ -73,17 +73,24 @@ TEST(ProgramDocTest, ThePictureProgramsTakeEveryDocumentedOptionAndNoOther) {
     }
     EXPECT_EQ(run("--frames 3 --output " + program.output), 2) << program.doc.name;
     EXPECT_EQ(testing_program::RunCommand(testing_program::Quoted(program.path) + " --version").out,
-              std::string(program.doc.name) + " " + TRIMBOL_PROJECT_VERSION + "\n");
+              VersionText(program.doc));
     std::remove(program.output.c_str());
   }
 }
 #endif
 
-TEST(ProgramDocTest, VersionIsTheProjectsVersion) {
+TEST(ProgramDocTest, VersionIsTheProjectsVersionThenTheLicence) {
   std::string out;
   ASSERT_EQ(RunTable("--version", &out), 0);
-  EXPECT_EQ(out, std::string("trimbol-table ") + TRIMBOL_PROJECT_VERSION + "\n");
+  EXPECT_EQ(out, std::string("trimbol-table ") + TRIMBOL_PROJECT_VERSION + "\n" +
+                     std::string(kLicence) + "\n");
   EXPECT_EQ(kVersion, TRIMBOL_PROJECT_VERSION);
+  // The licence named is the one whose text the project carries.
+  std::ifstream licenceFile(TRIMBOL_LICENSE);
+  std::string title;
+  ASSERT_TRUE(std::getline(licenceFile, title));
+  EXPECT_EQ(kLicence.substr(0, title.size()), title);
+  EXPECT_EQ(kLicence.substr(title.size(), 1), ":");
 }
 
 TEST(ProgramDocTest, HelpAndManPageNameEveryOptionAndExitCode) {

@@ -1109,6 +1109,7 @@ describe('what breaks pages', () => {
     assert.deepEqual(
       keys,
       [
+        '/LICENSE.txt',
         '/app.js',
         '/icon.svg',
         '/index.html',
@@ -1119,6 +1120,18 @@ describe('what breaks pages', () => {
       ],
       "the window's files; the analysis's once opened",
     );
+    await close();
+  });
+
+  test('the footer names the licence and links to its text', async () => {
+    const { page, close } = await open('/index.html');
+    assert.match(await page.textContent('#Licence'), /лицензия MIT/);
+    const href = await page.getAttribute('#Licence a', 'href');
+    const first = await page.evaluate(
+      async (address) => (await (await fetch(address)).text()).split('\n')[0],
+      href,
+    );
+    assert.equal(first, 'MIT License');
     await close();
   });
 });
