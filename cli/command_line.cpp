@@ -147,6 +147,7 @@ std::optional<ProgramExit> ReadCommandLine(int argc, const char* const* argv, co
                      std::to_string(tickRange.max) + ", not '" + std::string(value) + "'");
       }
       line.ticks = *ticks;
+      line.ticksGiven = true;
     }
   }
   return std::nullopt;

@@ -64,6 +64,7 @@ struct ProgramOption {
 struct CommandLine {
   ParameterTexts parameters = DesignParameterTexts();
   long long ticks = 0;
+  bool ticksGiven = false;  // --ticks was on the command line
   // What the reader noticed and the program goes on with, a line each for standard error: a
   // parameter text that is no integer, read as 0 as the window reads it.
   std::vector<std::string> notes;

@@ -110,7 +110,12 @@ std::vector<OptionDoc> TableOptions() {
        "figures are those of the exact solution, to 1e-12, also where the doubles lose digits "
        "near a limit. Where the mechanism can be assembled over part of the revolution only, "
        "the same for each range of crank angle where it can ('range 1 ...'); where nowhere, it "
-       "says so."});
+       "says so. Not with --ticks, --separator or --decimal."});
+  options.push_back(
+      {"--separator", "S", "The character between the cells: ',' (the default), ';' or 'tab'."});
+  options.push_back({"--decimal", "D",
+                     "The numbers' decimal mark: '.' (the default) or ',', as spreadsheets in "
+                     "locales that write a decimal comma read it; with --separator ';' or 'tab'."});
   AddInfoOptions(options);
   return options;
 }
@@ -176,8 +181,9 @@ constexpr ExitDoc kTableExits[] = {
     {0, "The table was written."},
     {1, "Standard output could not be written."},
     {2,
-     "An option was unknown, had no value, --ticks was not a whole number in range, or --rpm "
-     "was not a number in range."},
+     "An option was unknown, had no value, --ticks was not a whole number in range, --rpm "
+     "was not a number in range, --separator or --decimal was not one of its choices or both "
+     "were ',', or --summary came with --ticks, --separator or --decimal."},
 };
 
 constexpr ExampleDoc kTableExamples[] = {
@@ -187,6 +193,8 @@ constexpr ExampleDoc kTableExamples[] = {
      "The swing, stroke, dead centres and largest velocities of a revolution with L1 = 2."},
     {"trimbol-table --rpm 60",
      "One revolution with the angular velocities and accelerations at 60 revolutions a minute."},
+    {"trimbol-table --separator ';' --decimal ','",
+     "One revolution for a spreadsheet that reads a decimal comma."},
 };
 
 const ProgramDoc& TableDoc() {
@@ -196,7 +204,8 @@ const ProgramDoc& TableDoc() {
       "print the linkage's values tick by tick",
       "Runs the ticks of the Trimbol window from a fresh start and prints one CSV row per tick: "
       "the step (1..360), the texts of the labels Fi, Psi, Ksi, Tetta and Lt with a point as the "
-      "decimal separator, and the drawn pose in model units (Ax..S4y) as shortest round-trip "
+      "decimal separator (or the --decimal mark), and the drawn pose in model units (Ax..S4y) as "
+      "shortest round-trip "
       "decimals, NAN, INF or -INF.\n\n"
       "Each parameter T is a field text and is read as the window reads its fields: \"abc\" or "
       "\"1.5\" reads as 0 (with a warning on standard error naming the parameter and the text), "

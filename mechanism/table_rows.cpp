@@ -1,5 +1,7 @@
 #include "mechanism/table_rows.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "mechanism/derivatives.h"
@@ -7,25 +9,41 @@
 
 namespace trimbol {
 
+std::optional<std::string> TableFormatProblem(TableFormat format) {
+  const auto known = [](const auto& marks, char c) {
+    return std::any_of(std::begin(marks), std::end(marks),
+                       [c](const TableMark& m) { return m.mark == c; });
+  };
+  if (!known(kTableSeparators, format.separator)) return "not a separator the table takes";
+  if (!known(kTableDecimals, format.decimal)) return "not a decimal mark the table takes";
+  if (format.separator == format.decimal) {
+    return "a decimal comma needs another separator between the cells: ';' or a tab";
+  }
+  return std::nullopt;
+}
+
 // A crank speed asks for the derivatives, by time: first derivatives times omega, second
 // times omega^2.
-TableRows::TableRows(ParameterTexts parameters, bool derivatives, double rpm)
+TableRows::TableRows(ParameterTexts parameters, bool derivatives, double rpm, TableFormat format)
     : ticker_(std::move(parameters)),
       derivatives_(derivatives || rpm > 0.0),
       rpm_(rpm),
-      omega_(rpm > 0.0 ? CrankSpeed(rpm) : 1.0) {}
+      omega_(rpm > 0.0 ? CrankSpeed(rpm) : 1.0),
+      format_(format) {}
 
 std::string TableRows::Header() const {
   std::string row = "step";
-  for (const ValueInfo& value : kValues) row.append(",").append(value.name);
-  for (const char* point : {"A", "B", "C", "S1", "S2", "S3", "S4"}) {
-    row.append(",").append(point).append("x,").append(point).append("y");
+  const auto cell = [&](std::string_view name) { row.append(1, format_.separator).append(name); };
+  for (const ValueInfo& value : kValues) cell(value.name);
+  for (const std::string_view point : {"A", "B", "C", "S1", "S2", "S3", "S4"}) {
+    cell(std::string(point) + "x");
+    cell(std::string(point) + "y");
   }
   if (derivatives_) {
     const DerivativeVariable by = rpm_ > 0.0 ? DerivativeVariable::Time : DerivativeVariable::Fi;
     for (const int order : kDerivativeOrders) {
       for (const ValueLabel label : kDerivedValues) {
-        row.append(",").append(DerivativeName(Value(label).name, order, by));
+        cell(DerivativeName(Value(label).name, order, by));
       }
     }
   }
@@ -36,15 +54,19 @@ std::string TableRows::Header() const {
 void TableRows::AppendRow(std::string& row) {
   const DrawnPose pose = ticker_.Tick();
   row += std::to_string(ticker_.State().StepCounter);
+  // A number's only point is its decimal mark: "NAN", "INF" and exponents have none.
+  const auto number = [&](const auto& append) {
+    row += format_.separator;
+    const std::size_t from = row.size();
+    append();
+    if (format_.decimal != '.') std::replace(row.begin() + from, row.end(), '.', format_.decimal);
+  };
   for (const ValueLabel label : kValueLabels) {
-    row += ',';
-    row += ticker_.Io().Label(label);
+    number([&] { row += ticker_.Io().Label(label); });
   }
   for (const Vec2 p : {pose.A, pose.B, pose.C, pose.S1, pose.S2, pose.S3, pose.S4}) {
-    row += ',';
-    AppendShortest(row, p.x);
-    row += ',';
-    AppendShortest(row, p.y);
+    number([&] { AppendShortest(row, p.x); });
+    number([&] { AppendShortest(row, p.y); });
   }
   if (derivatives_) {
     const StepDerivatives d =
@@ -52,8 +74,7 @@ void TableRows::AppendRow(std::string& row) {
     for (const int order : kDerivativeOrders) {
       for (const ValueLabel label : kDerivedValues) {
         const Dual2 v = DerivativesOf(d, label);
-        row += ',';
-        AppendShortest(row, order == 1 ? v.d * omega_ : v.dd * (omega_ * omega_));
+        number([&] { AppendShortest(row, order == 1 ? v.d * omega_ : v.dd * (omega_ * omega_)); });
       }
     }
   }

@@ -73,8 +73,8 @@ class Page final : public trimbol::TickIo {
   int Step() const { return state_.StepCounter; }
 
   // trimbol-table's rows for the fields as they read, from a fresh start.
-  trimbol::TableRows Table(bool derivatives, double rpm) const {
-    return trimbol::TableRows(fields_, derivatives, rpm);
+  trimbol::TableRows Table(bool derivatives, double rpm, trimbol::TableFormat format) const {
+    return trimbol::TableRows(fields_, derivatives, rpm, format);
   }
 
   const trimbol::ParameterTexts& Fields() const { return fields_; }
@@ -226,10 +226,17 @@ EMSCRIPTEN_KEEPALIVE const char* trimbol_summary(double rpm) {
 }
 
 // trimbol-table's header for the fields' parameters, the rows to follow from
-// trimbol_table_rows; null for an rpm --rpm does not take.
-EMSCRIPTEN_KEEPALIVE const char* trimbol_table_begin(int derivatives, double rpm) {
-  if (!trimbol::TakesCrankSpeed(rpm)) return nullptr;
-  table.emplace(page->Table(derivatives != 0, rpm));
+// trimbol_table_rows, the cells between separator and with the decimal mark given as character
+// codes (as --separator and --decimal take them); null for an rpm --rpm does not take or a
+// format they refuse.
+EMSCRIPTEN_KEEPALIVE const char* trimbol_table_begin(int derivatives, double rpm, int separator,
+                                                     int decimal) {
+  const trimbol::TableFormat format{static_cast<char>(separator), static_cast<char>(decimal)};
+  if (!trimbol::TakesCrankSpeed(rpm) || separator != format.separator ||
+      decimal != format.decimal || trimbol::TableFormatProblem(format)) {
+    return nullptr;
+  }
+  table.emplace(page->Table(derivatives != 0, rpm, format));
   tableText = table->Header();
   return tableText.c_str();
 }

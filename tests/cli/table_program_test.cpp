@@ -122,6 +122,60 @@ TEST(TableProgramTest, APlainTableHasTheRecordedBytes) {
   EXPECT_EQ(RunTable("").out, want.str());
 }
 
+// The default table with each comma between cells made the separator and each point the
+// decimal mark: what a spreadsheet of a decimal-comma locale must read back to the same numbers.
+std::string Reformatted(const std::string& table, char separator, char decimal) {
+  std::string out = table;
+  for (char& c : out) {
+    if (c == ',')
+      c = separator;
+    else if (c == '.')
+      c = decimal;
+  }
+  return out;
+}
+
+TEST(TableProgramTest, SeparatorAndDecimalMarkChangeOnlyThoseCharacters) {
+  const std::string args = "--ticks 40 --L4 0 --rpm 1e-30";  // NAN and exponents too
+  const std::string plain = RunTable(args).out;
+  ASSERT_NE(plain.find("NAN"), std::string::npos);
+  ASSERT_NE(plain.find("e-"), std::string::npos);
+  const struct {
+    const char* options;
+    char separator;
+    char decimal;
+  } cases[] = {
+      {"--separator ';'", ';', '.'},
+      {"--separator tab", '\t', '.'},
+      {"--separator \"$(printf '\\t')\"", '\t', '.'},
+      {"--separator ';' --decimal ,", ';', ','},
+      {"--decimal=, --separator=tab", '\t', ','},
+      {"--separator , --decimal .", ',', '.'},
+  };
+  for (const auto& c : cases) {
+    const TableRun run = RunTable(args + " " + c.options, true);
+    EXPECT_EQ(run.exitCode, 0) << c.options;
+    EXPECT_EQ(run.out, Reformatted(plain, c.separator, c.decimal)) << c.options;
+  }
+}
+
+TEST(TableProgramTest, AFormatThatCannotBeReadBackOrHasNoUseIsRefused) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"--decimal ,", "a decimal comma needs another separator between the cells"},
+      {"--separator , --decimal ,", "a decimal comma needs another separator between the cells"},
+      {"--separator '|'", "--separator takes ',', ';', 'tab', not '|'"},
+      {"--decimal ';'", "--decimal takes '.', ',', not ';'"},
+      {"--summary --separator ';'", "are for the rows, not --summary"},
+      {"--summary --ticks 720", "are for the rows, not --summary"},
+  };
+  for (const auto& [args, message] : cases) {
+    const TableRun run = RunTable(args, true);
+    EXPECT_EQ(run.exitCode, 2) << args;
+    EXPECT_NE(run.out.find(message), std::string::npos) << args << ": " << run.out;
+    EXPECT_EQ(run.out.find("step"), std::string::npos) << args;
+  }
+}
+
 constexpr const char* kDerivativeNames[] = {"dPsi",  "dKsi",  "dTetta",  "dLt",
                                             "d2Psi", "d2Ksi", "d2Tetta", "d2Lt"};
 

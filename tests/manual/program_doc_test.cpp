@@ -39,7 +39,9 @@ TEST(ProgramDocTest, TheTableProgramTakesEveryDocumentedOptionAndNoOther) {
     if (option.argument.empty()) {
       EXPECT_EQ(RunTable(flag), 0) << flag;
     } else {
-      EXPECT_EQ(RunTable(flag + " 3 --ticks 0"), 0) << flag;
+      // A value each option takes: a cell separator takes no number.
+      const std::string value = flag == "--separator" ? " ';'" : flag == "--decimal" ? " ." : " 3";
+      EXPECT_EQ(RunTable(flag + value + " --ticks 0"), 0) << flag;
     }
   }
   EXPECT_EQ(RunTable("--scale 3"), 2) << "an option the table does not document";

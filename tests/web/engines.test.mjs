@@ -234,7 +234,8 @@ for (const name of wanted) {
           for (let i = 0; i < 100 && !document.querySelector('#TableView .tableRow'); ++i) {
             await new Promise((done) => setTimeout(done, 100));
           }
-          return document.querySelector('#TableView .tableRow')?.textContent;
+          const row = document.querySelector('#TableView .tableRow');
+          return row && [...row.children].map((cell) => cell.textContent).join(',');
         });
         // The table shown has no derivatives unless asked for: trimbol-table's plain rows.
         const plain = execFileSync(tableProgram, options, { encoding: 'utf8' }).split('\n');

@@ -590,6 +590,11 @@ describe('the analysis', () => {
         [{ derivatives: true }, ['--derivatives']],
         [{ rpm: 90 }, ['--rpm', '90']],
         [{ ticks: 2500, derivatives: true }, ['--ticks', '2500', '--derivatives']],
+        [
+          { rpm: 90, separator: ';', decimal: ',' },
+          ['--rpm', '90', '--separator', ';', '--decimal', ','],
+        ],
+        [{ separator: '\t' }, ['--separator', 'tab']],
       ]) {
         const want = execFileSync(tableProgram, [...args, ...extra], {
           encoding: 'utf8',
@@ -610,6 +615,17 @@ describe('the analysis', () => {
       }),
     );
     assert.deepEqual(refused, ['RangeError', 'RangeError', 'RangeError', 'RangeError']);
+    const refusedFormats = await page.evaluate(() =>
+      [{ decimal: ',' }, { separator: '|' }, { separator: ';;' }, { decimal: 0 }].map((format) => {
+        try {
+          window.trimbolPage.csv(format);
+          return null;
+        } catch (error) {
+          return error.name;
+        }
+      }),
+    );
+    assert.deepEqual(refusedFormats, ['RangeError', 'RangeError', 'RangeError', 'RangeError']);
     await close();
   });
 
@@ -856,8 +872,8 @@ describe('the analysis on the page', () => {
       }).split('\n');
       await settled(page);
       assert.equal(await notice(), '', rpm);
-      assert.equal(await page.textContent('#TableView .tableHead'), table[0], rpm);
-      assert.equal(await page.textContent('#TableView .tableRow'), table[1], rpm);
+      assert.equal(await rowText(page, '#TableView .tableHead'), table[0], rpm);
+      assert.equal(await rowText(page, '#TableView .tableRow'), table[1], rpm);
     }
     await close();
   });
@@ -874,15 +890,38 @@ describe('the analysis on the page', () => {
     })
       .trim()
       .split('\n');
-    assert.equal(await page.textContent('#TableView .tableHead'), table[0]);
-    assert.equal(await page.textContent('#TableView .tableRow'), table[1]);
+    assert.equal(await rowText(page, '#TableView .tableHead'), table[0]);
+    assert.equal(await rowText(page, '#TableView .tableRow'), table[1]);
+    // Aligned: each column's cells, the header's too, of one width, numbers to the right.
+    const columns = await page.$$eval('#TableView .tableHead, #TableView .tableRow', (rows) =>
+      rows
+        .filter((row) => !row.hidden)
+        .map((row) => [...row.children].map((cell) => cell.getBoundingClientRect().left)),
+    );
+    assert.ok(columns.length > 10);
+    for (const row of columns) assert.deepEqual(row, columns[0]);
+    // The CSV to download: as a spreadsheet in the page's Russian reads it, by default.
+    assert.equal(await page.inputValue('#CsvFormat'), '1');
+    const [download] = await Promise.all([
+      page.waitForEvent('download'),
+      page.click('#DownloadCsv'),
+    ]);
+    const downloaded = readFileSync(await download.path(), 'utf8');
+    assert.equal(
+      downloaded,
+      execFileSync(
+        tableProgram,
+        ['--L1', '3', '--L2', '2', '--ticks', '400', '--separator', ';', '--decimal', ','],
+        { encoding: 'utf8' },
+      ),
+    );
     await page.$eval('#TableView', (view) => {
       view.scrollTop = view.scrollHeight;
     });
     await page.waitForFunction(
       (last) =>
         [...document.querySelectorAll('#TableView .tableRow')].some(
-          (row) => !row.hidden && row.textContent === last,
+          (row) => !row.hidden && [...row.children].map((c) => c.textContent).join(',') === last,
         ),
       table[400],
     );
@@ -901,7 +940,7 @@ describe('the analysis on the page', () => {
     await page.waitForFunction(
       (want) =>
         [...document.querySelectorAll('#TableView .tableRow')].some(
-          (row) => !row.hidden && row.textContent === want,
+          (row) => !row.hidden && [...row.children].map((c) => c.textContent).join(',') === want,
         ),
       last,
     );
@@ -1135,6 +1174,10 @@ describe('what breaks pages', () => {
     await close();
   });
 });
+
+// A shown table row as the CSV line it stands for: its cells, comma-separated.
+const rowText = (page, selector) =>
+  page.$eval(selector, (row) => [...row.children].map((cell) => cell.textContent).join(','));
 
 const lineRuns = (page, x, y) => page.evaluate(lineRunsInPage, [x, y]);
 

@@ -8,6 +8,26 @@ export const tableTab = (ctx) => {
     { id: 'DownloadCsv', type: 'button', textContent: 'Скачать CSV' },
     tableButtons,
   );
+  // The file's cells and decimal mark: by default as a spreadsheet in the page's language
+  // reads them (a decimal comma needs ';' between the cells).
+  const kFormats = [
+    { text: '«,» между ячейками, точка в числах', separator: ',', decimal: '.' },
+    { text: '«;» между ячейками, запятая в числах', separator: ';', decimal: ',' },
+    { text: 'табуляция между ячейками, запятая в числах', separator: '\t', decimal: ',' },
+    { text: '«;» между ячейками, точка в числах', separator: ';', decimal: '.' },
+    { text: 'табуляция между ячейками, точка в числах', separator: '\t', decimal: '.' },
+  ];
+  const formatLabel = make('label', { htmlFor: 'CsvFormat', textContent: 'CSV:' }, tableButtons);
+  const formatInput = make('select', { id: 'CsvFormat' }, tableButtons);
+  formatLabel.after(formatInput);
+  for (const [i, format] of kFormats.entries()) {
+    make('option', { value: String(i), textContent: format.text }, formatInput);
+  }
+  const pageDecimal =
+    new Intl.NumberFormat(document.documentElement.lang || undefined)
+      .formatToParts(1.5)
+      .find((part) => part.type === 'decimal')?.value ?? '.';
+  formatInput.value = pageDecimal === ',' ? '1' : '0';
   const tableView = make('div', { id: 'TableView', tabIndex: 0 }, tablePanel);
   tableView.setAttribute('aria-label', 'Таблица значений по тактам');
   const tableHead = make('div', { className: 'tableHead' }, tableView);
@@ -34,15 +54,36 @@ export const tableTab = (ctx) => {
       const line = tick <= tableRows ? api.tableViewRow(tick) : null;
       row.hidden = line === null;
       if (line === null) continue;
-      row.textContent = line;
+      cells(row, line);
       row.style.top = `${tableView.scrollTop + kRowPixels * (i + 1) - (space < kMaxSpace ? tableView.scrollTop % kRowPixels : 0)}px`;
+    }
+    align();
+  };
+  // Aligned columns: each cell as wide as its column's widest text seen so far, numbers to the
+  // right, so that digits stand under digits.
+  let widths = [];
+  const cells = (row, line) => {
+    const texts = line.split(',');
+    while (row.childElementCount < texts.length) make('span', { className: 'tableCell' }, row);
+    while (row.childElementCount > texts.length) row.lastElementChild.remove();
+    texts.forEach((text, i) => {
+      widths[i] = Math.max(widths[i] ?? 0, text.length);
+      row.children[i].textContent = text;
+    });
+  };
+  const align = () => {
+    for (const row of [tableHead, ...shownRows]) {
+      [...row.children].forEach((cell, i) => {
+        cell.style.width = `${(widths[i] ?? 0) + 2}ch`;
+      });
     }
   };
   tableView.addEventListener('scroll', () => requestAnimationFrame(drawRows));
   const showTable = (c) => {
     const header = api.tableView(c.ticks, c.derivatives ? 1 : 0, c.rpm);
     tableRows = c.ticks;
-    tableHead.textContent = header.trimEnd();
+    widths = [];
+    cells(tableHead, header.trimEnd());
     tableSpace.style.height = `${Math.min(tableRows * kRowPixels, kMaxSpace)}px`;
     drawRows();
   };
@@ -50,7 +91,11 @@ export const tableTab = (ctx) => {
     const c = choices();
     if (!c) return;
     try {
-      download('trimbol.csv', new Blob(csvPieces(c), { type: 'text/csv' }));
+      const { separator, decimal } = kFormats[Number(formatInput.value)];
+      download(
+        'trimbol.csv',
+        new Blob(csvPieces({ ...c, separator, decimal }), { type: 'text/csv' }),
+      );
     } catch (error) {
       tell(String(error.message));
     }

@@ -9,16 +9,32 @@ export const tableTexts = (api) => {
   };
 
   // trimbol-table's CSV for the fields' parameters: `ticks` rows from a fresh start (as
-  // --ticks takes them), with the derivatives, by time for a crank at rpm when rpm > 0.
+  // --ticks takes them), with the derivatives, by time for a crank at rpm when rpm > 0; the
+  // cells between `separator` with `decimal` as the decimal mark, as --separator and --decimal
+  // take them (',', ';' or '\t'; '.' or ',').
   const kRowsAPiece = 5000;
-  const csvPieces = ({ ticks = 360, derivatives = false, rpm = 0 } = {}, sink) => {
+  const csvPieces = (
+    { ticks = 360, derivatives = false, rpm = 0, separator = ',', decimal = '.' } = {},
+    sink,
+  ) => {
     const range = JSON.parse(api.ticksRange());
     if (!Number.isInteger(ticks) || ticks < range.min || ticks > range.max) {
       throw new RangeError(`ticks ${ticks} is outside what trimbol-table --ticks takes`);
     }
-    const header = api.tableBegin(derivatives || rpm > 0 ? 1 : 0, rpm);
-    if (header === null)
-      throw new RangeError(`rpm ${rpm} is outside what trimbol-table --rpm takes`);
+    const code = (mark) =>
+      typeof mark === 'string' && mark.length === 1 ? mark.charCodeAt(0) : -1;
+    const header = api.tableBegin(
+      derivatives || rpm > 0 ? 1 : 0,
+      rpm,
+      code(separator),
+      code(decimal),
+    );
+    if (header === null) {
+      throw new RangeError(
+        `rpm ${rpm}, separator ${JSON.stringify(separator)}, decimal ${JSON.stringify(decimal)}: ` +
+          'not what trimbol-table --rpm, --separator and --decimal take',
+      );
+    }
     sink(header);
     for (let done = 0; done < ticks; done += kRowsAPiece) {
       sink(api.tableRows(Math.min(kRowsAPiece, ticks - done)));
