@@ -6,5 +6,5 @@ bash scripts/setup.sh
 bash scripts/build.sh >/dev/null
 out=${1:-docs/window.png}
 mkdir -p "$(dirname "$out")"
-xvfb-run -a -s "-screen 0 1280x1024x24" build-test/tests/ui/trimbol_screenshot "$out" 100
+xvfb-run -a -s "-noreset -screen 0 1280x1024x24" build-test/tests/ui/trimbol_screenshot "$out" 100
 echo "wrote $out"

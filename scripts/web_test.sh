@@ -21,4 +21,4 @@ node --test tests/web/page.test.mjs
 # Firefox and WebKit draw WebGL only in a window: on a virtual display of their own, large
 # enough for the widest page the tests open. WebKit under LANG=C.UTF-8 reports the language
 # "C", which the page must survive.
-LANG=C.UTF-8 xvfb-run -a -s "-screen 0 1600x1200x24" node --test tests/web/engines.test.mjs
+LANG=C.UTF-8 xvfb-run -a -s "-noreset -screen 0 1600x1200x24" node --test tests/web/engines.test.mjs

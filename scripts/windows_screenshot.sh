@@ -29,7 +29,7 @@ import -window root "$work/screen.png"
 wine \$bin/trimbol-probe.exe exit
 wait \$program
 SHOT
-xvfb-run -a -s "-screen 0 1100x760x24" bash "$work/shoot.sh"
+xvfb-run -a -s "-noreset -screen 0 1100x760x24" bash "$work/shoot.sh"
 xvfb-run -a apitrace dump-images -o "$work/frame" "$work/run.trace" >/dev/null 2>&1
 last=$(ls "$work"/frame*.png | sort | tail -1)
 read -r x y width height <"$work/panel.txt"

@@ -32,7 +32,7 @@ if [ -z "${TRIMBOL_ON_DESKTOP_INNER:-}" ]; then
   options=(--screen "$screen" --scale "$scale")
   [ "$wm" = true ] && options+=(--wm)
   [ "$wayland" = true ] && options+=(--wayland)
-  exec xvfb-run -a -s "-screen 0 ${x_screen}x24" "$0" "${options[@]}" -- "$@"
+  exec xvfb-run -a -s "-noreset -screen 0 ${x_screen}x24" "$0" "${options[@]}" -- "$@"
 fi
 unset TRIMBOL_ON_DESKTOP_INNER
 
