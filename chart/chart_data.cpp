@@ -40,8 +40,8 @@ std::string QuantityName(ChartQuantity q) {
   return DerivativeName(Value(q.label).name, q.order);
 }
 
-std::string QuantityUnit(ChartQuantity q) {
-  return DerivativeUnit(Value(q.label).unit, q.order, DerivativeVariable::Fi);
+std::string QuantityUnit(ChartQuantity q, DerivativeVariable by) {
+  return DerivativeUnit(Value(q.label).unit, q.order, by);
 }
 
 ChartData BuildChartData(const ParameterTexts& parameters, long long ticks,
@@ -53,17 +53,20 @@ ChartData BuildChartData(const ParameterTexts& parameters, long long ticks,
 
 namespace {
 
-double DerivativeOf(const StepDerivatives& d, ChartQuantity q) {
+// By Fi, or by time for a crank turning at omega: as the table computes them, digit for digit.
+double DerivativeOf(const StepDerivatives& d, ChartQuantity q, double omega) {
   const Dual2 v = DerivativesOf(d, q.label);
-  return q.order == 1 ? v.d : v.dd;
+  return q.order == 1 ? v.d * omega : v.dd * (omega * omega);
 }
 
 }  // namespace
 
 ChartData BuildChartData(const ParameterTexts& parameters, long long ticks,
-                         const std::vector<ChartQuantity>& quantities) {
+                         const std::vector<ChartQuantity>& quantities, double rpm) {
   ChartData data;
   data.ticks = ticks;
+  data.rpm = rpm > 0.0 ? rpm : 0.0;
+  const double omega = data.rpm > 0.0 ? CrankSpeed(data.rpm) : 1.0;
   const bool anyDerivative = std::any_of(quantities.begin(), quantities.end(),
                                          [](const ChartQuantity& q) { return q.order > 0; });
   for (const ChartQuantity q : quantities) {
@@ -79,8 +82,9 @@ ChartData BuildChartData(const ParameterTexts& parameters, long long ticks,
     }
     bool missing = false;
     for (ChartCurve& curve : data.curves) {
-      const double value = curve.order == 0 ? LabelNumber(ticker.Io().Label(curve.label))
-                                            : DerivativeOf(derivatives, {curve.label, curve.order});
+      const double value = curve.order == 0
+                               ? LabelNumber(ticker.Io().Label(curve.label))
+                               : DerivativeOf(derivatives, {curve.label, curve.order}, omega);
       curve.values.push_back(value);
       missing = missing || !std::isfinite(value);
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mechanism/animation_tick.h"
+#include "mechanism/derivatives.h"
 #include "mechanism/parameters.h"
 
 namespace trimbol {
@@ -22,8 +23,8 @@ struct ChartQuantity {
 bool HasDerivatives(ValueLabel label);
 // "Psi", "dPsi", "d2Lt".
 std::string QuantityName(ChartQuantity quantity);
-// The unit: "rad", "rad/rad", "model units/rad^2".
-std::string QuantityUnit(ChartQuantity quantity);
+// The unit: "rad", "rad/rad", "model units/rad^2"; by time "rad/s", "model units/s^2".
+std::string QuantityUnit(ChartQuantity quantity, DerivativeVariable by = DerivativeVariable::Fi);
 
 struct ChartCurve {
   ValueLabel label;
@@ -40,15 +41,18 @@ struct TickSpan {
 
 struct ChartData {
   long long ticks = 0;
+  // The crank's revolutions a minute when the derivatives are by time; 0 when by Fi.
+  double rpm = 0;
   std::vector<ChartCurve> curves;
   // Where some chosen value is not finite, in order.
   std::vector<TickSpan> gaps;
 };
 
 // Runs the ticks from a fresh start as the window does and reads each chosen label's text
-// back as a number, so a chart shows exactly what the labels and the table show.
+// back as a number, so a chart shows exactly what the labels and the table show. With a crank
+// speed (rpm > 0, in the range --rpm takes) the derivatives are by time, as the table's.
 ChartData BuildChartData(const ParameterTexts& parameters, long long ticks,
-                         const std::vector<ChartQuantity>& quantities);
+                         const std::vector<ChartQuantity>& quantities, double rpm = 0);
 // Derivatives are those of the step each tick solves, exact (dual numbers), NaN where the
 // value is not finite.
 ChartData BuildChartData(const ParameterTexts& parameters, long long ticks,

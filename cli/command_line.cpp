@@ -1,5 +1,11 @@
 #include "cli/command_line.h"
 
+#ifdef _WIN32
+#include <windows.h>
+// after windows.h
+#include <shellapi.h>
+#endif
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -153,16 +159,18 @@ std::optional<ProgramExit> ReadCommandLine(int argc, const char* const* argv, co
   return std::nullopt;
 }
 
-Reading<PictureSize> ReadSize(std::string_view flag, std::string_view text, int maxSide) {
+Reading<PictureSize> ReadSize(std::string_view flag, std::string_view text, int maxSide,
+                              int minSide) {
   const auto x = text.find('x');
   const std::optional<long long> width =
       x == std::string_view::npos ? std::nullopt : ReadWhole(text.substr(0, x));
   const std::optional<long long> height =
       x == std::string_view::npos ? std::nullopt : ReadWhole(text.substr(x + 1));
-  if (!width || !height || *width < 1 || *height < 1 || *width > maxSide || *height > maxSide) {
-    return Reading<PictureSize>::Wrong(std::string(flag) + " needs WIDTHxHEIGHT, each 1 to " +
-                                       std::to_string(maxSide) + ", not '" + std::string(text) +
-                                       "'");
+  if (!width || !height || *width < minSide || *height < minSide || *width > maxSide ||
+      *height > maxSide) {
+    return Reading<PictureSize>::Wrong(std::string(flag) + " needs WIDTHxHEIGHT, each " +
+                                       std::to_string(minSide) + " to " + std::to_string(maxSide) +
+                                       ", not '" + std::string(text) + "'");
   }
   return {PictureSize{static_cast<int>(*width), static_cast<int>(*height)}, {}};
 }
@@ -205,9 +213,9 @@ ProgramOption SwitchOption(std::string_view flag, bool* out) {
           }};
 }
 
-ProgramOption SizeOption(std::string_view flag, int maxSide, PictureSize* out) {
-  return {flag, true, [flag, maxSide, out](std::string_view value) -> Reading<Accepted> {
-            const Reading<PictureSize> size = ReadSize(flag, value, maxSide);
+ProgramOption SizeOption(std::string_view flag, int maxSide, PictureSize* out, int minSide) {
+  return {flag, true, [flag, maxSide, minSide, out](std::string_view value) -> Reading<Accepted> {
+            const Reading<PictureSize> size = ReadSize(flag, value, maxSide, minSide);
             if (!size) return Reading<Accepted>::Wrong(size.wrong);
             *out = *size;
             return {Accepted{}, {}};
@@ -243,6 +251,25 @@ Reading<std::size_t> ReadOutputKind(std::string_view path,
                                               .append(" made here");
   wrong.append("; use ").append(known);
   return Reading<std::size_t>::Wrong(wrong);
+}
+
+ProgramArguments::ProgramArguments(int argc, const char* const* argv) {
+#ifdef _WIN32
+  int count = 0;
+  if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+    for (int i = 0; i < count; ++i) {
+      const int n = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+      std::string text(static_cast<std::size_t>(std::max(n, 1) - 1), '\0');
+      WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, text.data(), n, nullptr, nullptr);
+      texts_.push_back(std::move(text));
+    }
+    LocalFree(wide);
+  }
+  if (texts_.empty()) texts_.assign(argv, argv + argc);
+#else
+  texts_.assign(argv, argv + argc);
+#endif
+  for (const std::string& text : texts_) pointers_.push_back(text.c_str());
 }
 
 }  // namespace trimbol

@@ -72,6 +72,19 @@ struct CommandLine {
 // Prints the command line's notes as warnings.
 void PrintNotes(const ProgramDoc& doc, const CommandLine& line);
 
+// The program's arguments in UTF-8: argv as it is, and on Windows the command line's own
+// UTF-16 text (argv there is in the code page, which cannot hold every title or name).
+class ProgramArguments {
+ public:
+  ProgramArguments(int argc, const char* const* argv);
+  int Count() const { return static_cast<int>(pointers_.size()); }
+  const char* const* Values() const { return pointers_.data(); }
+
+ private:
+  std::vector<std::string> texts_;
+  std::vector<const char*> pointers_;
+};
+
 // Reads the parameter options, --ticks, --help, --version and the program's own options;
 // a value follows its option or comes after '='. Returns how the program ends when it is
 // done (help or version: 0; a usage error: 2), nothing when it should run.
@@ -79,13 +92,14 @@ std::optional<ProgramExit> ReadCommandLine(int argc, const char* const* argv, co
                                            TickRange ticks, std::span<const ProgramOption> options,
                                            CommandLine& line);
 
-// "WxH" with whole numbers 1..maxSide.
+// "WxH" with whole numbers minSide..maxSide.
 struct PictureSize {
   int width;
   int height;
   friend bool operator==(const PictureSize&, const PictureSize&) = default;
 };
-Reading<PictureSize> ReadSize(std::string_view flag, std::string_view text, int maxSide);
+Reading<PictureSize> ReadSize(std::string_view flag, std::string_view text, int maxSide,
+                              int minSide = 1);
 
 // Equal but for the case of ASCII letters, as option values are compared.
 bool SameIgnoringCase(std::string_view a, std::string_view b);
@@ -99,7 +113,7 @@ Reading<double> ReadNumberIn(std::string_view flag, NumberRange range, std::stri
 // number within a range.
 ProgramOption TextOption(std::string_view flag, std::string* out);
 ProgramOption SwitchOption(std::string_view flag, bool* out);
-ProgramOption SizeOption(std::string_view flag, int maxSide, PictureSize* out);
+ProgramOption SizeOption(std::string_view flag, int maxSide, PictureSize* out, int minSide = 1);
 ProgramOption NumberOption(std::string_view flag, NumberRange range, double* out);
 
 // The file name's extension after the last '.', lower case; empty when it has none.

@@ -1,23 +1,31 @@
-// trimbol-plot: the values of a run against the crank step, as an SVG, PNG or PDF chart.
-#include <QApplication>
+// trimbol-plot: the values of a run against the crank step, as an SVG, PNG or PDF chart: the
+// banded SVG the page shows, drawn to PNG and PDF by Qt's SVG renderer, so all have one layout.
+#ifdef TRIMBOL_PLOT_DRAWS
 #include <QBuffer>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
-#include <QSvgGenerator>
+#include <QSvgRenderer>
+#endif
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "chart/chart_data.h"
-#include "chart/chart_view.h"
+#include "chart/chart_svg.h"
 #include "cli/command_line.h"
 #include "cli/value_list.h"
 #include "manual/program_doc.h"
 #include "mechanism/constants.h"
 #include "output/picture_file.h"
+#ifdef TRIMBOL_PLOT_DRAWS
 #include "output/png_image.h"
+#endif
 
 namespace {
 
@@ -29,7 +37,12 @@ constexpr trimbol::PictureSize kDefaultSize{trimbol::kChartWidth, trimbol::kChar
 constexpr int kPointsPerInch = 72;
 
 enum class Kind { Svg, Png, Pdf };
+#ifdef TRIMBOL_PLOT_DRAWS
 constexpr std::string_view kExtensions[] = {"svg", "png", "pdf"};  // in the order of Kind
+#else
+// Without Qt's renderer (the Windows build): the SVG alone.
+constexpr std::string_view kExtensions[] = {"svg"};
+#endif
 
 struct Request {
   trimbol::CommandLine line;
@@ -39,6 +52,7 @@ struct Request {
                                                 {trimbol::ValueLabel::Lt, 0}};
   trimbol::PictureSize size = kDefaultSize;
   std::optional<std::string> title;
+  double rpm = 0;  // the derivatives by time, for a crank at rpm revolutions a minute
   std::string output;
   Kind kind = Kind::Svg;
 };
@@ -47,6 +61,11 @@ const trimbol::ProgramDoc& Doc() {
   return trimbol::PlotProgramDoc();
 }
 
+int Failure(const std::string& message) {
+  return trimbol::Finish(trimbol::Failure(Doc(), message));
+}
+
+#ifdef TRIMBOL_PLOT_DRAWS
 // Qt's own notes when nothing is wrong are kept off standard error; its warnings are not.
 void QtMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
   if (type == QtDebugMsg || type == QtInfoMsg) return;
@@ -55,65 +74,97 @@ void QtMessage(QtMsgType type, const QMessageLogContext&, const QString& message
   trimbol::Note(Doc(), "Qt", message.toLocal8Bit().toStdString());
 }
 
-int Failure(const std::string& message) {
-  return trimbol::Finish(trimbol::Failure(Doc(), message));
+// The faces the chart's SVG names, in its order: DejaVu Sans has Cyrillic and Debian always has
+// it (fonts-dejavu-core).
+const QStringList kFontFamilies = {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
+                                   QStringLiteral("Arial")};
+
+// True when a font is found that draws the chart's letters: without one, text is boxes.
+bool FontDrawsText() {
+  QFont font;
+  font.setFamilies(kFontFamilies);
+  font.setPixelSize(static_cast<int>(trimbol::kChartTextPixels));
+  // With no font at all Qt still lists its generic names, but matches none of them to a file.
+  return !QFontInfo(font).family().isEmpty();
 }
 
-// False when the device cannot be painted on or the painting could not be finished.
-bool PaintChart(trimbol::RunChart& chart, QPaintDevice* device) {
+// The chart drawn over the device at its size: the shapes by Qt's SVG renderer, the texts by the
+// painter as text (Qt's renderer would outline them, and a PDF's text could not be selected),
+// at the places the SVG gives them. False when it could not be drawn.
+bool Draw(const trimbol::ChartDrawing& drawing, QPaintDevice* device,
+          const trimbol::PictureSize& size) {
+  QSvgRenderer svg(QByteArray(drawing.svg.data(), static_cast<qsizetype>(drawing.svg.size())));
+  if (!svg.isValid()) return false;
   QPainter painter;
   if (!painter.begin(device)) return false;
   painter.setRenderHint(QPainter::Antialiasing);
-  chart.Paint(painter);
+  svg.render(&painter, QRectF(0, 0, size.width, size.height));
+  for (const trimbol::ChartText& text : drawing.texts) {
+    QFont font;
+    font.setFamilies(kFontFamilies);
+    font.setPixelSize(static_cast<int>(text.pixels));
+    // No ligatures: "fi" stays two letters that a PDF reader finds and copies as typed.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    painter.setFont(font);
+    painter.setPen(QColor::fromRgb(text.rgb));
+    const QString shown = QString::fromStdString(text.text);
+    const double advance = QFontMetricsF(font, device).horizontalAdvance(shown);
+    const double x = text.anchor == trimbol::ChartText::Anchor::Start    ? text.x
+                     : text.anchor == trimbol::ChartText::Anchor::Middle ? text.x - advance / 2
+                                                                         : text.x - advance;
+    painter.drawText(QPointF(x, text.y), shown);
+  }
   return painter.end();
 }
 
-int Write(const Request& request, trimbol::RunChart& chart) {
-  trimbol::PictureFile file(request.output);
-  if (!file.Open()) return Failure(file.Error());
-  const QSize size(request.size.width, request.size.height);
-  const QString title = chart.ShownTitle();
-  QBuffer bytes;
-  bytes.open(QIODevice::WriteOnly);
-  bool painted = false;
+// The chart as PNG or PDF bytes, or nothing when it could not be drawn.
+std::optional<QByteArray> Drawn(const Request& request, const trimbol::ChartDrawing& drawing,
+                                const std::string& title) {
   if (request.kind == Kind::Png) {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(request.size.width, request.size.height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     std::string error;
-    const std::optional<QByteArray> png =
-        PaintChart(chart, &image) ? trimbol::EncodePng(image, &error) : std::nullopt;
-    painted = png.has_value();
-    if (painted) bytes.write(*png);
-  } else if (request.kind == Kind::Svg) {
-    QSvgGenerator svg;
-    svg.setOutputDevice(&bytes);
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setResolution(kPointsPerInch);
-    // Qt writes the document's title as it gets it: it must come as XML text.
-    svg.setTitle(title.toHtmlEscaped());
-    painted = PaintChart(chart, &svg);
-  } else {
+    return Draw(drawing, &image, request.size) ? trimbol::EncodePng(image, &error) : std::nullopt;
+  }
+  QBuffer bytes;
+  bytes.open(QIODevice::WriteOnly);
+  {
     QPdfWriter pdf(&bytes);
-    pdf.setPageSize(QPageSize(QSizeF(size), QPageSize::Point));
+    pdf.setPageSize(QPageSize(QSizeF(request.size.width, request.size.height), QPageSize::Point));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     pdf.setResolution(kPointsPerInch);
-    pdf.setTitle(title);
+    pdf.setTitle(QString::fromStdString(title));
     pdf.setCreator(QString::fromUtf8(Doc().name.data(), static_cast<qsizetype>(Doc().name.size())));
-    painted = PaintChart(chart, &pdf);
+    if (!Draw(drawing, &pdf, request.size)) return std::nullopt;
   }
-  if (!painted) return Failure("cannot draw the chart for '" + request.output + "'");
-  const QByteArray& data = bytes.data();
-  if (!file.Write(std::string_view(data.constData(), static_cast<std::size_t>(data.size()))) ||
-      !file.Commit()) {
-    return Failure(file.Error());
+  return bytes.data();
+}
+#endif
+
+int Write(const Request& request, const trimbol::ChartData& data, const std::string& title) {
+  trimbol::PictureFile file(request.output);
+  if (!file.Open()) return Failure(file.Error());
+  const trimbol::ChartView view{1, request.line.ticks, request.size.width, request.size.height};
+  const std::string svg = request.kind == Kind::Svg ? trimbol::ChartSvg(data, view, title) : "";
+  std::string_view bytes = svg;
+#ifdef TRIMBOL_PLOT_DRAWS
+  std::optional<QByteArray> drawn;
+  if (request.kind != Kind::Svg) {
+    drawn = Drawn(request, trimbol::ChartDrawingOf(data, view, title), title);
+    if (!drawn) return Failure("cannot draw the chart for '" + request.output + "'");
+    bytes = std::string_view(drawn->constData(), static_cast<std::size_t>(drawn->size()));
   }
+#else
+  static_cast<void>(title);
+#endif
+  if (!file.Write(bytes) || !file.Commit()) return Failure(file.Error());
   return kExitOk;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const trimbol::ProgramArguments arguments(argc, argv);
   Request request;
   const trimbol::ProgramOption options[] = {
       {"--values", true,
@@ -124,16 +175,18 @@ int main(int argc, char** argv) {
          request.values = *values;
          return {trimbol::Accepted{}, {}};
        }},
-      trimbol::SizeOption("--size", trimbol::kPictureMaxSide, &request.size),
+      // Below the smallest, the bands have no room for their text.
+      trimbol::SizeOption("--size", trimbol::kChartMaxSide, &request.size, trimbol::kChartMinSide),
       {"--title", true,
        [&](std::string_view value) -> trimbol::Reading<trimbol::Accepted> {
          request.title = std::string(value);
          return {trimbol::Accepted{}, {}};
        }},
+      trimbol::NumberOption("--rpm", trimbol::kCrankSpeeds, &request.rpm),
       trimbol::TextOption("--output", &request.output),
   };
-  if (const auto exit = trimbol::ReadCommandLine(argc, argv, Doc(), trimbol::kPictureTicks, options,
-                                                 request.line)) {
+  if (const auto exit = trimbol::ReadCommandLine(arguments.Count(), arguments.Values(), Doc(),
+                                                 trimbol::kPictureTicks, options, request.line)) {
     return trimbol::Finish(*exit);
   }
   trimbol::PrintNotes(Doc(), request.line);
@@ -141,25 +194,36 @@ int main(int argc, char** argv) {
   if (!kind) return trimbol::Finish(trimbol::UsageError(Doc(), kind.wrong));
   request.kind = static_cast<Kind>(*kind);
 
-  // Qt's offscreen platform: no display is needed and no window is ever opened. The desktop's
-  // theme, style and plugins are for windows; a theme that wants a display would stop Qt.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  for (const char* name : {"QT_QPA_PLATFORMTHEME", "QT_QPA_PLATFORM_PLUGIN_PATH",
-                           "QT_QPA_GENERIC_PLUGINS", "QT_STYLE_OVERRIDE", "QT_PLUGIN_PATH"}) {
-    qunsetenv(name);
-  }
-  qInstallMessageHandler(QtMessage);
-  int qtArgc = 1;
-  QApplication app(qtArgc, argv);
-  if (!trimbol::ChartFontDrawsText()) {
-    trimbol::Note(Doc(), "warning",
-                  "no font was found to draw the chart's text with (fontconfig finds none); its "
-                  "text will show as boxes");
-  }
-  const trimbol::ChartData data =
-      trimbol::BuildChartData(request.line.parameters, request.line.ticks, request.values);
-  const QString title = QString::fromStdString(
+  const std::string title = trimbol::ShownText(
       request.title.value_or(trimbol::ParameterSummary(request.line.parameters)));
-  trimbol::RunChart chart(data, title, QSizeF(request.size.width, request.size.height));
-  return Write(request, chart);
+  const int least = trimbol::ChartMinHeight(request.values.size(), !title.empty());
+  if (request.size.height < least) {
+    return trimbol::Finish(trimbol::UsageError(
+        Doc(), "a chart of " + std::to_string(request.values.size()) + " values needs --size " +
+                   std::to_string(request.size.width) + "x" + std::to_string(least) +
+                   " at least: make it taller or chart fewer values"));
+  }
+  const trimbol::ChartData data = trimbol::BuildChartData(
+      request.line.parameters, request.line.ticks, request.values, request.rpm);
+#ifdef TRIMBOL_PLOT_DRAWS
+  if (request.kind != Kind::Svg) {
+    // Qt's offscreen platform: no display is needed and no window is ever opened. The desktop's
+    // theme, style and plugins are for windows; a theme that wants a display would stop Qt.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    for (const char* name : {"QT_QPA_PLATFORMTHEME", "QT_QPA_PLATFORM_PLUGIN_PATH",
+                             "QT_QPA_GENERIC_PLUGINS", "QT_STYLE_OVERRIDE", "QT_PLUGIN_PATH"}) {
+      qunsetenv(name);
+    }
+    qInstallMessageHandler(QtMessage);
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+    if (!FontDrawsText()) {
+      trimbol::Note(Doc(), "warning",
+                    "no font was found to draw the chart's text with (fontconfig finds none); its "
+                    "text will show as boxes");
+    }
+    return Write(request, data, title);
+  }
+#endif
+  return Write(request, data, title);
 }

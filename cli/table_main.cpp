@@ -41,6 +41,7 @@ trimbol::ProgramOption MarkOption(std::string_view flag, std::span<const trimbol
 }  // namespace
 
 int main(int argc, char** argv) {
+  const trimbol::ProgramArguments arguments(argc, argv);
   trimbol::CommandLine line;
   bool derivatives = false;
   bool summary = false;
@@ -53,8 +54,9 @@ int main(int argc, char** argv) {
       MarkOption("--separator", trimbol::kTableSeparators, &format.separator),
       MarkOption("--decimal", trimbol::kTableDecimals, &format.decimal),
   };
-  if (const auto exit = trimbol::ReadCommandLine(argc, argv, trimbol::TableProgramDoc(),
-                                                 trimbol::kTableTicks, options, line)) {
+  if (const auto exit = trimbol::ReadCommandLine(arguments.Count(), arguments.Values(),
+                                                 trimbol::TableProgramDoc(), trimbol::kTableTicks,
+                                                 options, line)) {
     return trimbol::Finish(*exit);
   }
   const bool formatted = format != trimbol::TableFormat{};

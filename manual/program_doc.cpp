@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_svg.h"
 #include "manual/program_limits.h"
 #include "mechanism/parameters.h"
 #include "trimbol/version.h"
@@ -159,10 +160,18 @@ std::vector<OptionDoc> PlotOptions() {
                      Kept("Values to chart, comma-separated, of " + names +
                           " in any case (default Psi,Ksi,Tetta,Lt); dPsi, dKsi, dTetta, dLt and "
                           "d2Psi .. d2Lt are their derivatives by the crank angle Fi (exact, "
-                          "as trimbol-table --derivatives prints them), each order on an axis of "
-                          "its own with its unit, dashed and dotted in the value's colour.")});
+                          "as trimbol-table --derivatives prints them). Each curve has a band of "
+                          "its own with its axis and unit, its colour and its own dash pattern, "
+                          "named beside a piece of its line; the steps where a curve has no value "
+                          "are shaded and named.")});
+  options.push_back(
+      {"--rpm", "N",
+       Kept("The derivatives' bands by time for the crank turning steadily at N revolutions a "
+            "minute, " +
+            std::string(kCrankSpeeds.text) +
+            ", as trimbol-table --rpm gives them: rad/s and rad/s^2, model units/s and /s^2.")});
   options.push_back({"--size", "WxH",
-                     Kept("Chart size, 1 to " + Number(kPictureMaxSide) +
+                     Kept("Chart size, " + Number(kChartMinSide) + " to " + Number(kChartMaxSide) +
                           " each: pixels for PNG, points for SVG and PDF (default " +
                           Number(kChartWidth) + "x" + Number(kChartHeight) + ").")});
   options.push_back(
@@ -296,12 +305,15 @@ const ProgramDoc& PlotDoc() {
       "chart the linkage's values against the crank step",
       "Runs the ticks of the Trimbol window from a fresh start, as trimbol-table does, and charts "
       "the chosen values against the crank step in degrees (1 to N; past 360 the steps run on "
-      "into the next revolution). The angles share the left axis in radians; Lt, charted with "
-      "an angle, has the right axis in model units. The points are the numbers the window's "
-      "labels show.\n\n"
+      "into the next revolution), the chart the page's Графики shows: a band for each value, one "
+      "above the other, each with its own axis and unit. The points are the numbers the window's "
+      "labels show; an angle's curve breaks where it jumps by pi or more in one step (Tetta at "
+      "its quadrant change, an angle passing +-pi).\n\n"
       "Steps where a charted value is not finite (the mechanism cannot be assembled there) are "
-      "a gap in its curve, and their range is shaded with its first and last step written over "
-      "it. SVG and PDF are vector charts with their text as text. No display is needed and no "
+      "a gap in its curve, and their range is shaded across the bands, named above them with "
+      "the curves that have no value there and its first and last step; the other curves are "
+      "drawn through it. The PNG and PDF are the SVG drawn by Qt's SVG renderer, in one layout; "
+      "SVG and PDF are vector charts with their text as text. No display is needed and no "
       "window is opened.",
       options,
       kPlotExits,

@@ -1,6 +1,8 @@
 // Writing a picture file whole or not at all: the bytes go to a hidden file beside it, which
 // takes the file's name only once everything is written and flushed to the disk. Until then a
-// SIGINT, SIGTERM or SIGHUP removes the hidden file before the program ends by that signal.
+// SIGINT, SIGTERM or SIGHUP removes the hidden file before the program ends by that signal (on
+// POSIX; on Windows the hidden file goes when the program ends in any way it can clean up).
+// Names are UTF-8.
 #pragma once
 
 #include <sys/types.h>
@@ -39,8 +41,12 @@ class PictureFile {
   std::string path_;
   std::string target_;
   std::string temporary_;
+#ifdef _WIN32
+  void* handle_ = nullptr;  // the hidden file's HANDLE
+#else
   int fd_ = -1;
   mode_t mode_ = 0;
+#endif
   std::string error_;
 };
 

@@ -12,7 +12,7 @@ set -euo pipefail
 window=(
   cmake g++ make pkg-config
   qt6-base-dev libqt6opengl6-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
-  qt6-charts-dev qt6-svg-dev qt6-wayland fonts-dejavu-core librsvg2-bin
+  qt6-svg-dev qt6-wayland fonts-dejavu-core librsvg2-bin
 )
 # The Debian package and its checks (scripts/package.sh, scripts/package_test.sh).
 package=("${window[@]}" dpkg-dev fakeroot lintian desktop-file-utils appstream man-db)

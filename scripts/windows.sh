@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows programs for 64- and 32-bit Windows with mingw-w64 into build-windows/:
-# trimbol.exe and trimbol-table.exe for each, a zip and an installer each. Nothing of the
+# trimbol.exe, trimbol-table.exe and trimbol-plot.exe (SVG charts) for each, a zip and an
+# installer each. Nothing of the
 # native build is needed.
 #   windows.sh
 set -euo pipefail
@@ -12,16 +13,18 @@ for arch in x86_64 i686; do
   cmake -S . -B "$out/$arch" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw.cmake -DTRIMBOL_WINDOWS_ARCH="$arch" \
     -DCMAKE_BUILD_TYPE=Release \
     -DTRIMBOL_WERROR=ON >/dev/null
-  cmake --build "$out/$arch" -j"${JOBS:-$(nproc)}" --target trimbol trimbol-table trimbol-probe >/dev/null
+  cmake --build "$out/$arch" -j"${JOBS:-$(nproc)}" --target trimbol trimbol-table trimbol-plot trimbol-probe >/dev/null
   stage=$out/$arch/stage
   rm -rf "$stage"
   mkdir -p "$stage"
-  cp "$out/$arch/win32/trimbol.exe" "$out/$arch/cli/trimbol-table.exe" README.md "$stage/"
+  cp "$out/$arch/win32/trimbol.exe" "$out/$arch/cli/trimbol-table.exe" "$out/$arch/cli/trimbol-plot.exe" \
+    README.md "$stage/"
   # Windows line ends, for every editor that opens it there.
   sed 's/$/\r/' LICENSE >"$stage/LICENSE.txt"
   rm -f "$out/trimbol-$version-windows-$arch.zip"
-  (cd "$stage" && zip -q -X "../../trimbol-$version-windows-$arch.zip" trimbol.exe trimbol-table.exe README.md LICENSE.txt)
+  (cd "$stage" && zip -q -X "../../trimbol-$version-windows-$arch.zip" trimbol.exe trimbol-table.exe \
+    trimbol-plot.exe README.md LICENSE.txt)
   makensis -V2 -DARCH="$arch" -DVERSION="$version" -DSOURCE="$PWD/$stage" \
     -DOUTPUT="$PWD/$out/trimbol-$version-setup-$arch.exe" win32/installer.nsi >/dev/null
 done
-ls -l "$out"/*/win32/trimbol.exe "$out"/*/cli/trimbol-table.exe "$out"/*.zip "$out"/trimbol-*-setup-*.exe
+ls -l "$out"/*/win32/trimbol.exe "$out"/*/cli/trimbol-table.exe "$out"/*/cli/trimbol-plot.exe "$out"/*.zip "$out"/trimbol-*-setup-*.exe

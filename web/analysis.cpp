@@ -176,10 +176,12 @@ EMSCRIPTEN_KEEPALIVE const char* trimbol_table_view_row(double tick) {
   return view->Row(static_cast<long long>(tick)).c_str();
 }
 
-// The charts of ticks from a fresh start: the five values, with their derivatives by Fi when
-// asked. The number of curves, or -1 for a count trimbol-plot does not take.
-EMSCRIPTEN_KEEPALIVE int trimbol_chart(double ticks, int derivatives) {
-  if (!trimbol::TakesTickCount(ticks, trimbol::kPictureTicks)) return -1;
+// The charts of ticks from a fresh start: the five values, with their derivatives when asked,
+// by Fi, or by time for a crank at rpm when rpm > 0. The number of curves, or -1 for a count
+// or an rpm trimbol-plot does not take.
+EMSCRIPTEN_KEEPALIVE int trimbol_chart(double ticks, int derivatives, double rpm) {
+  if (!trimbol::TakesTickCount(ticks, trimbol::kPictureTicks) || !trimbol::TakesCrankSpeed(rpm))
+    return -1;
   std::vector<trimbol::ChartQuantity> quantities;
   for (const trimbol::ValueLabel label : trimbol::kValueLabels) quantities.push_back({label, 0});
   if (derivatives != 0) {
@@ -189,7 +191,7 @@ EMSCRIPTEN_KEEPALIVE int trimbol_chart(double ticks, int derivatives) {
       }
     }
   }
-  chart = trimbol::BuildChartData(PageFields(), static_cast<long long>(ticks), quantities);
+  chart = trimbol::BuildChartData(PageFields(), static_cast<long long>(ticks), quantities, rpm);
   return static_cast<int>(chart->curves.size());
 }
 
@@ -220,7 +222,9 @@ EMSCRIPTEN_KEEPALIVE const char* trimbol_chart_name(int curve) {
   }
   const trimbol::ChartCurve& c = chart->curves[static_cast<std::size_t>(curve)];
   return Hand(trimbol::QuantityName({c.label, c.order}) + ", " +
-              trimbol::QuantityUnit({c.label, c.order}));
+              trimbol::QuantityUnit({c.label, c.order}, chart->rpm > 0
+                                                            ? trimbol::DerivativeVariable::Time
+                                                            : trimbol::DerivativeVariable::Fi));
 }
 
 // A curve's value at a tick as a label shows it, with the page's separator.

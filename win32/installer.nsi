@@ -1,5 +1,5 @@
 ; Installs Тримбол for the current user (no administrator needed): the program, the table
-; program, the README and the licence, a Start-menu shortcut and an uninstaller. /S installs
+; and chart programs, the README and the licence, a Start-menu shortcut and an uninstaller. /S installs
 ; and uninstalls without a question.
 ;   makensis -DARCH=x86_64|i686 -DVERSION=1.0 -DSOURCE=folder -DOUTPUT=setup.exe installer.nsi
 Unicode true
@@ -30,6 +30,7 @@ Section
   SetOutPath "$INSTDIR"
   File "${SOURCE}\trimbol.exe"
   File "${SOURCE}\trimbol-table.exe"
+  File "${SOURCE}\trimbol-plot.exe"
   File "${SOURCE}\README.md"
   File "${SOURCE}\LICENSE.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -47,6 +48,7 @@ SectionEnd
 Section "Uninstall"
   Delete "$INSTDIR\trimbol.exe"
   Delete "$INSTDIR\trimbol-table.exe"
+  Delete "$INSTDIR\trimbol-plot.exe"
   Delete "$INSTDIR\README.md"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\uninstall.exe"

@@ -42,10 +42,9 @@ TEST(ChartSvgTest, EachCurveHasItsBandNameAndUnitAndTheGapIsShadedAcrossThem) {
   EXPECT_EQ(Count(svg, "data-curve=\""), 2);
   EXPECT_NE(svg.find(">Psi, rad</text>"), std::string::npos);
   EXPECT_NE(svg.find(">dLt, model units/rad</text>"), std::string::npos);
-  EXPECT_NE(svg.find("stroke-dasharray=\"6 3\""), std::string::npos)
-      << "a first derivative is dashed";
+  EXPECT_NE(svg.find("stroke-dasharray=\""), std::string::npos) << "the second curve is dashed";
   // One shaded range, and each curve in two runs around it.
-  EXPECT_EQ(Count(svg, "<rect x="), 1 + 2) << "the gap, then each band's frame";
+  EXPECT_EQ(Count(svg, "<rect x="), 1 + 2 * 2) << "the gap, then each band's frame and legend";
   EXPECT_EQ(Count(svg, "<polyline"), 4);
   EXPECT_NE(svg.find("data-first=\"1\" data-last=\"360\""), std::string::npos);
 }
@@ -58,12 +57,13 @@ TEST(ChartSvgTest, ABandWithNoValueInTheViewSaysSo) {
   EXPECT_EQ(Count(ChartSvg(Line(360, 100, 119), {105, 110, 600, 400}), ">нет значений</text>"), 2);
   const std::string outside = ChartSvg(Line(360, 100, 119), {200, 300, 600, 400});
   EXPECT_EQ(Count(outside, ">нет значений</text>"), 0);
-  EXPECT_EQ(Count(outside, "<rect x="), 2);
+  EXPECT_EQ(Count(outside, "<rect x="), 2 * 2);
 }
 
 TEST(ChartSvgTest, ALongRunKeepsAFewPointsAPixelColumnAndItsPeaks) {
   ChartData data = Line(100000, 1, 0);
-  data.curves[0].values[54321] = 1e9;  // one tick's peak
+  data.curves[0].label = ValueLabel::Lt;  // a length: a jump is its motion, not a wrap
+  data.curves[0].values[54321] = 1e9;     // one tick's peak
   const std::string svg = ChartSvg(data, {1, 100000, 1000, 600});
   const std::size_t first = svg.find("<polyline points=\"");
   const std::size_t end = svg.find('"', first + 18);
@@ -93,6 +93,87 @@ TEST(ChartSvgTest, SizesAndViewsOutsideTheLimitsAreBroughtWithinThem) {
                      std::to_string(kChartMaxSide) + "\""),
             std::string::npos);
   EXPECT_NE(svg.find("data-first=\"1\" data-last=\"10\""), std::string::npos);
+}
+
+TEST(ChartSvgTest, AnAnglesCurveBreaksWhereItWrapsAndLtsDoesNot) {
+  ChartData data;
+  data.ticks = 40;
+  data.curves.push_back({ValueLabel::Tetta, 0, {}});
+  data.curves.push_back({ValueLabel::Lt, 0, {}});
+  data.curves.push_back({ValueLabel::Psi, 0, {}});
+  for (long long t = 1; t <= 40; ++t) {
+    // Tetta jumps by pi at step 21, Psi passes pi and comes back at -pi, Lt jumps as far.
+    const double step = 0.01 * static_cast<double>(t);
+    data.curves[0].values.push_back(t <= 20 ? 1.4 + step : 1.4 + step - 3.141592653589793);
+    data.curves[1].values.push_back(t <= 20 ? step : step - 3.141592653589793);
+    data.curves[2].values.push_back(t <= 30 ? 2.9 + step : 2.9 + step - 6.283185307179586);
+  }
+  for (const int width : {1000, 200}) {  // a point a step, and many steps a pixel column
+    const std::string svg = ChartSvg(data, {1, 40, width, 600});
+    const auto band = [&](int i) {
+      const std::size_t from = svg.find("data-curve=\"" + std::to_string(i) + "\"");
+      return svg.substr(from, svg.find("</g>\n</g>", from) - from);
+    };
+    EXPECT_EQ(Count(band(0), "<polyline"), 2) << width;
+    EXPECT_EQ(Count(band(1), "<polyline"), 1) << width;
+    EXPECT_EQ(Count(band(2), "<polyline"), 2) << width;
+  }
+}
+
+TEST(ChartSvgTest, ARangeNamesTheCurvesWithNoValueAndTheOthersAreDrawnThroughIt) {
+  ChartData data = Line(100, 1, 0);
+  for (long long t = 21; t <= 39; ++t) data.curves[1].values[static_cast<std::size_t>(t - 1)] = NAN;
+  data.gaps.push_back({21, 39});
+  const std::string svg = ChartSvg(data, {1, 100, 1000, 600});
+  EXPECT_NE(svg.find(">dLt: нет значений на тактах 21–39</text>"), std::string::npos) << svg;
+  EXPECT_EQ(Count(svg, "<polyline"), 1 + 2) << "Psi whole, dLt around the range";
+  data.gaps = {{7, 7}};
+  data.curves[1].values.assign(100, 1.0);
+  data.curves[1].values[6] = INFINITY;
+  EXPECT_NE(ChartSvg(data, {1, 100, 1000, 600}).find(">dLt: нет значений на такте 7</text>"),
+            std::string::npos);
+  EXPECT_EQ(GapText(data, {7, 7}), "dLt: нет значений на такте 7");
+}
+
+TEST(ChartSvgTest, NumbersAlongAnAxisAreNeverMinusZero) {
+  ChartData data;
+  data.ticks = 360;
+  data.curves.push_back({ValueLabel::Ksi, 0, {}});
+  for (int t = 1; t <= 360; ++t) data.curves[0].values.push_back(std::sin(t * 0.0174532925) * 0.7);
+  const std::string svg = ChartSvg(data, {1, 360, 1000, 600});
+  EXPECT_NE(svg.find(">0</text>"), std::string::npos);
+  EXPECT_EQ(svg.find(">-0</text>"), std::string::npos);
+}
+
+TEST(ChartSvgTest, TheTitleIsTextAsTypedCutToTheWidthAndWholeAsTheDocumentsTitle) {
+  const ChartData data = Line(36, 1, 0);
+  EXPECT_EQ(ChartSvg(data, {1, 36, 600, 400}).find("<title>"), std::string::npos)
+      << "no title, none drawn";
+  const std::string svg = ChartSvg(data, {1, 36, 600, 400}, "L1 < L2 & <b>");
+  EXPECT_NE(svg.find("<title>L1 &lt; L2 &amp; &lt;b&gt;</title>"), std::string::npos);
+  EXPECT_NE(svg.find(">L1 &lt; L2 &amp; &lt;b&gt;</text>"), std::string::npos);
+  const std::string long_(3000, 'W');
+  const std::string cut = ChartSvg(data, {1, 36, 600, 400}, long_);
+  EXPECT_NE(cut.find("<title>" + long_ + "</title>"), std::string::npos);
+  const std::size_t drawn = cut.find("W\u2026</text>");
+  ASSERT_NE(drawn, std::string::npos);
+  EXPECT_LE(
+      ChartTextWidth(cut.substr(cut.rfind('>', drawn) + 1, drawn + 4 - cut.rfind('>', drawn) - 1),
+                     kChartTitlePixels),
+      600);
+}
+
+TEST(ChartSvgTest, ShownTextMakesControlsVisibleAndWhatNoDocumentHoldsAReplacement) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"L1 < L2", "L1 < L2"},
+      {"a\tb\x01\n\x7f", "a\u2409b\u2401\u240a\u2421"},
+      {"Тримбол «кривошип»", "Тримбол «кривошип»"},
+      {"\xc2\x85 \xef\xbf\xbe", "\ufffd \ufffd"},  // C1, U+FFFE
+      {"\xff\xc3(\xe0\x80\x80\xed\xa0\x80",
+       "\ufffd\ufffd(\ufffd\ufffd\ufffd\ufffd\ufffd\ufffd"},  // no UTF-8
+      {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},               // beyond the BMP stays
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(ShownText(text), shown) << text;
 }
 
 }  // namespace

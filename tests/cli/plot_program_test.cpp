@@ -1,26 +1,25 @@
-// trimbol-plot: its curves against the table program's rows, its shading against the steps
-// with no value, and its files read by real tools.
+// trimbol-plot: its curves against the table program's rows, the banded SVG it writes drawn to
+// PNG and PDF in one layout, its shading against the steps with no value, no text over another,
+// and its files read by real tools.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QAreaSeries>
+#include <QGuiApplication>
 #include <QImage>
-#include <QLegend>
-#include <QLineSeries>
-#include <QPainter>
-#include <QValueAxis>
+#include <QRegularExpression>
+#include <QSvgRenderer>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "chart/chart_data.h"
-#include "chart/chart_view.h"
+#include "chart/chart_svg.h"
 #include "tests/run_program.h"
 #include "tests/temp_folder.h"
 
@@ -31,7 +30,7 @@ namespace fs = std::filesystem;
 using testing_program::ProgramRun;
 using testing_program::Quoted;
 
-// The table program's value columns, read on their own: step -> {name -> value}.
+// The table program's columns by name, read on their own: step -> {name -> value}.
 using TableValues = std::map<long long, std::map<std::string, double>>;
 
 TableValues ReadTable(const std::string& args) {
@@ -39,17 +38,21 @@ TableValues ReadTable(const std::string& args) {
   EXPECT_EQ(run.exitCode, 0);
   std::istringstream lines(run.out);
   std::string line;
-  std::getline(lines, line);  // header
-  const char* const names[] = {"Fi", "Psi", "Ksi", "Tetta", "Lt"};
+  std::getline(lines, line);
+  std::vector<std::string> names;
+  {
+    std::istringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, ',');) names.push_back(cell);
+  }
   TableValues table;
   long long tick = 0;
   while (std::getline(lines, line)) {
     ++tick;
     std::istringstream cells(line);
     std::string cell;
-    std::getline(cells, cell, ',');  // the step counter, 1..360 again after 360
-    for (const char* name : names) {
-      std::getline(cells, cell, ',');
+    for (std::size_t i = 0; std::getline(cells, cell, ','); ++i) {
+      // The derivative columns by their chart names: dPsi/dFi -> dPsi, d2Lt/dt2 -> d2Lt.
+      const std::string name = names[i].substr(0, names[i].find('/'));
       table[tick][name] = std::strtod(cell.c_str(), nullptr);  // "NAN", "-INF" too
     }
   }
@@ -62,252 +65,48 @@ ParameterTexts Parameters(std::initializer_list<std::pair<ParameterField, const 
   return texts;
 }
 
-const std::vector<ValueLabel> kAllValues = {ValueLabel::Fi, ValueLabel::Psi, ValueLabel::Ksi,
-                                            ValueLabel::Tetta, ValueLabel::Lt};
+const std::vector<ChartQuantity> kEveryQuantity = {
+    {ValueLabel::Fi, 0}, {ValueLabel::Psi, 0}, {ValueLabel::Ksi, 0}, {ValueLabel::Tetta, 0},
+    {ValueLabel::Lt, 0}, {ValueLabel::Psi, 1}, {ValueLabel::Ksi, 1}, {ValueLabel::Tetta, 1},
+    {ValueLabel::Lt, 1}, {ValueLabel::Psi, 2}, {ValueLabel::Ksi, 2}, {ValueLabel::Tetta, 2},
+    {ValueLabel::Lt, 2}};
 
 struct ChartCase {
   const char* name;
   const char* tableArgs;
   ParameterTexts parameters;
   long long ticks;
+  double rpm;
 };
 
-std::vector<ChartCase> Cases() {
-  return {
-      {"start values", "--ticks 360", DesignParameterTexts(), 360},
-      {"gaps over two revolutions", "--ticks 720 --L1 3 --a1=-2",
-       Parameters({{ParameterField::L1, "3"}, {ParameterField::A1, "-2"}}), 720},
+TEST(PlotChartTest, CurvesArePointForPointTheTablesValuesAndDerivatives) {
+  const ChartCase cases[] = {
+      {"start values", "--ticks 360 --derivatives", DesignParameterTexts(), 360, 0},
+      {"gaps over two revolutions", "--ticks 720 --L1 3 --a1=-2 --derivatives",
+       Parameters({{ParameterField::L1, "3"}, {ParameterField::A1, "-2"}}), 720, 0},
+      {"by time", "--ticks 360 --L1 3 --a1=-2 --rpm 90",
+       Parameters({{ParameterField::L1, "3"}, {ParameterField::A1, "-2"}}), 360, 90},
   };
-}
-
-TEST(PlotChartTest, CurvesArePointForPointTheTablesValues) {
-  for (const ChartCase& c : Cases()) {
+  for (const ChartCase& c : cases) {
     SCOPED_TRACE(c.name);
     const TableValues table = ReadTable(c.tableArgs);
     ASSERT_EQ(static_cast<long long>(table.size()), c.ticks);
-    RunChart chart(BuildChartData(c.parameters, c.ticks, kAllValues), "t", QSizeF(1000, 600));
-    std::map<std::string, std::map<long long, double>> charted;
-    for (QAbstractSeries* series : chart.Chart()->series()) {
-      auto* line = qobject_cast<QLineSeries*>(series);
-      if (line == nullptr) continue;
-      for (const QPointF& p : line->points()) {
-        const long long tick = std::llround(p.x());
-        ASSERT_EQ(p.x(), static_cast<double>(tick));
-        const bool fresh = charted[line->name().toStdString()].emplace(tick, p.y()).second;
-        EXPECT_TRUE(fresh) << "step " << tick << " twice in " << line->name().toStdString();
-      }
-    }
-    ASSERT_EQ(charted.size(), 5u);
-    for (const auto& [tick, row] : table) {
-      for (const auto& [name, value] : row) {
-        const auto& points = charted[name];
-        const auto found = points.find(tick);
-        if (std::isfinite(value)) {
-          ASSERT_NE(found, points.end()) << name << " at step " << tick;
-          EXPECT_EQ(found->second, value) << name << " at step " << tick;
-        } else {
-          EXPECT_EQ(found, points.end())
-              << name << " has a point where it has no value, step " << tick;
-        }
-      }
-    }
-  }
-}
-
-// The table's derivative columns by their chart names: dPsi/dFi -> dPsi, d2Lt/dFi2 -> d2Lt.
-TableValues ReadTableDerivatives(const std::string& args) {
-  const ProgramRun run =
-      testing_program::RunCommand(Quoted(TRIMBOL_TABLE_PROGRAM) + " --derivatives " + args);
-  EXPECT_EQ(run.exitCode, 0);
-  std::istringstream lines(run.out);
-  std::string line;
-  std::getline(lines, line);
-  std::vector<std::string> header;
-  {
-    std::istringstream cells(line);
-    for (std::string cell; std::getline(cells, cell, ',');)
-      header.push_back(cell.substr(0, cell.find('/')));
-  }
-  TableValues table;
-  long long tick = 0;
-  while (std::getline(lines, line)) {
-    ++tick;
-    std::istringstream cells(line);
-    std::size_t column = 0;
-    for (std::string cell; std::getline(cells, cell, ','); ++column) {
-      if (column >= 20) table[tick][header[column]] = std::strtod(cell.c_str(), nullptr);
-    }
-  }
-  return table;
-}
-
-TEST(PlotChartTest, DerivativesArePointForPointTheTablesAndHaveAxesOfTheirOwn) {
-  for (const ChartCase& c : Cases()) {
-    SCOPED_TRACE(c.name);
-    const TableValues table = ReadTableDerivatives(c.tableArgs);
-    const std::vector<ChartQuantity> quantities = {{ValueLabel::Psi, 0},   {ValueLabel::Psi, 1},
-                                                   {ValueLabel::Tetta, 1}, {ValueLabel::Lt, 1},
-                                                   {ValueLabel::Ksi, 2},   {ValueLabel::Lt, 2}};
-    RunChart chart(BuildChartData(c.parameters, c.ticks, quantities), "t", QSizeF(1000, 600));
-    std::map<std::string, std::map<long long, double>> charted;
-    for (QAbstractSeries* series : chart.Chart()->series()) {
-      auto* line = qobject_cast<QLineSeries*>(series);
-      if (line == nullptr) continue;
-      for (const QPointF& p : line->points())
-        charted[line->name().toStdString()][std::llround(p.x())] = p.y();
-    }
-    for (const char* name : {"dPsi", "dTetta", "dLt", "d2Ksi", "d2Lt"}) {
-      ASSERT_TRUE(charted.count(name)) << name;
+    const ChartData data = BuildChartData(c.parameters, c.ticks, kEveryQuantity, c.rpm);
+    ASSERT_EQ(data.curves.size(), kEveryQuantity.size());
+    for (const ChartCurve& curve : data.curves) {
+      const std::string name = QuantityName({curve.label, curve.order});
+      ASSERT_EQ(static_cast<long long>(curve.values.size()), c.ticks) << name;
       for (const auto& [tick, row] : table) {
-        const double value = row.at(name);
-        const auto found = charted[name].find(tick);
-        if (std::isfinite(value)) {
-          ASSERT_NE(found, charted[name].end()) << name << " at step " << tick;
-          EXPECT_EQ(found->second, value) << name << " at step " << tick;
+        const double want = row.at(name);
+        const double got = curve.values[static_cast<std::size_t>(tick - 1)];
+        if (std::isfinite(want)) {
+          EXPECT_EQ(got, want) << name << " at step " << tick;
         } else {
-          EXPECT_EQ(found, charted[name].end()) << name << " at step " << tick;
+          EXPECT_FALSE(std::isfinite(got)) << name << " at step " << tick;
         }
       }
     }
-    // Angles, then each order of derivative of angles and of Lt: five axes, each with its unit.
-    QStringList titles;
-    for (QAbstractAxis* axis : chart.Chart()->axes(Qt::Vertical)) titles << axis->titleText();
-    EXPECT_EQ(titles, (QStringList{"angle, rad", "dangle/dFi, rad/rad", "dLt/dFi, model units/rad",
-                                   "d2angle/dFi2, rad/rad^2", "d2Lt/dFi2, model units/rad^2"}));
   }
-}
-
-TEST(PlotChartTest, ShadesExactlyTheStepsWithNoValue) {
-  const ChartCase c = Cases()[1];
-  const TableValues table = ReadTable(c.tableArgs);
-  const std::vector<ValueLabel> values = {ValueLabel::Psi, ValueLabel::Tetta, ValueLabel::Lt};
-  const ChartData data = BuildChartData(c.parameters, c.ticks, values);
-  // Four pixels a step, so that a step's column is clear of the band's edge.
-  RunChart chart(data, "t", QSizeF(3200, 600));
-  QImage image(3200, 600, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  chart.Paint(painter);
-  painter.end();
-
-  const QRectF plot = chart.Chart()->plotArea();
-  int shadedSteps = 0;
-  for (long long tick = 1; tick <= c.ticks; ++tick) {
-    const auto& row = table.at(tick);
-    const bool missing = !std::isfinite(row.at("Psi")) || !std::isfinite(row.at("Tetta")) ||
-                         !std::isfinite(row.at("Lt"));
-    const int x = static_cast<int>(std::lround(chart.Position(static_cast<double>(tick), 0).x()));
-    int shade = 0;
-    for (const double at : {0.3, 0.45, 0.6, 0.75, 0.9}) {
-      const int y = static_cast<int>(plot.top() + at * plot.height());
-      shade += image.pixel(x, y) == (0xFF000000 | kGapShadeRgb) ? 1 : 0;
-    }
-    // A curve may cross a sample or two; the band's colour is on most or on none.
-    if (missing) {
-      EXPECT_GE(shade, 3) << "step " << tick << " has no value but is not shaded";
-      ++shadedSteps;
-    } else {
-      EXPECT_EQ(shade, 0) << "step " << tick << " has its values but is shaded";
-    }
-  }
-  EXPECT_GT(shadedSteps, 100) << "the case has long gaps";
-  EXPECT_LT(shadedSteps, c.ticks - 100);
-  // Each range's first and last step are written on it.
-  ASSERT_FALSE(data.gaps.empty());
-  EXPECT_EQ(RunChart::GapText(data.gaps.front()), QStringLiteral("no value at steps %1–%2")
-                                                      .arg(data.gaps.front().first)
-                                                      .arg(data.gaps.front().last));
-}
-
-struct LabelCase {
-  const char* name;
-  ParameterTexts parameters;
-  long long ticks;
-  QSizeF size;
-  bool counted;  // too many ranges for their texts: a count is shown
-};
-
-TEST(PlotChartTest, TextsOverThePlotNeverOverlapAndACountStandsForThoseLeftOut) {
-  const LabelCase cases[] = {
-      {"35 ranges",
-       Parameters({{ParameterField::L1, "1000000"},
-                   {ParameterField::L2, "1000000"},
-                   {ParameterField::L3, "1000000"}}),
-       360, QSizeF(1000, 600), true},
-      {"four revolutions of gaps",
-       Parameters({{ParameterField::L1, "3"}, {ParameterField::A1, "-2"}}), 1440, QSizeF(1000, 600),
-       true},
-      {"a small chart", Parameters({{ParameterField::L1, "3"}, {ParameterField::A1, "-2"}}), 360,
-       QSizeF(400, 250), true},
-      {"room for every text", Parameters({{ParameterField::L1, "3"}, {ParameterField::A1, "-2"}}),
-       360, QSizeF(1000, 600), false},
-  };
-  for (const LabelCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const ChartData data = BuildChartData(c.parameters, c.ticks, kAllValues);
-    RunChart chart(data, "t", c.size);
-    const QRectF plot = chart.Chart()->plotArea();
-    const QRectF legend = chart.Chart()->legend()->geometry();
-    const std::vector<QGraphicsSimpleTextItem*>& texts = chart.PlotTexts();
-    ASSERT_FALSE(texts.empty());
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-      const QRectF box = texts[i]->sceneBoundingRect();
-      EXPECT_TRUE(plot.contains(box)) << texts[i]->text().toStdString();
-      EXPECT_FALSE(box.intersects(legend)) << texts[i]->text().toStdString();
-      for (std::size_t j = 0; j < i; ++j) {
-        EXPECT_FALSE(box.intersects(texts[j]->sceneBoundingRect()))
-            << texts[i]->text().toStdString() << " over " << texts[j]->text().toStdString();
-      }
-    }
-    const QString count = RunChart::GapCountText(data.gaps.size());
-    const bool hasCount = std::any_of(texts.begin(), texts.end(),
-                                      [&](const auto* text) { return text->text() == count; });
-    EXPECT_EQ(hasCount, c.counted);
-    if (!c.counted) {
-      EXPECT_EQ(texts.size(), data.gaps.size());
-    }
-  }
-}
-
-TEST(PlotChartTest, TextAndLinesGrowWithTheChartWithinBounds) {
-  const ChartData data = BuildChartData(DesignParameterTexts(), 360, kAllValues);
-  const std::pair<QSizeF, double> cases[] = {{QSizeF(1000, 600), 1.0},
-                                             {QSizeF(3000, 1800), 3.0},
-                                             {QSizeF(3000, 600), 1.0},
-                                             {QSizeF(400, 250), 0.75},
-                                             {QSizeF(8000, 8000), 4.0}};
-  for (const auto& [size, scale] : cases) {
-    RunChart chart(data, QString::fromStdString(ParameterSummary(DesignParameterTexts())), size);
-    EXPECT_EQ(chart.Scale(), scale) << size.width() << "x" << size.height();
-    EXPECT_EQ(chart.Title()->font().pixelSize(), std::lround(16 * scale));
-    const auto* axis = qobject_cast<QValueAxis*>(chart.Chart()->axes(Qt::Horizontal).front());
-    EXPECT_EQ(axis->labelsFont().pixelSize(), std::lround(12 * scale));
-    EXPECT_EQ(axis->gridLinePen().widthF(), scale);
-    // The parameters fit as a title at every size.
-    EXPECT_FALSE(chart.Title()->text().contains(QChar(0x2026)))
-        << chart.Title()->text().toStdString();
-  }
-}
-
-TEST(PlotChartTest, TitleIsDrawnAsPlainTextWithControlsMadeVisible) {
-  const ChartData data = BuildChartData(DesignParameterTexts(), 36, kAllValues);
-  const std::pair<QString, QString> cases[] = {
-      {"L1 < L2 < L3", "L1 < L2 < L3"},
-      {"<b>bold</b> &amp;", "<b>bold</b> &amp;"},
-      {QString::fromUtf8("a\tb\x01\n\x7f"), QString::fromUtf8("a\u2409b\u2401\u240a\u2421")},
-      {QString::fromUtf8("Тримбол"), QString::fromUtf8("Тримбол")},
-  };
-  for (const auto& [title, shown] : cases) {
-    RunChart chart(data, title, QSizeF(1000, 600));
-    EXPECT_EQ(chart.Title()->text(), shown);
-    EXPECT_EQ(chart.ShownTitle(), shown);
-  }
-  // Too long for one line: cut with an ellipsis on the chart, whole in the metadata.
-  const QString longTitle(10000, QChar(u'Ж'));
-  RunChart chart(data, longTitle, QSizeF(1000, 600));
-  EXPECT_TRUE(chart.Title()->text().endsWith(QChar(0x2026)));
-  EXPECT_LE(chart.Title()->sceneBoundingRect().right(), 1000);
-  EXPECT_EQ(chart.ShownTitle(), longTitle);
 }
 
 class PlotProgramTest : public testing_folder::TempFolderTest {
@@ -318,7 +117,184 @@ class PlotProgramTest : public testing_folder::TempFolderTest {
         prefix + "env -u DISPLAY -u WAYLAND_DISPLAY " + Quoted(TRIMBOL_PLOT_PROGRAM) + " " + args,
         true);
   }
+  std::string Read(const std::string& name) const {
+    std::ifstream file(Path(name), std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+  // The SVG the program writes for these options.
+  std::string Svg(const std::string& args) const {
+    const ProgramRun run = Plot(args + " --output " + Path("chart.svg"));
+    EXPECT_EQ(run.exitCode, 0) << args << ": " << run.out;
+    return Read("chart.svg");
+  }
 };
+
+// An attribute of the first element after `from` that has it.
+double Attribute(const std::string& svg, const std::string& name, std::size_t from = 0) {
+  const std::size_t at = svg.find(" " + name + "=\"", from);
+  return at == std::string::npos ? std::nan("") : std::stod(svg.substr(at + name.size() + 3));
+}
+
+// Each text element's box as Qt's SVG renderer lays it out with the fonts found, and its text.
+struct TextBox {
+  QRectF box;
+  std::string text;
+};
+std::vector<TextBox> TextBoxes(const std::string& svg) {
+  std::string named;
+  std::vector<std::string> texts;
+  for (std::size_t at = 0;;) {
+    const std::size_t next = svg.find("<text ", at);
+    if (next == std::string::npos) {
+      named += svg.substr(at);
+      break;
+    }
+    named += svg.substr(at, next - at) + "<text id=\"t" + std::to_string(texts.size()) + "\" ";
+    const std::size_t open = svg.find('>', next);
+    texts.push_back(svg.substr(open + 1, svg.find("</text>", open) - open - 1));
+    at = next + 6;
+  }
+  QSvgRenderer renderer(QByteArray::fromStdString(named));
+  EXPECT_TRUE(renderer.isValid());
+  std::vector<TextBox> boxes;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const QString id = QStringLiteral("t%1").arg(i);
+    boxes.push_back(
+        {renderer.transformForElement(id).mapRect(renderer.boundsOnElement(id)), texts[i]});
+  }
+  return boxes;
+}
+
+TEST_F(PlotProgramTest, NoTextCoversAnotherOrLeavesTheChartAtTheSmallAndTheDefaultSize) {
+  // Each at the sizes it is drawn at: the smallest that has room for its bands and the default.
+  const std::pair<std::string, std::vector<std::string>> sets[] = {
+      {"", {"480x300", "1000x600", "200x226"}},
+      {"--L1 3 --a1=-2 --values Psi,dPsi,d2Psi,Lt,dLt,d2Lt", {"480x300", "1000x600", "200x294"}},
+      {"--L1 1000000 --L2 1000000 --L3 1000000", {"480x300", "1000x600"}},  // 35 ranges
+      {"--L1 3 --a1=-2 --ticks 1440 --values "
+       "fi,psi,ksi,tetta,lt,dpsi,dksi,dtetta,dlt,d2psi,d2ksi,d2tetta,d2lt",
+       {"480x532", "1000x600"}},
+      {"--L1 3 --a1=-2 --rpm 1e-100 --values Psi,dPsi,d2Lt", {"480x300", "1000x600"}},
+      {"--title \"$(printf 'W%.0s' $(seq 300))\"", {"480x300", "200x226"}},
+  };
+  for (const auto& [set, sizes] : sets) {
+    for (const std::string& size : sizes) {
+      SCOPED_TRACE(set.substr(0, 60) + " at " + size);
+      const std::string svg = Svg(set + " --size " + size);
+      const double width = Attribute(svg, "width");
+      const double height = Attribute(svg, "height");
+      const std::vector<TextBox> boxes = TextBoxes(svg);
+      ASSERT_GE(boxes.size(), 4u);
+      for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const QRectF& box = boxes[i].box;
+        EXPECT_FALSE(box.isEmpty()) << boxes[i].text;
+        EXPECT_TRUE(QRectF(0, 0, width, height).contains(box))
+            << boxes[i].text << " at " << box.x() << "," << box.y() << " " << box.width() << "x"
+            << box.height();
+        for (std::size_t j = 0; j < i; ++j) {
+          EXPECT_FALSE(box.intersects(boxes[j].box)) << boxes[i].text << " over " << boxes[j].text;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(PlotProgramTest, ShadesExactlyTheStepsWithNoValueAndNamesWhatIsMissing) {
+  const std::string args = "--L1 3 --a1=-2 --ticks 720 --values Psi,Tetta,Lt --size 3200x600";
+  const TableValues table = ReadTable("--L1 3 --a1=-2 --ticks 720");
+  const std::string svg = Svg(args);
+  ASSERT_EQ(Plot(args + " --output " + Path("c.png")).exitCode, 0);
+  const QImage image(QString::fromStdString(Path("c.png")));
+  ASSERT_EQ(image.size(), QSize(3200, 600));
+  const double left = Attribute(svg, "data-left");
+  const double right = Attribute(svg, "data-right");
+  // Three heights in each band, clear of its name.
+  std::vector<int> heights;
+  for (std::size_t at = svg.find("data-curve="); at != std::string::npos;
+       at = svg.find("data-curve=", at + 1)) {
+    const double top = Attribute(svg, "data-top", at);
+    const double bottom = Attribute(svg, "data-bottom", at);
+    for (const double f : {0.45, 0.65, 0.85})
+      heights.push_back(static_cast<int>(top + f * (bottom - top)));
+  }
+  ASSERT_EQ(heights.size(), 9u);
+  int shadedSteps = 0;
+  for (long long tick = 1; tick <= 720; ++tick) {
+    const auto& row = table.at(tick);
+    const bool missing = !std::isfinite(row.at("Psi")) || !std::isfinite(row.at("Tetta")) ||
+                         !std::isfinite(row.at("Lt"));
+    const int x =
+        static_cast<int>(std::lround(left + (right - left) * static_cast<double>(tick - 1) / 719));
+    int shade = 0;
+    for (const int y : heights) shade += image.pixel(x, y) == (0xFF000000 | kGapShadeRgb) ? 1 : 0;
+    // A curve drawn through the shading may cross a sample or two.
+    if (missing) {
+      EXPECT_GE(shade, 6) << "step " << tick << " has no value but is not shaded";
+      ++shadedSteps;
+    } else {
+      EXPECT_EQ(shade, 0) << "step " << tick << " has its values but is shaded";
+    }
+  }
+  EXPECT_GT(shadedSteps, 100) << "the case has long gaps";
+  EXPECT_LT(shadedSteps, 720 - 100);
+  // Only the slider's part fails there: named, with the steps, and Psi drawn right through.
+  EXPECT_NE(svg.find(">Tetta, Lt: нет значений на тактах 21–39</text>"), std::string::npos);
+  const std::size_t psi = svg.find("data-curve=\"0\"");
+  const std::size_t psiEnd = svg.find("data-curve=\"1\"");
+  int psiLines = 0;
+  for (std::size_t at = svg.find("<polyline", psi); at < psiEnd; at = svg.find("<polyline", at + 1))
+    ++psiLines;
+  EXPECT_EQ(psiLines, 1) << "Psi has a value at every step";
+}
+
+TEST_F(PlotProgramTest, EachCurveHasItsOwnLineAndTheLegendShowsAPieceOfIt) {
+  const std::string svg = Svg("--values Psi,dPsi,d2Psi,Lt,dLt,d2Lt");
+  std::set<std::string> dashes;
+  std::size_t bands = 0;
+  for (std::size_t at = svg.find("data-curve="); at != std::string::npos;
+       at = svg.find("data-curve=", at + 1)) {
+    ++bands;
+    const std::size_t end = svg.find("</g>\n</g>", at);
+    const std::string band = svg.substr(at, end - at);
+    // The legend's line and the curve's group carry the same stroke.
+    const std::size_t line = band.find("<line ");
+    ASSERT_NE(line, std::string::npos);
+    const std::string legend = band.substr(line, band.find("/>", line) - line);
+    const std::size_t stroke = legend.find("stroke=");
+    const std::string style = legend.substr(stroke);
+    EXPECT_NE(band.find("<g fill=\"none\" " + style), std::string::npos) << style;
+    const std::size_t dash = style.find("stroke-dasharray=");
+    dashes.insert(dash == std::string::npos ? "solid" : style.substr(dash));
+  }
+  EXPECT_EQ(bands, 6u);
+  EXPECT_EQ(dashes.size(), 6u) << "each curve its own dash pattern, for black and white";
+  EXPECT_EQ(svg.find(">-0</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">dLt, model units/rad</text>"), std::string::npos);
+  // By time with a crank speed, as the table's columns.
+  const std::string timed = Svg("--values Psi,dPsi,d2Lt --rpm 60");
+  EXPECT_NE(timed.find(">dPsi, rad/s</text>"), std::string::npos);
+  EXPECT_NE(timed.find(">d2Lt, model units/s^2</text>"), std::string::npos);
+}
+
+TEST_F(PlotProgramTest, WithoutATitleItIsThePagesChart) {
+  // The page draws ChartSvg of the chart data at its size: the same document, byte for byte.
+  const std::string svg = Svg("--title '' --L1 3 --a1=-2 --values Psi,Lt --size 900x540");
+  const ChartData data =
+      BuildChartData(Parameters({{ParameterField::L1, "3"}, {ParameterField::A1, "-2"}}), 360,
+                     std::vector<ChartQuantity>{{ValueLabel::Psi, 0}, {ValueLabel::Lt, 0}});
+  EXPECT_EQ(svg, ChartSvg(data, {1, 360, 900, 540}));
+  EXPECT_EQ(svg.find("<title>"), std::string::npos);
+}
+
+TEST_F(PlotProgramTest, LinksNoQtCharts) {
+  const ProgramRun run = testing_program::RunCommand("ldd " + Quoted(TRIMBOL_PLOT_PROGRAM));
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.out.find("libQt6Svg"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("Charts"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("Widgets"), std::string::npos) << run.out;
+}
 
 TEST_F(PlotProgramTest, SvgPdfAndPngAreReadByRealTools) {
   const std::string title = "Тримбол: кривошип L1=3";
@@ -327,9 +303,9 @@ TEST_F(PlotProgramTest, SvgPdfAndPngAreReadByRealTools) {
   run = testing_program::RunCommand("pdftotext " + Path("c.pdf") + " -", true);
   ASSERT_EQ(run.exitCode, 0) << run.out;
   for (const std::string& text :
-       {title, std::string("crank step, degrees"), std::string("angle, rad"),
-        std::string("Lt, model units"), std::string("Psi"), std::string("Ksi"),
-        std::string("Tetta"), std::string("no value at steps 21–39")}) {
+       {title, std::string("такт (кривошип на 1° за такт)"), std::string("Psi, rad"),
+        std::string("Lt, model units"), std::string("Ksi, rad"), std::string("Tetta, rad"),
+        std::string("Tetta, Lt: нет значений на тактах 21–39")}) {
     EXPECT_NE(run.out.find(text), std::string::npos) << text << " not in:\n" << run.out;
   }
   run = testing_program::RunCommand("pdfinfo " + Path("c.pdf"), true);
@@ -348,7 +324,7 @@ TEST_F(PlotProgramTest, SvgPdfAndPngAreReadByRealTools) {
   std::ifstream svg(Path("c.svg"));
   std::stringstream svgText;
   svgText << svg.rdbuf();
-  EXPECT_NE(svgText.str().find(">Fi</text>"), std::string::npos) << "legend text as text";
+  EXPECT_NE(svgText.str().find(">Fi, rad</text>"), std::string::npos) << "legend text as text";
 
   run = Plot("--size 640x480 --output " + Path("c.png"));
   ASSERT_EQ(run.exitCode, 0) << run.out;
@@ -359,7 +335,12 @@ TEST_F(PlotProgramTest, NothingFiniteStillGivesAChartThatSaysSo) {
   const ProgramRun run = Plot("--L1 100 --output " + Path("none.pdf"));
   ASSERT_EQ(run.exitCode, 0) << run.out;
   const ProgramRun text = testing_program::RunCommand("pdftotext -raw " + Path("none.pdf") + " -");
-  EXPECT_NE(text.out.find("No finite value at any step 1–360"), std::string::npos) << text.out;
+  // Each band says it has nothing; Fi has its values.
+  std::size_t said = 0;
+  for (std::size_t at = text.out.find("нет значений"); at != std::string::npos;
+       at = text.out.find("нет значений", at + 1))
+    ++said;
+  EXPECT_EQ(said, 4u) << text.out;
 }
 
 // The bounding box of the dark pixels of an image inside a part of it.
@@ -367,7 +348,8 @@ QRect InkBox(const QImage& image, const QRect& part) {
   QRect box;
   for (int y = part.top(); y <= part.bottom(); ++y) {
     for (int x = part.left(); x <= part.right(); ++x) {
-      if (qGray(image.pixel(x, y)) < 128) box |= QRect(x, y, 1, 1);
+      // Any ink, the light edges of antialiased strokes too, not the shading.
+      if (qGray(image.pixel(x, y)) < 200) box |= QRect(x, y, 1, 1);
     }
   }
   return box;
@@ -389,7 +371,7 @@ TEST_F(PlotProgramTest, AnyTitleIsShownAsTypedAndEverySvgIsXmlWithoutScript) {
       const ProgramRun run = Plot(option + " --output " + Path(name));
       ASSERT_EQ(run.exitCode, 0) << run.out;
     }
-    const QString shown = RunChart::ShownText(QString::fromStdString(title));
+    const QString shown = QString::fromStdString(ShownText(title));
     ProgramRun run = testing_program::RunCommand("xmllint --noout " + Path("c.svg"), true);
     EXPECT_EQ(run.exitCode, 0) << run.out;
     run = testing_program::RunCommand(
@@ -410,7 +392,7 @@ TEST_F(PlotProgramTest, AnyTitleIsShownAsTypedAndEverySvgIsXmlWithoutScript) {
     EXPECT_EQ(info.mid(at + 6, info.indexOf('\n', at) - at - 6).trimmed(), shown);
   }
   // The PNG draws the whole of "L1 < L2 < L3", not "L1" alone: its ink is wider.
-  const QRect top(0, 0, 1000, 40);
+  const QRect top(0, 0, 1000, 28);  // the title's row
   ASSERT_EQ(Plot("--title 'L1' --output " + Path("l1.png")).exitCode, 0);
   ASSERT_EQ(Plot("--title 'L1 < L2 < L3' --output " + Path("l3.png")).exitCode, 0);
   const QRect one = InkBox(QImage(QString::fromStdString(Path("l1.png"))), top);
@@ -432,11 +414,13 @@ TEST_F(PlotProgramTest, SvgAndPngOfAChartHaveTheSameLayout) {
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const QImage svg(QString::fromStdString(Path("svg.png")));
     ASSERT_EQ(svg.size(), png.size());
-    // The title band, the legend band and the left axis' title: where the text is laid out.
+    // The title, the steps' numbers and title, and the numbers along the left axes: where the
+    // text is laid out (the painter's text against the SVG's text as another renderer draws it).
     const int w = png.width();
     const int h = png.height();
-    const QRect parts[] = {QRect(0, 0, w, h / 15), QRect(0, h - h / 6, w, h / 6),
-                           QRect(0, h / 4, w / 16, h / 2)};
+    const int left = static_cast<int>(Attribute(Read("c.svg"), "data-left"));
+    const QRect parts[] = {QRect(0, 0, w, 30), QRect(0, h - 36, w, 36),
+                           QRect(0, h / 4, left - 2, h / 2)};
     for (const QRect& part : parts) {
       const QRect a = InkBox(png, part);
       const QRect b = InkBox(svg, part);
@@ -481,6 +465,8 @@ TEST_F(PlotProgramTest, UsageErrorsExitWithTwoAndWriteNothing) {
       {"--values Psi,Psi --output " + dir_ + "/c.svg", "'Psi' is listed twice"},
       {"--values '' --output " + dir_ + "/c.svg", "'' is not one of"},
       {"--size 1000 --output " + dir_ + "/c.png", "--size needs WIDTHxHEIGHT"},
+      {"--size 199x600 --output " + dir_ + "/c.png", "--size needs WIDTHxHEIGHT, each 200 to 4000"},
+      {"--rpm 0 --output " + dir_ + "/c.svg", "--rpm needs a number from"},
       {"--ticks 0 --output " + dir_ + "/c.png", "--ticks needs a whole number from 1 to 100000"},
       {"--scale 3 --output " + dir_ + "/c.png", "unknown option '--scale'"},
   };
@@ -518,7 +504,7 @@ TEST_F(PlotProgramTest, AFileThatCannotBeWrittenIsNamedAndNothingIsLeft) {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  QGuiApplication app(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

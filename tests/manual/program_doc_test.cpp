@@ -1,6 +1,7 @@
 // The option tables against the programs, their man pages and the README: one source, so
 // none of them may lack what another has.
 #include "manual/program_doc.h"
+#include "chart/chart_svg.h"
 #include "manual/program_limits.h"
 #include "mechanism/parameters.h"
 
@@ -66,7 +67,7 @@ TEST(ProgramDocTest, ThePictureProgramsTakeEveryDocumentedOptionAndNoOther) {
     for (const OptionDoc& option : program.doc.options) {
       const std::string flag(option.flag);
       std::string value = " 3";
-      if (flag == "--size") value = " 200x100";
+      if (flag == "--size") value = " 300x300";
       if (flag == "--output") value = " " + program.output;
       if (flag == "--values") value = " Fi,Lt";
       if (option.argument.empty()) value = "";
@@ -173,7 +174,9 @@ TEST(ProgramDocTest, RangesAndDefaultsAreTheConstantsTheProgramsUse) {
       {OptionHelp(RenderProgramDoc(), "--size"), "1 to " + std::to_string(kPictureMaxSide)},
       {OptionHelp(RenderProgramDoc(), "--size"),
        "(default " + std::to_string(kPanelWidth) + "x" + std::to_string(kPanelHeight)},
-      {OptionHelp(PlotProgramDoc(), "--size"), "1 to " + std::to_string(kPictureMaxSide)},
+      {OptionHelp(PlotProgramDoc(), "--size"),
+       std::to_string(kChartMinSide) + " to " + std::to_string(kChartMaxSide)},
+      {OptionHelp(PlotProgramDoc(), "--rpm"), std::string(kCrankSpeeds.text)},
       {OptionHelp(PlotProgramDoc(), "--size"),
        "(default " + std::to_string(kChartWidth) + "x" + std::to_string(kChartHeight) + ")"},
       {OptionHelp(RenderProgramDoc(), "--scale"),

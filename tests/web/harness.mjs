@@ -1,16 +1,19 @@
 // What the page's tests share in every browser: the site served on 127.0.0.1 (with the
 // programs' pictures under /work/), the desktop programs the page is held against, and the
 // checks that run inside the page.
-// Environment: TRIMBOL_SITE (the built site), TRIMBOL_TABLE, TRIMBOL_RENDER, TRIMBOL_DESIGN.
+// Environment: TRIMBOL_SITE (the built site), TRIMBOL_TABLE, TRIMBOL_RENDER, TRIMBOL_PLOT,
+// TRIMBOL_DESIGN.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { extname, join, resolve } from 'node:path';
+import { dirname, extname, join, resolve } from 'node:path';
 
 export const site = resolve(process.env.TRIMBOL_SITE ?? 'build-web/site');
 export const tableProgram = process.env.TRIMBOL_TABLE ?? 'build-test/cli/trimbol-table';
 export const renderProgram = process.env.TRIMBOL_RENDER ?? 'build-test/cli/trimbol-render';
+// trimbol-plot beside trimbol-table, as every build puts them.
+export const plotProgram = process.env.TRIMBOL_PLOT ?? join(dirname(tableProgram), 'trimbol-plot');
 export const designProgram = process.env.TRIMBOL_DESIGN ?? 'build-test/tests/form/trimbol-design';
 export const kLabelIds = ['Label29', 'Label31', 'Label34', 'Label36', 'Label9'];
 export const kFieldIds = [

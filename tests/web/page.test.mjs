@@ -14,6 +14,7 @@ import {
   kLabelIds,
   kOptions,
   lineRuns as lineRunsInPage,
+  plotProgram,
   renderProgram,
   screenFit,
   serveSite,
@@ -959,6 +960,20 @@ describe('the analysis on the page', () => {
       `Psi, rad: ${cells[2]}`,
       "the cursor reads the label's text",
     );
+    // The chart downloaded is trimbol-plot's SVG of the same ticks at its size, byte for byte.
+    const [chartDownload] = await Promise.all([
+      page.waitForEvent('download'),
+      page.click('#DownloadChartSvg'),
+    ]);
+    const chartSvg = readFileSync(await chartDownload.path(), 'utf8');
+    const [, chartWidth, chartHeight] = chartSvg.match(/width="(\d+)" height="(\d+)"/);
+    const plotted = join(work, 'page-chart.svg');
+    execFileSync(plotProgram, [
+      ...['--L1', '3', '--L2', '2', '--ticks', '400', '--title', ''],
+      ...['--values', 'Fi,Psi,Ksi,Tetta,Lt', '--size', `${chartWidth}x${chartHeight}`],
+      ...['--output', plotted],
+    ]);
+    assert.equal(chartSvg, readFileSync(plotted, 'utf8'));
     // A drag zooms on its interval.
     await page.mouse.move(box.x + box.width * 0.3, box.y + 40);
     await page.mouse.down();

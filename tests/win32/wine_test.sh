@@ -4,6 +4,7 @@
 #   - trimbol-table.exe prints the native program's bytes (its line ends CRLF, as Windows has
 #     them) for the start values, a set with gaps and a NaN set, plain, with the derivatives,
 #     by time and as a summary;
+#   - trimbol-plot.exe writes the native program's SVG, byte for byte;
 #   - the window's labels after a run are the table's row for the step they show, for the
 #     same sets, in the C and the Russian locale (comma);
 #   - the frames the window draws, recorded by apitrace and replayed, are trimbol-render's
@@ -23,6 +24,7 @@ out=$(realpath "$1")
 native=$(realpath "$2")
 table=$native/cli/trimbol-table
 render=$native/cli/trimbol-render
+plot=$native/cli/trimbol-plot
 same=$native/tests/win32/trimbol-same-pictures
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -53,16 +55,44 @@ field_of() {
 for arch in x86_64 i686; do
   bin=$out/$arch
   for args in "${cases[@]}"; do
-    for extra in "" "--derivatives" "--rpm 90" "--summary"; do
+    # The summary is of one revolution and takes no --ticks.
+    for extra in "--ticks 720" "--derivatives --ticks 720" "--rpm 90 --ticks 720" "--summary"; do
+      # Both must print: two refusals would compare equal.
       # shellcheck disable=SC2086
-      if cmp -s <(wine "$bin/cli/trimbol-table.exe" $args $extra --ticks 720 | tr -d '\r') \
-        <("$table" $args $extra --ticks 720); then
+      "$table" $args $extra >"$work/want.txt" || fail "native trimbol-table $args $extra"
+      # shellcheck disable=SC2086
+      wine "$bin/cli/trimbol-table.exe" $args $extra | tr -d '\r' >"$work/got.txt" || true
+      if [ -s "$work/want.txt" ] && cmp -s "$work/got.txt" "$work/want.txt"; then
         pass "$arch trimbol-table.exe $args $extra"
       else
         fail "$arch trimbol-table.exe $args $extra differs from the native table"
       fi
     done
   done
+
+  # trimbol-plot.exe: the native program's SVG byte for byte, a Russian title too (read from the
+  # command line's own text, not the code page), and a file it cannot write named.
+  plot_case=0
+  for args in "" "--L1 3 --a1=-2 --values Psi,dPsi,d2Psi,Lt,dLt,d2Lt --size 480x300" \
+    "--L4 0 --L3 0 --rpm 90 --values Ksi,dKsi" "--title Тримбол«кривошип»"; do
+    plot_case=$((plot_case + 1))
+    # shellcheck disable=SC2086
+    "$plot" $args --output "$work/want-$plot_case.svg" || fail "native trimbol-plot $args"
+    # shellcheck disable=SC2086
+    if wine "$bin/cli/trimbol-plot.exe" $args --output "$work/got-$plot_case.svg" &&
+      cmp -s "$work/got-$plot_case.svg" "$work/want-$plot_case.svg"; then
+      pass "$arch trimbol-plot.exe $args"
+    else
+      fail "$arch trimbol-plot.exe $args differs from the native chart"
+    fi
+  done
+  message=$(wine "$bin/cli/trimbol-plot.exe" --output "$work/no-such-folder/c.svg" 2>&1 | tr -d '\r') && status=0 || status=$?
+  if [ "$status" = 1 ] && [[ $message == *"cannot write '$work/no-such-folder/c.svg': No such file or directory"* ]] &&
+    [ -z "$(find "$work" -name '.c.svg.*')" ]; then
+    pass "$arch trimbol-plot.exe names a file it cannot write"
+  else
+    fail "$arch trimbol-plot.exe on a missing folder: status $status, '$message'"
+  fi
 
   # The frames: a second's run recorded, each frame replayed and held against the picture.
   export LANG=C.UTF-8

@@ -70,7 +70,8 @@ export const chartTab = (ctx) => {
       chartImage.textContent = 'Нет тактов для графика.';
       return;
     }
-    const curves = api.chart(ticks, c.derivatives ? 1 : 0);
+    // A crank speed gives the derivatives by time, as it does the table's.
+    const curves = api.chart(ticks, c.derivatives || c.rpm > 0 ? 1 : 0, c.rpm);
     const facts = JSON.parse(api.chartFacts());
     const names = [...Array(curves).keys()].map((i) => api.chartName(i));
     chartState = { ticks, curves, names, first: 1, last: ticks, facts };

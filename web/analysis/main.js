@@ -205,10 +205,11 @@ globalThis.trimbolAnalysis = (app) => {
     gif: (options) => gif(options),
     // The chart's curves for the fields: each its name with its unit and its values as
     // shortest texts (for scripts and tests).
-    chart: ({ ticks = limits.revolution, derivatives = false } = {}) => {
+    chart: ({ ticks = limits.revolution, derivatives = false, rpm = 0 } = {}) => {
       syncFields();
-      const curves = api.chart(ticks, derivatives ? 1 : 0);
-      if (curves < 0) throw new RangeError(`a chart of ${ticks} ticks is not made here`);
+      const curves = api.chart(ticks, derivatives || rpm > 0 ? 1 : 0, rpm);
+      if (curves < 0)
+        throw new RangeError(`a chart of ${ticks} ticks at rpm ${rpm} is not made here`);
       const result = [...Array(curves).keys()].map((i) => ({
         name: api.chartName(i),
         values: api.chartValues(i).split(','),
