@@ -101,17 +101,20 @@ std::vector<OptionDoc> TableOptions() {
   options.push_back(
       {"--summary", "",
        "In place of the rows, a summary of one revolution, one line per figure as 'name = value "
-       "unit': the range of Psi (unwrapped) and of Lt with the crank angles of their minimum and "
-       "maximum, the rocker's swing and the slider's stroke, where their motion turns: a dead "
+       "unit': first the parameters (and the crank speed with --rpm), then each part of the "
+       "mechanism over the crank angles where it can be assembled, the rocker's (Psi, Ksi) and "
+       "the slider's (Tetta, Lt), each the whole revolution or in ranges ('slider range 1 ...'): "
+       "the range of its value, Psi (unwrapped) or Lt, with the crank angles of its minimum and "
+       "maximum, the rocker's swing or the slider's stroke, where the motion turns: a dead "
        "centre (dPsi/dFi or dLt/dFi passes through 0) or a limit position (it jumps from one "
        "sign to the other, as where the coupler folds over), each to the nearest double crank "
-       "angle; where they stand still ('Psi at rest from Fi = a to b rad'), the slider's "
-       "coefficient of travel-speed change (the longer stroke's crank angle over the shorter's), "
-       "and the largest magnitude of each derivative and where (with --rpm in time units). The "
-       "figures are those of the exact solution, to 1e-12, also where the doubles lose digits "
-       "near a limit. Where the mechanism can be assembled over part of the revolution only, "
-       "the same for each range of crank angle where it can ('range 1 ...'); where nowhere, it "
-       "says so. Not with --ticks, --separator or --decimal."});
+       "angle; where it stands still ('Psi at rest from Fi = a to b', from below 0 across the "
+       "revolution's start), the slider's coefficient of travel-speed change (the longer "
+       "stroke's crank angle over the shorter's), and the largest magnitude of each of its "
+       "derivatives and where (with --rpm in time units). Crank angles are also given in "
+       "degrees. The figures are those of the exact solution, to 1e-12, also where the doubles "
+       "lose digits near a limit, written with the digits they hold. Where the mechanism can be "
+       "assembled nowhere, it says so. Not with --ticks, --separator or --decimal."});
   options.push_back(
       {"--separator", "S", "The character between the cells: ',' (the default), ';' or 'tab'."});
   options.push_back({"--decimal", "D",

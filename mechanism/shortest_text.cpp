@@ -239,4 +239,63 @@ void AppendShortest(std::string& out, double x) {
   AppendShortestPortable(out, x);  // and the non-finite by name
 }
 
+void AppendWithin(std::string& out, double x, double tolerance) {
+  if (!std::isfinite(x)) {
+    AppendShortest(out, x);
+    return;
+  }
+  if (std::fabs(x) <= tolerance) {
+    out += '0';
+    return;
+  }
+  std::string text;
+  AppendShortest(text, x);
+  // Its digits and where the point stands: x = 0.digits * 10^point.
+  std::string digits;
+  int point = 0;
+  bool seenPoint = false;
+  std::size_t i = text[0] == '-' ? 1 : 0;
+  for (; i < text.size() && text[i] != 'e'; ++i) {
+    if (text[i] == '.') {
+      seenPoint = true;
+    } else {
+      if (!seenPoint) ++point;
+      digits += text[i];
+    }
+  }
+  if (i < text.size()) point += std::atoi(text.c_str() + i + 1);
+  const std::size_t lead = digits.find_first_not_of('0');
+  point -= static_cast<int>(lead);
+  digits.erase(0, lead);
+  // Fewer digits, rounded half up, until one reads back within the tolerance.
+  for (std::size_t keep = 1; keep < digits.size(); ++keep) {
+    std::string rounded = digits.substr(0, keep);
+    int shift = point;
+    if (digits[keep] >= '5') {
+      std::size_t k = keep;
+      while (k > 0 && rounded[k - 1] == '9') rounded[--k] = '0';
+      if (k == 0) {
+        rounded.insert(rounded.begin(), '1');
+        ++shift;
+      } else {
+        ++rounded[k - 1];
+      }
+    }
+    const std::string candidate =
+        std::string(x < 0 ? "-0." : "0.") + rounded + "e" + std::to_string(shift);
+#if defined(__cpp_lib_to_chars)
+    double value = 0.0;
+    std::from_chars(candidate.data(), candidate.data() + candidate.size(), value);
+#else
+    // Without a floating-point from_chars (the WebAssembly build's): strtod in the "C" locale.
+    const double value = std::strtod(candidate.c_str(), nullptr);
+#endif
+    if (std::fabs(value - x) <= tolerance) {
+      AppendShortest(out, value);
+      return;
+    }
+  }
+  out += text;
+}
+
 }  // namespace trimbol

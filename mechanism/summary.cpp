@@ -27,9 +27,10 @@ double Normalized(double fi) {
   return r < kWholeTurnSlack || kTurn - r < kWholeTurnSlack ? 0.0 : r;
 }
 
-bool ValuesFinite(const StepResult& r) {
-  return std::isfinite(r.Psi) && std::isfinite(r.Ksi) && std::isfinite(r.Tetta) &&
-         std::isfinite(r.Lt);
+// The part's values are finite: Psi and Ksi for the rocker's, Tetta and Lt for the slider's.
+bool PartFinite(MechanismPart part, double psi, double ksi, double tetta, double lt) {
+  return part == MechanismPart::Rocker ? std::isfinite(psi) && std::isfinite(ksi)
+                                       : std::isfinite(tetta) && std::isfinite(lt);
 }
 
 struct Sample {
@@ -103,8 +104,9 @@ Bracketed TurnBetween(const MechanismState& s, double a, double b, Pick pick, do
 
 class RangeSummer {
  public:
-  RangeSummer(const MechanismState& s, const std::vector<Sample>& run, bool whole, double omega)
-      : s_(s), run_(run), whole_(whole), omega_(omega) {}
+  RangeSummer(const MechanismState& s, const std::vector<Sample>& run, bool whole, double omega,
+              MechanismPart part)
+      : s_(s), run_(run), whole_(whole), omega_(omega), part_(part) {}
 
   RangeSummary Sum() {
     r_.wholeRevolution = whole_;
@@ -114,9 +116,10 @@ class RangeSummer {
     r_.ltMin = r_.ltMax = {run_.front().d.Lt.v, r_.fiFirst};
     for (const Sample& p : run_) Take(p.psi, p.d.Lt.v, p.fi);
     Largest();
-    Motion(PsiOf, r_.psiTurns, r_.psiRests);
-    Motion(LtOf, r_.ltTurns, r_.ltRests);
-    if (whole_ && r_.ltTurns.size() == 2 && r_.ltRests.empty()) {
+    // Each part's own value: the other's may be missing over the range.
+    if (part_ == MechanismPart::Rocker) Motion(PsiOf, r_.psiTurns, r_.psiRests);
+    if (part_ == MechanismPart::Slider) Motion(LtOf, r_.ltTurns, r_.ltRests);
+    if (part_ == MechanismPart::Slider && whole_ && r_.ltTurns.size() == 2 && r_.ltRests.empty()) {
       const double a = Normalized(r_.ltTurns[1].fi - r_.ltTurns[0].fi);
       const double b = kTurn - a;
       r_.travelSpeedCoefficient = std::fmax(a, b) / std::fmin(a, b);
@@ -125,11 +128,18 @@ class RangeSummer {
   }
 
  private:
+  // A value that is not finite is never an extreme; one that is replaces an extreme that is not.
   void Take(double psi, double lt, double fi) {
-    if (psi < r_.psiMin.value) r_.psiMin = {psi, Normalized(fi)};
-    if (psi > r_.psiMax.value) r_.psiMax = {psi, Normalized(fi)};
-    if (lt < r_.ltMin.value) r_.ltMin = {lt, Normalized(fi)};
-    if (lt > r_.ltMax.value) r_.ltMax = {lt, Normalized(fi)};
+    const auto lower = [](double v, const AtCrankAngle& m) {
+      return std::isfinite(v) && (v < m.value || !std::isfinite(m.value));
+    };
+    const auto higher = [](double v, const AtCrankAngle& m) {
+      return std::isfinite(v) && (v > m.value || !std::isfinite(m.value));
+    };
+    if (lower(psi, r_.psiMin)) r_.psiMin = {psi, Normalized(fi)};
+    if (higher(psi, r_.psiMax)) r_.psiMax = {psi, Normalized(fi)};
+    if (lower(lt, r_.ltMin)) r_.ltMin = {lt, Normalized(fi)};
+    if (higher(lt, r_.ltMax)) r_.ltMax = {lt, Normalized(fi)};
   }
 
   // The exact values at a crank angle between samples, Psi unwrapped near the sample's.
@@ -143,7 +153,7 @@ class RangeSummer {
     // it at the fold itself.
     const bool fold = std::fabs(kPi / 2.0 - std::fabs(at.Ksi.v)) < kFoldAngle;
     if (fold) lt = SliderDistance(s_, {0.0, at.Ksi.v < 0.0 ? -1.0 : 1.0});
-    if (!std::isfinite(at.Psi.v) || !std::isfinite(lt)) return fold;
+    // Each value that is there: the other part may not be assembled at fi.
     Take(at.Psi.v + kTurn * std::round((near.psi - at.Psi.v) / kTurn), lt, fi);
     return fold;
   }
@@ -239,12 +249,14 @@ class RangeSummer {
   const std::vector<Sample>& run_;
   const bool whole_;
   const double omega_;
+  const MechanismPart part_;
   RangeSummary r_;
 };
 
 }  // namespace
 
-std::vector<RangeSummary> SummarizeRevolution(const MechanismState& s, double omega) {
+std::vector<RangeSummary> SummarizeRevolution(const MechanismState& s, double omega,
+                                              MechanismPart part) {
   constexpr int kSteps = kStepsPerRevolution;
   // A step can be assembled where the exact solution's values are finite, or the doubles'
   // (where the table shows them): within rounding of a limit one may fail and not the other.
@@ -255,11 +267,12 @@ std::vector<RangeSummary> SummarizeRevolution(const MechanismState& s, double om
     const double fi = CrankAngleOfStep(n);
     exact[n - 1] = PreciseAtCrankAngle(s, fi, kPsiStar);
     const StepDerivatives& e = exact[n - 1];
-    const bool exactFinite = std::isfinite(e.Psi.v) && std::isfinite(e.Ksi.v) &&
-                             std::isfinite(e.Tetta.v) && std::isfinite(e.Lt.v);
+    const bool exactFinite = PartFinite(part, e.Psi.v, e.Ksi.v, e.Tetta.v, e.Lt.v);
     // Where the exact solution just fails to assemble, the doubles' values stand.
     if (!exactFinite) exact[n - 1] = DerivativesAtCrankAngle(s, fi, kPsiStar);
-    assembled[n - 1] = exactFinite || ValuesFinite(SolveStep(s, n, kPsiStar));
+    const StepResult doubles = SolveStep(s, n, kPsiStar);
+    assembled[n - 1] =
+        exactFinite || PartFinite(part, doubles.Psi, doubles.Ksi, doubles.Tetta, doubles.Lt);
     count += assembled[n - 1];
   }
   std::vector<RangeSummary> out;
@@ -295,7 +308,7 @@ std::vector<RangeSummary> SummarizeRevolution(const MechanismState& s, double om
       psi += kTurn * std::round((last.psi - psi) / kTurn);
       run.push_back({run.front().fi + kTurn, run.front().d, psi});
     }
-    out.push_back(RangeSummer(s, run, whole, omega).Sum());
+    out.push_back(RangeSummer(s, run, whole, omega, part).Sum());
   }
   return out;
 }

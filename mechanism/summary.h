@@ -66,8 +66,16 @@ struct RangeSummary {
   AtCrankAngle largest[kSummedDerivatives];
 };
 
-// The ranges in order of crank angle; none when the mechanism cannot be assembled anywhere.
-// omega scales the derivatives: 1 for those by Fi, the crank speed [rad/s] for time ones.
-std::vector<RangeSummary> SummarizeRevolution(const MechanismState& state, double omega);
+// The two parts of the mechanism, each assembled over crank angles of its own: the rocker's
+// (the closure of crank, coupler and rocker: Psi and Ksi) and the slider's (Tetta and Lt, on
+// the rocker's pose). The slider's part can fail where the rocker's stands.
+enum class MechanismPart { Rocker, Slider };
+
+// The ranges over which the part can be assembled, in order of crank angle; none when it
+// cannot be assembled anywhere. A range's figures of the other part's values are not its own
+// (they may be missing). omega scales the derivatives: 1 for those by Fi, the crank speed
+// [rad/s] for time ones.
+std::vector<RangeSummary> SummarizeRevolution(const MechanismState& state, double omega,
+                                              MechanismPart part);
 
 }  // namespace trimbol

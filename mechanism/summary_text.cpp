@@ -1,10 +1,11 @@
 #include "mechanism/summary_text.h"
 
+#include <cmath>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "mechanism/constants.h"
 #include "mechanism/derivatives.h"
 #include "mechanism/parameters.h"
 #include "mechanism/shortest_text.h"
@@ -13,22 +14,54 @@
 namespace trimbol {
 namespace {
 
+// The figures are the exact solution's to 1e-12: written with the digits that hold, within
+// a tenth of that, so that 5.969026035000001 reads 5.969026035 and a zero 0.
+constexpr double kFigureTolerance = 1e-13;
+constexpr double kTurn = 2.0 * kPi;
+// The model's own degree: a step's crank angle reads as its whole number of degrees.
+constexpr double kRadiansPerDegree = kCrankPi / kDegreesPerHalfTurn;
+
+void AppendFigure(std::string& out, double value) {
+  AppendWithin(out, value, kFigureTolerance * std::fmax(1.0, std::fabs(value)));
+}
+
+// "0.9969608742748659 rad (57.12°)": a crank angle, and in degrees to two places.
+void AppendCrankAngle(std::string& out, double fi) {
+  AppendFigure(out, fi);
+  const long long hundredths = std::llround(fi / kRadiansPerDegree * 100.0);
+  const long long whole = std::llabs(hundredths) / 100;
+  const long long part = std::llabs(hundredths) % 100;
+  out.append(" rad (").append(hundredths < 0 ? "-" : "").append(std::to_string(whole));
+  if (part != 0) {
+    out += '.';
+    out += static_cast<char>('0' + part / 10);
+    if (part % 10 != 0) out += static_cast<char>('0' + part % 10);
+  }
+  out.append("\u00B0)");
+}
+
 // "name = value unit" lines of a revolution's summary.
 class SummaryLines {
  public:
   void Figure(const std::string& name, double value, const std::string& unit) {
     text_.append(name).append(" = ");
-    AppendShortest(text_, value);
+    AppendFigure(text_, value);
     if (!unit.empty()) text_.append(" ").append(unit);
     text_ += '\n';
   }
-  // "name from Fi = a to b rad": a stretch of crank angle.
-  void Stretch(const std::string& name, const Rest& rest) {
+  void CrankAngle(const std::string& name, double fi) {
+    text_.append(name).append(" = ");
+    AppendCrankAngle(text_, fi);
+    text_ += '\n';
+  }
+  // "name from Fi = a rad (x°) to b rad (y°)": a stretch of crank angle, in increasing order
+  // (from below 0 where it crosses the revolution's start).
+  void Stretch(const std::string& name, double from, double to) {
     text_.append(name).append(" from Fi = ");
-    AppendShortest(text_, rest.fiFrom);
+    AppendCrankAngle(text_, from > to ? from - kTurn : from);
     text_.append(" to ");
-    AppendShortest(text_, rest.fiTo);
-    text_.append(" rad\n");
+    AppendCrankAngle(text_, to);
+    text_ += '\n';
   }
   void Words(const std::string& name, const std::string& words) {
     text_.append(name).append(" = ").append(words).append("\n");
@@ -39,44 +72,68 @@ class SummaryLines {
   std::string text_;
 };
 
-}  // namespace
+struct PartInfo {
+  MechanismPart part;
+  const char* name;       // as a line names it
+  const char* values;     // the values it moves
+  ValueLabel moving;      // the value whose extremes, turns and rests are summed up
+  const char* extent;     // the range of that value: "swing", "stroke"
+  ValueLabel derived[2];  // its values with derivatives
+};
+constexpr PartInfo kParts[] = {
+    {MechanismPart::Rocker,
+     "rocker",
+     "Psi, Ksi",
+     ValueLabel::Psi,
+     "swing",
+     {ValueLabel::Psi, ValueLabel::Ksi}},
+    {MechanismPart::Slider,
+     "slider",
+     "Tetta, Lt",
+     ValueLabel::Lt,
+     "stroke",
+     {ValueLabel::Tetta, ValueLabel::Lt}},
+};
 
-std::string SummaryText(const MechanismState& state, double rpm) {
-  const double omega = rpm > 0.0 ? CrankSpeed(rpm) : 1.0;
-  const std::vector<RangeSummary> ranges = SummarizeRevolution(state, omega);
-  SummaryLines out;
+void SumUpPart(SummaryLines& out, const PartInfo& info, const std::vector<RangeSummary>& ranges,
+               DerivativeVariable by) {
+  const std::string part = info.name;
+  const std::string assembled = part + " (" + info.values + ") assembled";
   if (ranges.empty()) {
-    out.Words("assembled", "nowhere: the mechanism cannot be assembled at any crank angle");
-    return out.Text();
+    out.Words(assembled, "nowhere: it cannot be assembled at any crank angle");
+    return;
   }
-  const DerivativeVariable by = rpm > 0.0 ? DerivativeVariable::Time : DerivativeVariable::Fi;
+  if (ranges.size() == 1 && ranges[0].wholeRevolution) {
+    out.Words(assembled, "the whole revolution");
+  } else {
+    out.Words(assembled, "over " + std::to_string(ranges.size()) +
+                             (ranges.size() == 1 ? " range" : " ranges") + " of crank angle");
+  }
+  const bool rocker = info.part == MechanismPart::Rocker;
+  const ValueInfo& moving = Value(info.moving);
+  const std::string unit(moving.unit);
   for (std::size_t i = 0; i < ranges.size(); ++i) {
     const RangeSummary& r = ranges[i];
-    // Several ranges: each figure names its range.
-    const std::string prefix = r.wholeRevolution ? "" : "range " + std::to_string(i + 1) + " ";
-    if (r.wholeRevolution) {
-      out.Words("assembled", "the whole revolution");
-    } else {
-      out.Figure(prefix + "from Fi", r.fiFirst, "rad");
-      out.Figure(prefix + "to Fi", r.fiLast, "rad");
+    // Several ranges: each figure names its part and range.
+    const std::string prefix =
+        r.wholeRevolution ? "" : part + " range " + std::to_string(i + 1) + " ";
+    if (!r.wholeRevolution)
+      out.Stretch(part + " range " + std::to_string(i + 1), r.fiFirst, r.fiLast);
+    const std::string name(moving.name);
+    const AtCrankAngle& low = rocker ? r.psiMin : r.ltMin;
+    const AtCrankAngle& high = rocker ? r.psiMax : r.ltMax;
+    out.Figure(prefix + name + " min", low.value, unit);
+    out.CrankAngle(prefix + name + " min at Fi", low.fi);
+    out.Figure(prefix + name + " max", high.value, unit);
+    out.CrankAngle(prefix + name + " max at Fi", high.fi);
+    out.Figure(prefix + name + " " + info.extent, high.value - low.value, unit);
+    for (const Turn& turn : rocker ? r.psiTurns : r.ltTurns) {
+      const bool limit = turn.kind == TurnKind::LimitPosition;
+      out.CrankAngle(prefix + name + (limit ? " limit position at Fi" : " dead centre at Fi"),
+                     turn.fi);
     }
-    const std::pair<const char*, const AtCrankAngle*> extremes[] = {
-        {"Psi min", &r.psiMin}, {"Psi max", &r.psiMax}, {"Lt min", &r.ltMin}, {"Lt max", &r.ltMax}};
-    for (const auto& [name, at] : extremes) {
-      const bool angle = name[0] == 'P';
-      out.Figure(prefix + name, at->value, angle ? "rad" : "model units");
-      out.Figure(prefix + name + " at Fi", at->fi, "rad");
-    }
-    out.Figure(prefix + "Psi swing", r.psiMax.value - r.psiMin.value, "rad");
-    out.Figure(prefix + "Lt stroke", r.ltMax.value - r.ltMin.value, "model units");
-    for (const auto& [name, turns, rests] :
-         {std::tuple{"Psi", &r.psiTurns, &r.psiRests}, std::tuple{"Lt", &r.ltTurns, &r.ltRests}}) {
-      for (const Turn& turn : *turns) {
-        const bool limit = turn.kind == TurnKind::LimitPosition;
-        out.Figure(prefix + name + (limit ? " limit position at Fi" : " dead centre at Fi"),
-                   turn.fi, "rad");
-      }
-      for (const Rest& rest : *rests) out.Stretch(prefix + name + " at rest", rest);
+    for (const Rest& rest : rocker ? r.psiRests : r.ltRests) {
+      out.Stretch(prefix + name + " at rest", rest.fiFrom, rest.fiTo);
     }
     if (r.travelSpeedCoefficient) {
       out.Figure(prefix + "travel-speed coefficient", *r.travelSpeedCoefficient, "");
@@ -84,15 +141,40 @@ std::string SummaryText(const MechanismState& state, double rpm) {
     std::size_t j = 0;
     for (const int order : kDerivativeOrders) {
       for (const ValueLabel label : kDerivedValues) {
+        const std::size_t at = j++;
+        if (label != info.derived[0] && label != info.derived[1]) continue;
         const ValueInfo& value = Value(label);
-        const std::string name = DerivativeName(value.name, order, by);
-        const std::string unit = DerivativeUnit(value.unit, order, by);
-        out.Figure(prefix + "largest |" + name + "|", r.largest[j].value, unit);
-        out.Figure(prefix + "largest |" + name + "| at Fi", r.largest[j].fi, "rad");
-        ++j;
+        const std::string derivative = DerivativeName(value.name, order, by);
+        out.Figure(prefix + "largest |" + derivative + "|", r.largest[at].value,
+                   DerivativeUnit(value.unit, order, by));
+        out.CrankAngle(prefix + "largest |" + derivative + "| at Fi", r.largest[at].fi);
       }
     }
   }
+}
+
+}  // namespace
+
+std::string SummaryText(const MechanismState& state, double rpm) {
+  const double omega = rpm > 0.0 ? CrankSpeed(rpm) : 1.0;
+  SummaryLines out;
+  // What was summed up: the parameters as the tick read them, and the crank's speed.
+  std::string parameters;
+  for (const ParameterInfo& info : kParameters) {
+    if (!parameters.empty()) parameters += ' ';
+    parameters.append(info.name).append("=");
+    AppendShortest(parameters, state.*info.member);
+  }
+  out.Words("parameters", parameters);
+  if (rpm > 0.0) out.Figure("crank speed", rpm, "rpm");
+  const DerivativeVariable by = rpm > 0.0 ? DerivativeVariable::Time : DerivativeVariable::Fi;
+  const std::vector<RangeSummary> rocker = SummarizeRevolution(state, omega, MechanismPart::Rocker);
+  if (rocker.empty()) {
+    out.Words("assembled", "nowhere: the mechanism cannot be assembled at any crank angle");
+    return out.Text();
+  }
+  SumUpPart(out, kParts[0], rocker, by);
+  SumUpPart(out, kParts[1], SummarizeRevolution(state, omega, MechanismPart::Slider), by);
   return out.Text();
 }
 

@@ -274,28 +274,67 @@ TEST(TableProgramTest, BadRpmExitsWithTwo) {
   }
 }
 
-TEST(TableProgramTest, SummaryIsOneFigureALine) {
+TEST(TableProgramTest, SummaryIsOneFigureALineForEachPartOfTheMechanism) {
   const TableRun run = RunTable("--summary");
   ASSERT_EQ(run.exitCode, 0);
   const auto lines = Lines(run.out);
   ASSERT_GT(lines.size(), 20u);
-  EXPECT_EQ(lines[0], "assembled = the whole revolution");
+  EXPECT_EQ(lines[0], "parameters = L1=1 L2=4 L3=4 L4=2 a1=3 b1=0 a2=2 b2=0");
+  EXPECT_EQ(lines[1], "rocker (Psi, Ksi) assembled = the whole revolution");
   for (const std::string& line : lines) {
     EXPECT_NE(line.find(" = "), std::string::npos) << line;
   }
   EXPECT_NE(run.out.find("\nPsi swing = "), std::string::npos);
+  EXPECT_NE(run.out.find("\nslider (Tetta, Lt) assembled = the whole revolution\n"),
+            std::string::npos);
   EXPECT_NE(run.out.find("\ntravel-speed coefficient = "), std::string::npos);
   EXPECT_NE(run.out.find("largest |dPsi/dFi| = "), std::string::npos);
   EXPECT_EQ(run.out.find("step,"), std::string::npos);
+  // Each part's figures after its line: Psi's and Ksi's, then Tetta's and Lt's.
+  const std::size_t slider = run.out.find("slider (");
+  EXPECT_LT(run.out.find("largest |dKsi/dFi|"), slider);
+  EXPECT_GT(run.out.find("largest |dTetta/dFi|"), slider);
+  EXPECT_GT(run.out.find("Lt min = "), slider);
 
   const TableRun timed = RunTable("--summary --rpm 30");
+  EXPECT_NE(timed.out.find("\ncrank speed = 30 rpm\n"), std::string::npos);
   EXPECT_NE(timed.out.find("largest |dPsi/dt| = "), std::string::npos);
   EXPECT_NE(timed.out.find(" rad/s^2\n"), std::string::npos);
   EXPECT_EQ(RunTable("--summary --L3 100").out,
+            "parameters = L1=1 L2=4 L3=100 L4=2 a1=3 b1=0 a2=2 b2=0\n"
             "assembled = nowhere: the mechanism cannot be assembled at any crank angle\n");
-  EXPECT_NE(RunTable("--summary --L1 1 --L2 2 --L3 4").out.find("range 1 from Fi = "),
-            std::string::npos);
   EXPECT_EQ(RunTable("--summary --rpm 0", true).exitCode, 2);
+}
+
+TEST(TableProgramTest, SummaryGivesEachPartItsRangesAndEachAngleInDegrees) {
+  const std::string out = RunTable("--summary --L1 2 --L2 5 --L3 6 --a1 7 --b1 0").out;
+  // The rocker turns the whole revolution, the slider only over steps 16 to 113.
+  EXPECT_NE(out.find("\nrocker (Psi, Ksi) assembled = the whole revolution\nPsi min = "),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("\nslider (Tetta, Lt) assembled = over 1 range of crank angle\n"
+                     "slider range 1 from Fi = 0.27925268 rad (16\u00B0) to 1.9722220525 rad "
+                     "(113\u00B0)\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("\nPsi swing = 1.03155"), std::string::npos) << out;
+  EXPECT_NE(out.find("\nslider range 1 Lt dead centre at Fi = 0.9969608742749 rad (57.12\u00B0)\n"),
+            std::string::npos)
+      << out;
+  // The figures with the digits they hold: a step's crank angle as the model has it.
+  EXPECT_NE(out.find(" = 5.969026035 rad (342\u00B0)\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("000000"), std::string::npos) << out;
+  EXPECT_EQ(out.find("99999"), std::string::npos) << out;
+}
+
+TEST(TableProgramTest, SummaryWritesZeroAsZeroAndARestAcrossTheStartInIncreasingOrder) {
+  const std::string out =
+      RunTable("--summary --L1 1 --L2 1 --L3 1 --L4 6 --a1 4 --b1=-4 --a2 2 --b2=-1").out;
+  EXPECT_NE(out.find("\nPsi min = 0 rad\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\nLt at rest from Fi = -3.14159265359 rad (-180\u00B0) to 0 rad (0\u00B0)\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("e-1"), std::string::npos) << out;
 }
 
 TEST(TableProgramTest, HelpExitsWithZero) {

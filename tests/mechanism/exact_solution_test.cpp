@@ -49,6 +49,7 @@ std::vector<Set> Sets() {
       Named("RadicandRoundsToZero", 6, 4, 2, 1, 3, -4, 2, 2),
       // L1 = L2 = L3: the rocker rests for half a turn, Ksi for the other half.
       Named("RestsForHalfATurn", 1, 1, 1, 6, 4, -4, 2, -1),
+      Named("RockerWholeSliderPart", 2, 5, 6, 2, 7, 0, 2, 0),
       // The coupler folds over where Lt's radicand touches zero too: a cusp of Lt.
       Named("CouplerFoldsWithACusp", 6, 6, 5, 4, 4, -1, 0, 0),
       // L2 = L1 + L3: the rocker rests while the crank turns half a revolution.
@@ -169,65 +170,74 @@ ExactTurn ExactTurnBetween(const MechanismState& s, double a, double b, bool psi
 
 TEST_P(ExactSolutionTest, SummaryFiguresAreTheExactSolutionsTo1e12) {
   const MechanismState& s = GetParam().s;
-  const auto ranges = trimbol::SummarizeRevolution(s, 1.0);
-  for (const trimbol::RangeSummary& r : ranges) {
-    SCOPED_TRACE("range from " + std::to_string(r.fiFirst));
-    // The range's steps in order of crank angle, a turn on where it crosses the start.
-    std::vector<double> steps;
-    const double step = trimbol::kCrankPi / trimbol::kDegreesPerHalfTurn;
-    const int first = static_cast<int>(std::lround(r.fiFirst / step));
-    const int count = r.wholeRevolution ? trimbol::kStepsPerRevolution + 1
-                                        : (static_cast<int>(std::lround(r.fiLast / step)) - first +
-                                           trimbol::kStepsPerRevolution) %
-                                                  trimbol::kStepsPerRevolution +
-                                              1;
-    for (int i = 0; i < count; ++i) {
-      const int n = (first - 1 + i) % trimbol::kStepsPerRevolution + 1;
-      steps.push_back(trimbol::CrankAngleOfStep(n) + (first - 1 + i >= 360 ? 2 * trimbol::kPi : 0));
-    }
-    // The exact extremes: over the steps and the exact turns between them, Psi unwrapped.
-    double psiMin = INFINITY, psiMax = -INFINITY, ltMin = INFINITY, ltMax = -INFINITY;
-    double previousPsi = NAN;
-    const auto take = [&](double psi, double lt) {
-      if (!std::isnan(previousPsi)) {
-        psi += 2 * trimbol::kPi * std::round((previousPsi - psi) / (2 * trimbol::kPi));
+  for (const bool rocker : {true, false}) {
+    const auto ranges = trimbol::SummarizeRevolution(
+        s, 1.0, rocker ? trimbol::MechanismPart::Rocker : trimbol::MechanismPart::Slider);
+    for (const trimbol::RangeSummary& r : ranges) {
+      SCOPED_TRACE(std::string(rocker ? "rocker" : "slider") + " range from " +
+                   std::to_string(r.fiFirst));
+      // The range's steps in order of crank angle, a turn on where it crosses the start.
+      std::vector<double> steps;
+      const double step = trimbol::kCrankPi / trimbol::kDegreesPerHalfTurn;
+      const int first = static_cast<int>(std::lround(r.fiFirst / step));
+      const int count = r.wholeRevolution ? trimbol::kStepsPerRevolution + 1
+                                          : (static_cast<int>(std::lround(r.fiLast / step)) -
+                                             first + trimbol::kStepsPerRevolution) %
+                                                    trimbol::kStepsPerRevolution +
+                                                1;
+      for (int i = 0; i < count; ++i) {
+        const int n = (first - 1 + i) % trimbol::kStepsPerRevolution + 1;
+        steps.push_back(trimbol::CrankAngleOfStep(n) +
+                        (first - 1 + i >= 360 ? 2 * trimbol::kPi : 0));
       }
-      psiMin = std::fmin(psiMin, psi);
-      psiMax = std::fmax(psiMax, psi);
-      ltMin = std::fmin(ltMin, lt);
-      ltMax = std::fmax(ltMax, lt);
-      return psi;
-    };
-    std::vector<double> ltTurns;
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-      const trimbol::testing_mpfr::ExactValues v = SolveExactly(s, steps[i]);
-      if (v.Psi.IsNan() || v.Lt.IsNan()) continue;
-      previousPsi = take(v.Psi.ToDouble(), v.Lt.ToDouble());
-      if (i + 1 == steps.size()) break;
-      for (const bool psi : {true, false}) {
-        const Real da = ExactSlope(s, steps[i], psi), db = ExactSlope(s, steps[i + 1], psi);
-        // Links at rest have no sign to change.
-        if (std::fabs(da.ToDouble()) < 1e-30 || std::fabs(db.ToDouble()) < 1e-30) continue;
-        if ((mpfr_sgn(da.get()) < 0) == (mpfr_sgn(db.get()) < 0)) continue;
-        const ExactTurn t = ExactTurnBetween(s, steps[i], steps[i + 1], psi);
-        take(t.psi, t.lt);
-        if (!psi) ltTurns.push_back(t.fi);
+      // The exact extremes: over the steps and the exact turns between them, Psi unwrapped.
+      double psiMin = INFINITY, psiMax = -INFINITY, ltMin = INFINITY, ltMax = -INFINITY;
+      double previousPsi = NAN;
+      const auto take = [&](double psi, double lt) {
+        if (!std::isnan(previousPsi)) {
+          psi += 2 * trimbol::kPi * std::round((previousPsi - psi) / (2 * trimbol::kPi));
+        }
+        psiMin = std::fmin(psiMin, psi);
+        psiMax = std::fmax(psiMax, psi);
+        ltMin = std::fmin(ltMin, lt);
+        ltMax = std::fmax(ltMax, lt);
+        return psi;
+      };
+      std::vector<double> ltTurns;
+      for (std::size_t i = 0; i < steps.size(); ++i) {
+        const trimbol::testing_mpfr::ExactValues v = SolveExactly(s, steps[i]);
+        // The part's own value: the rocker's ranges may hold steps where Lt is missing.
+        if (v.Psi.IsNan() || (!rocker && v.Lt.IsNan())) continue;
+        previousPsi = take(v.Psi.ToDouble(), rocker ? NAN : v.Lt.ToDouble());
+        if (i + 1 == steps.size()) break;
+        for (const bool psi : {rocker}) {
+          const Real da = ExactSlope(s, steps[i], psi), db = ExactSlope(s, steps[i + 1], psi);
+          // Links at rest have no sign to change.
+          if (std::fabs(da.ToDouble()) < 1e-30 || std::fabs(db.ToDouble()) < 1e-30) continue;
+          if ((mpfr_sgn(da.get()) < 0) == (mpfr_sgn(db.get()) < 0)) continue;
+          const ExactTurn t = ExactTurnBetween(s, steps[i], steps[i + 1], psi);
+          take(t.psi, rocker ? NAN : t.lt);
+          if (!psi) ltTurns.push_back(t.fi);
+        }
       }
-    }
-    EXPECT_TRUE(Near(r.psiMin.value, psiMin, 1e-12)) << "Psi min";
-    EXPECT_TRUE(Near(r.psiMax.value, psiMax, 1e-12)) << "Psi max";
-    EXPECT_TRUE(Near(r.ltMin.value, ltMin, 1e-12)) << "Lt min";
-    EXPECT_TRUE(Near(r.ltMax.value, ltMax, 1e-12)) << "Lt max";
-    EXPECT_TRUE(Near(r.psiMax.value - r.psiMin.value, psiMax - psiMin, 1e-12)) << "swing";
-    EXPECT_TRUE(Near(r.ltMax.value - r.ltMin.value, ltMax - ltMin, 1e-12)) << "stroke";
-    // Every exact turn of Lt outside a rest is found, at its crank angle.
-    if (r.ltRests.empty()) {
-      ASSERT_EQ(r.ltTurns.size(), ltTurns.size());
-      for (std::size_t i = 0; i < ltTurns.size(); ++i) {
-        // As angles: 2 pi and 0 are one crank position.
-        const double apart = std::remainder(r.ltTurns[i].fi - ltTurns[i], 2 * trimbol::kPi);
-        EXPECT_TRUE(Near(r.ltTurns[i].fi - apart, r.ltTurns[i].fi, 1e-12))
-            << "Lt turn " << i << " at " << r.ltTurns[i].fi << ", exact " << ltTurns[i];
+      if (rocker) {
+        EXPECT_TRUE(Near(r.psiMin.value, psiMin, 1e-12)) << "Psi min";
+        EXPECT_TRUE(Near(r.psiMax.value, psiMax, 1e-12)) << "Psi max";
+        EXPECT_TRUE(Near(r.psiMax.value - r.psiMin.value, psiMax - psiMin, 1e-12)) << "swing";
+        continue;
+      }
+      EXPECT_TRUE(Near(r.ltMin.value, ltMin, 1e-12)) << "Lt min";
+      EXPECT_TRUE(Near(r.ltMax.value, ltMax, 1e-12)) << "Lt max";
+      EXPECT_TRUE(Near(r.ltMax.value - r.ltMin.value, ltMax - ltMin, 1e-12)) << "stroke";
+      // Every exact turn of Lt outside a rest is found, at its crank angle.
+      if (r.ltRests.empty()) {
+        ASSERT_EQ(r.ltTurns.size(), ltTurns.size());
+        for (std::size_t i = 0; i < ltTurns.size(); ++i) {
+          // As angles: 2 pi and 0 are one crank position.
+          const double apart = std::remainder(r.ltTurns[i].fi - ltTurns[i], 2 * trimbol::kPi);
+          EXPECT_TRUE(Near(r.ltTurns[i].fi - apart, r.ltTurns[i].fi, 1e-12))
+              << "Lt turn " << i << " at " << r.ltTurns[i].fi << ", exact " << ltTurns[i];
+        }
       }
     }
   }
@@ -288,8 +298,9 @@ TEST(SingularPositionsTest, AStepWhoseRadicandRoundsToZeroHasFiniteDerivatives) 
 }
 
 TEST(SingularPositionsTest, TheCouplerFoldingOverIsALimitPositionWithTheExactExtreme) {
-  const auto ranges = trimbol::SummarizeRevolution(
-      trimbol::testing_state::WithParameters(6, 6, 5, 4, 4, -1, 0, 0), 1.0);
+  const auto ranges =
+      trimbol::SummarizeRevolution(trimbol::testing_state::WithParameters(6, 6, 5, 4, 4, -1, 0, 0),
+                                   1.0, trimbol::MechanismPart::Slider);
   ASSERT_EQ(ranges.size(), 3u);
   const trimbol::RangeSummary& r = ranges[2];
   EXPECT_EQ(r.ltMin.value, -1.0);
@@ -303,10 +314,13 @@ TEST(SingularPositionsTest, TheCouplerFoldingOverIsALimitPositionWithTheExactExt
 TEST(SingularPositionsTest, ARestIsOneStretchNotManyDeadCentres) {
   // L2 = L1 + L3: the rocker stands still while the crank turns from 0 to pi, and the
   // slider turns at the ends of that stretch without a smooth dead centre.
-  const auto ranges = trimbol::SummarizeRevolution(
-      trimbol::testing_state::WithParameters(4, 8, 4, 4, 3, 1, 0, -1), 1.0);
+  const trimbol::MechanismState s = trimbol::testing_state::WithParameters(4, 8, 4, 4, 3, 1, 0, -1);
+  const auto ranges = trimbol::SummarizeRevolution(s, 1.0, trimbol::MechanismPart::Rocker);
   ASSERT_EQ(ranges.size(), 1u);
-  const trimbol::RangeSummary& r = ranges[0];
+  trimbol::RangeSummary r = ranges[0];
+  const auto slider = trimbol::SummarizeRevolution(s, 1.0, trimbol::MechanismPart::Slider);
+  ASSERT_EQ(slider.size(), 1u);
+  r.ltTurns = slider[0].ltTurns;
   EXPECT_TRUE(r.wholeRevolution);
   ASSERT_EQ(r.psiRests.size(), 1u);
   EXPECT_EQ(r.psiRests[0].fiFrom, 0.0);
@@ -318,8 +332,9 @@ TEST(SingularPositionsTest, ARestIsOneStretchNotManyDeadCentres) {
   for (const trimbol::Turn& t : r.ltTurns) limits += t.kind == trimbol::TurnKind::LimitPosition;
   EXPECT_EQ(limits, 2);
   // L1 = L2 = L3: each rests for half a turn.
-  const auto halves = trimbol::SummarizeRevolution(
-      trimbol::testing_state::WithParameters(1, 1, 1, 6, 4, -4, 2, -1), 1.0);
+  const auto halves =
+      trimbol::SummarizeRevolution(trimbol::testing_state::WithParameters(1, 1, 1, 6, 4, -4, 2, -1),
+                                   1.0, trimbol::MechanismPart::Rocker);
   ASSERT_EQ(halves.size(), 1u);
   EXPECT_EQ(halves[0].psiRests.size(), 1u);
   EXPECT_TRUE(halves[0].psiTurns.empty());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -35,6 +36,37 @@ TEST(AppendShortestTest, WritesTheShortestFixedOrScientific) {
     EXPECT_EQ(shortest, std::string("x=") + text);
     EXPECT_EQ(portable, std::string("x=") + text);
   }
+}
+
+TEST(AppendWithinTest, WritesTheShortestDecimalWithinTheTolerance) {
+  const struct {
+    double x;
+    double tolerance;
+    const char* text;
+  } cases[] = {
+      {5.969026035000001, 6e-13, "5.969026035"},
+      {0.27925268000000003, 1e-13, "0.27925268"},
+      {-1.2246467991473542e-16, 1e-13, "0"},
+      {9.99999999999999, 1e-12, "10"},  // rounding up carries into a new digit
+      {-0.999999999999999, 1e-13, "-1"},
+      {1234.5678, 0.01, "1234.57"},
+      {0.5, 1e-13, "0.5"},  // already as short as it gets
+      {1e-20, 1e-25, "1e-20"},
+      {3.141592653589793, 3.2e-13, "3.14159265359"},
+      {4375.669914796098, 4.4e-10, "4375.669914796"},
+      {2.5e-320, 5e-324, "2.5e-320"},                           // subnormal
+      {1.7976931348623157e308, 1e295, "1.7976931348623e+308"},  // the largest double
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    AppendWithin(out, c.x, c.tolerance);
+    EXPECT_EQ(out, c.text) << c.x;
+  }
+  std::string special;
+  AppendWithin(special, std::numeric_limits<double>::quiet_NaN(), 1e-13);
+  special += ' ';
+  AppendWithin(special, -std::numeric_limits<double>::infinity(), 1e-13);
+  EXPECT_EQ(special, "NAN -INF");
 }
 
 }  // namespace

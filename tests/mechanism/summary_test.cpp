@@ -10,6 +10,7 @@
 
 #include "mechanism/constants.h"
 #include "mechanism/derivatives.h"
+#include "mechanism/detail/solve_step_with.h"
 #include "mechanism/solve_step.h"
 #include "tests/mechanism/parameters_fixture.h"
 
@@ -35,7 +36,7 @@ double DistanceOfRockerEnd(const trimbol::MechanismState& s, double fi) {
 TEST(SummaryTest, RockerExtremesAreWhereCrankAndCouplerLieInLine) {
   for (const double L1 : {1.0, 1.5, 2.0}) {
     const trimbol::MechanismState s = WithParameters(L1, 4, 4, 2, 3, 0, 2, 0);
-    const auto ranges = trimbol::SummarizeRevolution(s, 1.0);
+    const auto ranges = trimbol::SummarizeRevolution(s, 1.0, trimbol::MechanismPart::Rocker);
     ASSERT_EQ(ranges.size(), 1u) << L1;
     const RangeSummary& r = ranges[0];
     ASSERT_TRUE(r.wholeRevolution);
@@ -57,9 +58,17 @@ TEST(SummaryTest, RockerExtremesAreWhereCrankAndCouplerLieInLine) {
 
 TEST(SummaryTest, StartValuesAgreeWithTheirSteps) {
   const trimbol::MechanismState s = trimbol::DesignParameters();
-  const auto ranges = trimbol::SummarizeRevolution(s, 1.0);
-  ASSERT_EQ(ranges.size(), 1u);
-  const RangeSummary& r = ranges[0];
+  const auto rocker = trimbol::SummarizeRevolution(s, 1.0, trimbol::MechanismPart::Rocker);
+  const auto slider = trimbol::SummarizeRevolution(s, 1.0, trimbol::MechanismPart::Slider);
+  ASSERT_EQ(rocker.size(), 1u);
+  ASSERT_EQ(slider.size(), 1u);
+  // Each part's own figures: Psi's from the rocker's, Lt's from the slider's.
+  RangeSummary r = slider[0];
+  r.psiMin = rocker[0].psiMin;
+  r.psiMax = rocker[0].psiMax;
+  r.psiTurns = rocker[0].psiTurns;
+  EXPECT_TRUE(rocker[0].ltTurns.empty() && slider[0].psiTurns.empty())
+      << "a part's turns are its own value's";
   double psiLow = INFINITY, psiHigh = -INFINITY, ltLow = INFINITY, ltHigh = -INFINITY;
   for (int n = 1; n <= trimbol::kStepsPerRevolution; ++n) {
     const trimbol::StepResult v = trimbol::SolveStep(s, n, trimbol::kPsiStar);
@@ -101,7 +110,8 @@ TEST(SummaryTest, StartValuesAgreeWithTheirSteps) {
 }
 
 TEST(SummaryTest, PartlyAssembledGivesEachRangeAndNowhereGivesNone) {
-  const auto part = trimbol::SummarizeRevolution(WithParameters(1, 2, 4, 2, 3, 0, 2, 0), 1.0);
+  const auto part = trimbol::SummarizeRevolution(WithParameters(1, 2, 4, 2, 3, 0, 2, 0), 1.0,
+                                                 trimbol::MechanismPart::Slider);
   ASSERT_FALSE(part.empty());
   for (const RangeSummary& r : part) {
     EXPECT_FALSE(r.wholeRevolution);
@@ -114,14 +124,43 @@ TEST(SummaryTest, PartlyAssembledGivesEachRangeAndNowhereGivesNone) {
         std::isnan(trimbol::SolveStep(s, first == 1 ? 360 : first - 1, trimbol::kPsiStar).Lt));
     EXPECT_LE(r.psiMin.value, r.psiMax.value);
   }
-  EXPECT_TRUE(trimbol::SummarizeRevolution(WithParameters(1, 4, 100, 2, 3, 0, 2, 0), 1.0).empty());
+  for (const auto which : {trimbol::MechanismPart::Rocker, trimbol::MechanismPart::Slider}) {
+    EXPECT_TRUE(
+        trimbol::SummarizeRevolution(WithParameters(1, 4, 100, 2, 3, 0, 2, 0), 1.0, which).empty());
+  }
+}
+
+TEST(SummaryTest, EachPartHasItsOwnRanges) {
+  // The rocker turns all the way round; the slider's part only from step 16 to 113.
+  const trimbol::MechanismState s = WithParameters(2, 5, 6, 2, 7, 0, 2, 0);
+  const auto rocker = trimbol::SummarizeRevolution(s, 1.0, trimbol::MechanismPart::Rocker);
+  const auto slider = trimbol::SummarizeRevolution(s, 1.0, trimbol::MechanismPart::Slider);
+  ASSERT_EQ(rocker.size(), 1u);
+  EXPECT_TRUE(rocker[0].wholeRevolution);
+  ASSERT_EQ(slider.size(), 1u);
+  EXPECT_FALSE(slider[0].wholeRevolution);
+  EXPECT_EQ(slider[0].fiFirst, trimbol::CrankAngleOfStep(16));
+  EXPECT_EQ(slider[0].fiLast, trimbol::CrankAngleOfStep(113));
+  // Psi over all 360 steps: beyond every step's value, at its two dead centres.
+  double low = INFINITY, high = -INFINITY;
+  for (int n = 1; n <= trimbol::kStepsPerRevolution; ++n) {
+    const double psi = trimbol::SolveStep(s, n, trimbol::kPsiStar).Psi;
+    low = std::fmin(low, psi);
+    high = std::fmax(high, psi);
+  }
+  EXPECT_LE(rocker[0].psiMin.value, low);
+  EXPECT_GE(rocker[0].psiMax.value, high);
+  EXPECT_LT(rocker[0].psiMax.value - rocker[0].psiMin.value, high - low + 1e-4);
+  EXPECT_EQ(rocker[0].psiTurns.size(), 2u);
+  EXPECT_EQ(slider[0].ltTurns.size(), 1u);
 }
 
 TEST(SummaryTest, TimeUnitsScaleTheLargestDerivativesByOmegaAndItsSquare) {
   const trimbol::MechanismState s = trimbol::DesignParameters();
   const double omega = trimbol::CrankSpeed(120.0);
-  const RangeSummary byFi = trimbol::SummarizeRevolution(s, 1.0)[0];
-  const RangeSummary byTime = trimbol::SummarizeRevolution(s, omega)[0];
+  const RangeSummary byFi = trimbol::SummarizeRevolution(s, 1.0, trimbol::MechanismPart::Rocker)[0];
+  const RangeSummary byTime =
+      trimbol::SummarizeRevolution(s, omega, trimbol::MechanismPart::Rocker)[0];
   for (std::size_t j = 0; j < trimbol::kSummedDerivatives; ++j) {
     const double scale = j < std::size(trimbol::kDerivedValues) ? omega : omega * omega;
     EXPECT_NEAR(byTime.largest[j].value, byFi.largest[j].value * scale,

@@ -679,37 +679,47 @@ const numberOf = (t) =>
   ({ INF: Infinity, '-INF': -Infinity })[t] ?? (/NAN/.test(t) ? NaN : Number(t));
 
 describe("the analysis's files and curves", () => {
-  test("the chart's curves are the table's columns, values and derivatives, gaps and NaNs too", async () => {
+  test("the chart's curves are the table's columns, values and derivatives, gaps and NaNs too, by Fi and by time", async () => {
     const { page, close } = await open('/index.html');
     for (const args of [[], ['--L1=3', '--L2=2'], ['--L1=9', '--L2=1']]) {
       await reloadWithFields(page, args);
-      const table = execFileSync(
-        tableProgram,
-        [...optionArgs(args), '--ticks', '400', '--derivatives'],
-        { encoding: 'utf8' },
-      )
-        .trim()
-        .split('\n')
-        .map((line) => line.split(','));
-      const curves = await page.evaluate(() =>
-        window.trimbolPage.chart({ ticks: 400, derivatives: true }),
-      );
-      assert.equal(curves.length, 13, 'five values, four of them with two derivatives');
-      for (const curve of curves) {
-        // The chart names a derivative by Fi as trimbol-plot does, the table with its variable.
-        const name = curve.name
-          .split(', ')[0]
-          .replace(/^d2(.*)$/, 'd2$1/dFi2')
-          .replace(/^d([A-Z].*)$/, 'd$1/dFi');
-        const column = table[0].indexOf(name);
-        assert.ok(column > 0, `${curve.name} is a column of the table`);
-        assert.equal(curve.values.length, 400);
-        curve.values.forEach((text, i) => {
-          assert.ok(
-            Object.is(numberOf(text), numberOf(table[i + 1][column])),
-            `${args} ${curve.name} at tick ${i + 1}: ${text} vs ${table[i + 1][column]}`,
-          );
-        });
+      for (const rpm of [0, 60]) {
+        const table = execFileSync(
+          tableProgram,
+          [
+            ...optionArgs(args),
+            '--ticks',
+            '400',
+            ...(rpm > 0 ? ['--rpm', String(rpm)] : ['--derivatives']),
+          ],
+          { encoding: 'utf8' },
+        )
+          .trim()
+          .split('\n')
+          .map((line) => line.split(','));
+        const curves = await page.evaluate(
+          (r) => window.trimbolPage.chart({ ticks: 400, derivatives: true, rpm: r }),
+          rpm,
+        );
+        assert.equal(curves.length, 13, 'five values, four of them with two derivatives');
+        const by = rpm > 0 ? 't' : 'Fi';
+        for (const curve of curves) {
+          // The chart names a derivative as trimbol-plot does, the table with its variable.
+          const [shortName, unit] = curve.name.split(', ');
+          const name = shortName
+            .replace(/^d2(.*)$/, `d2$1/d${by}2`)
+            .replace(/^d([A-Z].*)$/, `d$1/d${by}`);
+          const column = table[0].indexOf(name);
+          assert.ok(column > 0, `${curve.name} is a column of the table`);
+          if (rpm > 0 && name.startsWith('d')) assert.match(unit, /\/s(\^2)?$/, curve.name);
+          assert.equal(curve.values.length, 400);
+          curve.values.forEach((text, i) => {
+            assert.ok(
+              Object.is(numberOf(text), numberOf(table[i + 1][column])),
+              `${args} rpm ${rpm} ${curve.name} at tick ${i + 1}: ${text} vs ${table[i + 1][column]}`,
+            );
+          });
+        }
       }
     }
     await close();
