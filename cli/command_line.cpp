@@ -231,6 +231,19 @@ ProgramOption NumberOption(std::string_view flag, NumberRange range, double* out
           }};
 }
 
+ProgramOption WholeOption(std::string_view flag, long long min, long long max, long long* out) {
+  return {flag, true, [flag, min, max, out](std::string_view value) -> Reading<Accepted> {
+            const std::optional<long long> whole = ReadWhole(value);
+            if (!whole || *whole < min || *whole > max) {
+              return Reading<Accepted>::Wrong(std::string(flag) + " needs a whole number from " +
+                                              std::to_string(min) + " to " + std::to_string(max) +
+                                              ", not '" + std::string(value) + "'");
+            }
+            *out = *whole;
+            return {Accepted{}, {}};
+          }};
+}
+
 Reading<std::size_t> ReadOutputKind(std::string_view path,
                                     std::span<const std::string_view> extensions,
                                     std::string_view kindName) {

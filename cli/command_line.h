@@ -115,6 +115,8 @@ ProgramOption TextOption(std::string_view flag, std::string* out);
 ProgramOption SwitchOption(std::string_view flag, bool* out);
 ProgramOption SizeOption(std::string_view flag, int maxSide, PictureSize* out, int minSide = 1);
 ProgramOption NumberOption(std::string_view flag, NumberRange range, double* out);
+// A whole number in decimal from min to max.
+ProgramOption WholeOption(std::string_view flag, long long min, long long max, long long* out);
 
 // The file name's extension after the last '.', lower case; empty when it has none.
 std::string Extension(std::string_view path);

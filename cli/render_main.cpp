@@ -17,6 +17,7 @@
 #include "output/pictures.h"
 #include "output/png_image.h"
 #include "render/offscreen_surface.h"
+#include "render/picture_style.h"
 #include "render/scene.h"
 #include "render/svg_scene.h"
 
@@ -27,6 +28,9 @@ using trimbol::kExitOk;
 
 // SVG times are exact: the window's own pace.
 constexpr int kSvgFrameMs = trimbol::kTickMilliseconds;
+// A GIF's frames last whole hundredths of a second.
+constexpr int kGifFrameMs = trimbol::kGifDelayCentiseconds * 10;
+constexpr long long kMaxFrameMs = 60000;
 
 enum class Kind { Png, Gif, Svg };
 constexpr std::string_view kExtensions[] = {"png", "gif", "svg"};  // in the order of Kind
@@ -38,6 +42,10 @@ struct Request {
   std::string output;
   bool trace = false;
   bool animate = false;
+  long long every = 1;    // an animation's frames: every K-th shown tick
+  long long frameMs = 0;  // how long each frame of an animation lasts; 0: the kind's own
+  trimbol::PictureStyle style;
+  long long lineWidth = 0;  // 0: the style's own
   Kind kind = Kind::Png;
 
   // A GIF and an animated SVG loop for ever.
@@ -66,12 +74,30 @@ std::unique_ptr<trimbol::OffscreenSurface> OpenSurface(const Request& request, s
   return surface;
 }
 
+void Look(trimbol::OffscreenSurface& surface, const trimbol::PictureStyle& style) {
+  surface.SetLook(static_cast<float>(trimbol::GroundGrey(style)),
+                  static_cast<float>(style.lineWidth));
+}
+
+// "panel" or "slide".
+trimbol::ProgramOption StyleOption(trimbol::PictureLook* out) {
+  return {"--style", true, [out](std::string_view value) -> trimbol::Reading<trimbol::Accepted> {
+            if (value == "panel" || value == "slide") {
+              *out = value == "slide" ? trimbol::PictureLook::Slide : trimbol::PictureLook::Panel;
+              return {trimbol::Accepted{}, {}};
+            }
+            return trimbol::Reading<trimbol::Accepted>::Wrong(
+                "--style takes 'panel' or 'slide', not '" + std::string(value) + "'");
+          }};
+}
+
 int WritePng(const Request& request, const trimbol::PictureRun& run, trimbol::PictureFile& file,
              trimbol::Progress& progress) {
   std::string failure;
   const auto surface = OpenSurface(request, &failure);
   if (!surface) return Failure(progress, failure);
-  surface->Draw(trimbol::PictureFrame(run, run.poses.size() - 1));
+  Look(*surface, request.style);
+  surface->Draw(trimbol::InStyle(trimbol::PictureFrame(run, run.poses.size() - 1), request.style));
   QImage image(request.size.width, request.size.height, QImage::Format_RGB32);
   surface->ReadPixels({reinterpret_cast<std::uint32_t*>(image.bits()),
                        static_cast<std::size_t>(image.width()) * image.height()});
@@ -92,14 +118,18 @@ int WriteGif(const Request& request, const trimbol::PictureRun& run, trimbol::Pi
   const auto surface = OpenSurface(request, &error);
   if (!surface) return Failure(progress, error);
   bool written = true;
-  trimbol::GifWriter gif(request.size.width, request.size.height, trimbol::kGifDelayCentiseconds,
-                         [&](std::span<const std::uint8_t> bytes) {
-                           written = file.Write(bytes);
-                           return written;
-                         });
+  trimbol::GifWriter gif(
+      request.size.width, request.size.height,
+      static_cast<int>((request.frameMs > 0 ? request.frameMs : kGifFrameMs) / 10),
+      [&](std::span<const std::uint8_t> bytes) {
+        written = file.Write(bytes);
+        return written;
+      });
   const long long total = static_cast<long long>(run.poses.size());
-  if (trimbol::DrawGifFrames(*surface, run, gif,
-                             [&](long long done) { progress.Report(done, total); })) {
+  Look(*surface, request.style);
+  if (trimbol::DrawGifFrames(
+          *surface, run, gif, [&](long long done) { progress.Report(done, total); },
+          request.style)) {
     gif.Finish();
   }
   if (!written) return Failure(progress, file.Error());
@@ -117,8 +147,8 @@ int WriteSvg(const Request& request, const trimbol::PictureRun& run, trimbol::Pi
   const trimbol::PanelViewport view = trimbol::FitPanelView(width, height);
   bool written = true;
   if (request.animate) {
-    const std::vector<trimbol::SvgLine> background =
-        trimbol::SceneLines(run.background, view.width, view.height);
+    const std::vector<trimbol::SvgLine> background = trimbol::SceneLines(
+        trimbol::InStyle(run.background, request.style), view.width, view.height);
     const long long total = static_cast<long long>(run.poses.size());
     // The second pass over the frames writes them; the first only compares them.
     long long calls = 0;
@@ -126,15 +156,18 @@ int WriteSvg(const Request& request, const trimbol::PictureRun& run, trimbol::Pi
         background, run.poses.size(),
         [&](std::size_t tick) {
           if (++calls > total) progress.Report(static_cast<long long>(tick) + 1, total);
-          return trimbol::SceneLines(trimbol::PictureMechanism(run, tick).Commands(), view.width,
-                                     view.height);
+          return trimbol::SceneLines(
+              trimbol::InStyle(trimbol::PictureMechanism(run, tick).Commands(), request.style),
+              view.width, view.height);
         },
-        width, height, view, kSvgFrameMs, [&](std::string_view text) { return file.Write(text); });
+        width, height, view, request.frameMs > 0 ? static_cast<int>(request.frameMs) : kSvgFrameMs,
+        [&](std::string_view text) { return file.Write(text); }, request.style);
   } else {
-    written = file.Write(
-        trimbol::SvgPicture(trimbol::SceneLines(trimbol::PictureFrame(run, run.poses.size() - 1),
-                                                view.width, view.height),
-                            width, height, view));
+    written = file.Write(trimbol::SvgPicture(
+        trimbol::SceneLines(
+            trimbol::InStyle(trimbol::PictureFrame(run, run.poses.size() - 1), request.style),
+            view.width, view.height),
+        width, height, view, request.style));
   }
   if (!written || !file.Commit()) return Failure(progress, file.Error());
   return kExitOk;
@@ -148,6 +181,10 @@ int Render(int argc, char** argv) {
       trimbol::TextOption("--output", &request.output),
       trimbol::SwitchOption("--trace", &request.trace),
       trimbol::SwitchOption("--animate", &request.animate),
+      trimbol::WholeOption("--every", 1, trimbol::kPictureTicks.max, &request.every),
+      trimbol::WholeOption("--frame-ms", 1, kMaxFrameMs, &request.frameMs),
+      StyleOption(&request.style.look),
+      trimbol::WholeOption("--line-width", 1, trimbol::kMaxLineWidth, &request.lineWidth),
   };
   if (const auto exit = trimbol::ReadCommandLine(argc, argv, Doc(), trimbol::kPictureTicks, options,
                                                  request.line)) {
@@ -162,13 +199,37 @@ int Render(int argc, char** argv) {
         Doc(), "--animate applies to .svg only: a .gif is always animated, a .png is one frame"));
   }
 
+  if ((request.every != 1 || request.frameMs != 0) && !request.Looping()) {
+    return trimbol::Finish(trimbol::UsageError(
+        Doc(), "--every and --frame-ms apply to animations: a .gif, or .svg with --animate"));
+  }
+  if (request.kind == Kind::Gif && request.frameMs % 10 != 0) {
+    return trimbol::Finish(trimbol::UsageError(
+        Doc(), "--frame-ms for a .gif needs whole hundredths of a second (10, 20, 30, ...), not " +
+                   std::to_string(request.frameMs)));
+  }
+
+  // The panel's lines are a pixel wide; a slide's grow with the picture.
+  request.style.lineWidth = request.lineWidth > 0 ? static_cast<int>(request.lineWidth)
+                            : request.style.look == trimbol::PictureLook::Slide
+                                ? trimbol::SlideLineWidth(request.size.width, request.size.height)
+                                : 1;
+
   trimbol::Progress progress(std::string(Doc().name), "frame");
   // The place is tried before any work, so a bad one fails at once.
   trimbol::PictureFile file(request.output);
   if (!file.Open()) return Failure(progress, file.Error());
-  const trimbol::PictureRun run = trimbol::RunPictureTicks(
+  trimbol::PictureRun run = trimbol::RunPictureTicks(
       request.line.parameters, request.scaleText, request.line.ticks, request.trace,
       request.Looping() ? trimbol::PictureTicks::Looping : trimbol::PictureTicks::FromStart);
+  // A shorter animation: every K-th tick from the first, the paths still of every tick.
+  if (request.every > 1) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < run.poses.size(); i += static_cast<std::size_t>(request.every)) {
+      run.poses[kept++] = run.poses[i];
+    }
+    run.poses.resize(kept);
+  }
   if (!run.anyAssembled) {
     trimbol::Note(Doc(), "note",
                   "the mechanism cannot be drawn whole at any of the " +

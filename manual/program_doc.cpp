@@ -147,6 +147,23 @@ std::vector<OptionDoc> RenderOptions() {
   options.push_back(
       {"--animate", "",
        "Only with .svg: every tick as one looping animation instead of the last frame."});
+  options.push_back(
+      {"--style", "S",
+       "'panel' (the default: the panel's black, white links, a dark grid, lines one "
+       "pixel wide) or 'slide', for a projector or print: the panel's greys the other "
+       "way round (a white ground, dark links, a light grid), lines wider with the "
+       "picture (2 pixels at the panel's size, 3 at 1920x1080)."});
+  options.push_back({"--line-width", "N",
+                     "Every line N pixels wide, 1 to 64, in either style (default 1 for the panel, "
+                     "as above for a slide)."});
+  options.push_back({"--every", "K",
+                     "Only for an animation (.gif, or .svg with --animate): every K-th tick from "
+                     "the first, for a shorter file (default 1; the paths of --trace still hold "
+                     "every tick)."});
+  options.push_back({"--frame-ms", "N",
+                     "Only for an animation: each frame lasts N milliseconds, 1 to 60000 (default "
+                     "20 for a .gif, in whole hundredths of a second; 16, the window's pace, for "
+                     "an .svg). Browsers show GIF frames shorter than 20 ms at 100 ms."});
   AddInfoOptions(options);
   return options;
 }

@@ -7,8 +7,8 @@
 
 namespace trimbol {
 
-void BeginGlFrame(float lineWidth) {
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+void BeginGlFrame(float lineWidth, float ground) {
+  glClearColor(ground, ground, ground, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glLineWidth(lineWidth);
   glPushMatrix();

@@ -8,8 +8,9 @@
 
 namespace trimbol {
 
-// Clears to black, sets the line width and pushes the matrix; the viewport is the caller's.
-void BeginGlFrame(float lineWidth);
+// Clears to the ground's grey (the panel's black unless asked), sets the line width and pushes
+// the matrix; the viewport is the caller's.
+void BeginGlFrame(float lineWidth, float ground = 0.0f);
 // The scene's immediate-mode calls.
 void DrawGlCommands(std::span<const SceneCommand> commands);
 // Pops the matrix pushed by BeginGlFrame.

@@ -172,8 +172,13 @@ OffscreenSurface::OffscreenSurface(int width, int height, std::unique_ptr<Egl> e
 
 OffscreenSurface::~OffscreenSurface() = default;
 
+void OffscreenSurface::SetLook(float ground, float lineWidth) {
+  ground_ = ground;
+  lineWidth_ = lineWidth;
+}
+
 void OffscreenSurface::Draw(std::span<const SceneCommand> commands) {
-  BeginGlFrame(1.0f);
+  BeginGlFrame(lineWidth_, ground_);
   DrawGlCommands(commands);
   EndGlFrame();
 }
@@ -185,7 +190,7 @@ void OffscreenSurface::SetBackground(std::span<const SceneCommand> commands) {
 }
 
 void OffscreenSurface::DrawOverBackground(std::span<const SceneCommand> commands) {
-  BeginGlFrame(1.0f);
+  BeginGlFrame(lineWidth_, ground_);
   // The copy covers the whole picture whatever the view: for it the viewport is the whole
   // picture, whose corner -1, -1 is window pixel 0, 0 under the identity matrices.
   glViewport(0, 0, width_, height_);

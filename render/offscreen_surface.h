@@ -33,7 +33,10 @@ class OffscreenSurface {
   // Where the panel's view lies in the picture (FitPanelView): the rest stays black.
   PanelViewport View() const { return view_; }
 
-  // Draws one frame as the panel does: clear, one-pixel lines, the commands.
+  // The ground's grey and the lines' width in pixels for the frames that follow: the panel's
+  // black and one pixel until set.
+  void SetLook(float ground, float lineWidth);
+  // Draws one frame as the panel does: clear, the lines' width, the commands.
   void Draw(std::span<const SceneCommand> commands);
   // Draws what many frames share once and keeps its pixels; DrawOverBackground then starts
   // each frame from a copy of them and draws only its own commands. The pixels are those of
@@ -51,6 +54,8 @@ class OffscreenSurface {
   int width_;
   int height_;
   PanelViewport view_;
+  float ground_ = 0.0f;
+  float lineWidth_ = 1.0f;
   std::unique_ptr<Egl> egl_;
 };
 

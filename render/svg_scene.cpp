@@ -90,15 +90,17 @@ void AppendPaths(std::string& out, std::span<const SvgLine> lines, std::string_v
   }
 }
 
-std::string Header(int width, int height, PanelViewport view) {
+std::string Header(int width, int height, PanelViewport view, const PictureStyle& style) {
   const std::string w = std::to_string(width);
   const std::string h = std::to_string(height);
-  // Butt ends and one-pixel strokes: the lines cover what OpenGL's one-pixel lines cover.
+  const std::uint8_t ground = ColourByte(GroundGrey(style));
   std::string out =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
       w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h + "\">\n" + "<rect width=\"" + w +
-      "\" height=\"" + h + "\" fill=\"#000000\"/>\n";
+      "\" height=\"" + h + "\" fill=\"";
+  AppendColour(out, {ground, ground, ground});
+  out += "\"/>\n";
   if (view != PanelViewport{0, 0, width, height}) {
     // A nested document cuts what it holds to its own box, as the viewport does in OpenGL.
     const std::string vw = std::to_string(view.width);
@@ -106,7 +108,9 @@ std::string Header(int width, int height, PanelViewport view) {
     out += "<svg x=\"" + std::to_string(view.x) + "\" y=\"" + std::to_string(view.y) +
            "\" width=\"" + vw + "\" height=\"" + vh + "\" viewBox=\"0 0 " + vw + " " + vh + "\">\n";
   }
-  out += "<g fill=\"none\" stroke-width=\"1\" stroke-linecap=\"butt\">\n";
+  // Butt ends and strokes as wide as OpenGL's lines: the lines cover what OpenGL's cover.
+  out += "<g fill=\"none\" stroke-width=\"" + std::to_string(style.lineWidth) +
+         "\" stroke-linecap=\"butt\">\n";
   return out;
 }
 
@@ -180,8 +184,9 @@ std::string SvgPicture(std::span<const SvgLine> lines, int width, int height) {
   return SvgPicture(lines, width, height, PanelViewport{0, 0, width, height});
 }
 
-std::string SvgPicture(std::span<const SvgLine> lines, int width, int height, PanelViewport view) {
-  std::string out = Header(width, height, view);
+std::string SvgPicture(std::span<const SvgLine> lines, int width, int height, PanelViewport view,
+                       const PictureStyle& style) {
+  std::string out = Header(width, height, view, style);
   AppendPaths(out, lines, "");
   out += Footer(width, height, view);
   return out;
@@ -190,8 +195,9 @@ std::string SvgPicture(std::span<const SvgLine> lines, int width, int height, Pa
 bool WriteAnimatedSvg(std::span<const SvgLine> background, std::size_t frameCount,
                       const std::function<std::vector<SvgLine>(std::size_t)>& frameLines, int width,
                       int height, PanelViewport view, int frameMs,
-                      const std::function<bool(std::string_view)>& sink) {
-  std::string out = Header(width, height, view);
+                      const std::function<bool(std::string_view)>& sink,
+                      const PictureStyle& style) {
+  std::string out = Header(width, height, view, style);
   // What every frame's own lines start with, such as the pivots; kept as frame 0's lines.
   std::vector<SvgLine> shared(background.begin(), background.end());
   std::size_t common = 0;

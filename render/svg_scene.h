@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "render/picture_style.h"
 #include "render/scene.h"
 
 namespace trimbol {
@@ -60,11 +61,13 @@ class SvgLines {
 // The lines of one frame of commands.
 std::vector<SvgLine> SceneLines(std::span<const SceneCommand> commands, int width, int height);
 
-// A standalone SVG document of one frame on the panel's black. The lines are in the view's
-// pixels (SceneLines at the view's size); a view smaller than the picture is placed at its
+// A standalone SVG document of one frame on the panel's black (or the style's ground, its
+// lines as wide as the style's). The lines are in the view's pixels (SceneLines at the view's
+// size, of commands in the style's colours); a view smaller than the picture is placed at its
 // offset and cut to its edges, as OpenGL cuts lines to the viewport.
 std::string SvgPicture(std::span<const SvgLine> lines, int width, int height);
-std::string SvgPicture(std::span<const SvgLine> lines, int width, int height, PanelViewport view);
+std::string SvgPicture(std::span<const SvgLine> lines, int width, int height, PanelViewport view,
+                       const PictureStyle& style = {});
 
 // All frames as one SVG that plays them in a loop, frame k during [k, k + 1) x frameMs,
 // streamed: background is what every frame draws first, frameLines(k) gives frame k's own
@@ -75,6 +78,7 @@ std::string SvgPicture(std::span<const SvgLine> lines, int width, int height, Pa
 bool WriteAnimatedSvg(std::span<const SvgLine> background, std::size_t frameCount,
                       const std::function<std::vector<SvgLine>(std::size_t)>& frameLines, int width,
                       int height, PanelViewport view, int frameMs,
-                      const std::function<bool(std::string_view)>& sink);
+                      const std::function<bool(std::string_view)>& sink,
+                      const PictureStyle& style = {});
 
 }  // namespace trimbol

@@ -17,6 +17,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -90,6 +92,13 @@ TEST_F(RenderProgramTest, UsageErrorsExitWithTwoAndWriteNothing) {
       {"--animate --output OUT/a.png", "a .png is one frame"},
       {"--trace=yes --output OUT/a.png", "'--trace' takes no value"},
       {"--output OUT/a.png --L1", "'--L1' needs a value"},
+      {"--every 2 --output OUT/a.png", "--every and --frame-ms apply to animations"},
+      {"--frame-ms 40 --output OUT/a.svg", "--every and --frame-ms apply to animations"},
+      {"--every 0 --output OUT/a.gif", "--every needs a whole number from 1 to 100000"},
+      {"--frame-ms 0 --output OUT/a.gif", "--frame-ms needs a whole number from 1 to 60000"},
+      {"--frame-ms 25 --output OUT/a.gif", "needs whole hundredths of a second"},
+      {"--style print --output OUT/a.png", "--style takes 'panel' or 'slide', not 'print'"},
+      {"--line-width 65 --output OUT/a.png", "--line-width needs a whole number from 1 to 64"},
   };
   for (const UsageCase& c : cases) {
     std::string args = c.args;
@@ -183,7 +192,7 @@ int ChangedPixels(const QImage& a, const QImage& b) {
   return changed;
 }
 
-std::vector<QImage> GifFrames(const std::string& gif) {
+std::vector<QImage> GifFrames(const std::string& gif, int delayMs = kGifDelayMs) {
   QImageReader reader(QString::fromStdString(gif));
   std::vector<QImage> frames;
   EXPECT_TRUE(reader.canRead()) << reader.errorString().toStdString();
@@ -191,7 +200,7 @@ std::vector<QImage> GifFrames(const std::string& gif) {
   for (int i = 0; i < reader.imageCount(); ++i) {
     frames.push_back(reader.read().convertToFormat(QImage::Format_RGB32));
     EXPECT_FALSE(frames.back().isNull()) << i << ": " << reader.errorString().toStdString();
-    EXPECT_EQ(reader.nextImageDelay(), kGifDelayMs);
+    EXPECT_EQ(reader.nextImageDelay(), delayMs);
   }
   return frames;
 }
@@ -250,6 +259,94 @@ TEST_F(RenderProgramTest, ARevolutionsGifLoopsWithoutASeam) {
   const int seam = ChangedPixels(frames.back(), frames.front());
   EXPECT_GE(seam, least);
   EXPECT_LE(seam, most);
+}
+
+TEST_F(RenderProgramTest, EveryKthTickAtItsOwnPaceMakesAShorterAnimation) {
+  // Every 7th of 30 ticks: the frames of the loop's ticks 1, 8, 15, 22 and 29, a tenth of a
+  // second each.
+  const std::string gif = Path("short.gif");
+  ProgramRun run = Render("--ticks 30 --every 7 --frame-ms 100 --output " + gif);
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const std::vector<QImage> frames = GifFrames(gif, 100);
+  ASSERT_EQ(frames.size(), 5u);
+  for (std::size_t k = 0; k < frames.size(); ++k) {
+    EXPECT_EQ(Difference(frames[k], PngFrame("", 361 + 7 * static_cast<int>(k))), "")
+        << "frame " << k;
+  }
+  // The animated SVG: as many frames, each for its time.
+  const std::string svg = Path("short.svg");
+  run = Render("--ticks 30 --every 7 --frame-ms 250 --animate --output " + svg);
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  std::ifstream file(svg);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("dur=\"1250ms\""), std::string::npos) << "5 frames of 250 ms";
+}
+
+// The lengths of the runs of pixels unlike the ground along a row.
+std::vector<int> InkRuns(const QImage& image, int y, QRgb ground) {
+  std::vector<int> runs;
+  int length = 0;
+  for (int x = 0; x < image.width(); ++x) {
+    if (image.pixel(x, y) != ground) {
+      ++length;
+    } else if (length > 0) {
+      runs.push_back(length);
+      length = 0;
+    }
+  }
+  if (length > 0) runs.push_back(length);
+  return runs;
+}
+
+TEST_F(RenderProgramTest, ASlideIsThePanelsGreysTheOtherWayRoundWithWiderLines) {
+  const QImage panel = PngFrame("", 100);
+  const QRgb white = qRgb(255, 255, 255);
+  struct Case {
+    const char* args;
+    int width;  // of every line, in pixels
+  } cases[] = {{"--style slide", 2}, {"--style slide --line-width 5", 5}, {"--line-width 3", 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const QImage slide = PngFrame(c.args, 100);
+    const bool inverted = std::string(c.args).find("slide") != std::string::npos;
+    const QRgb ground = inverted ? white : qRgb(0, 0, 0);
+    // A row far from the mechanism crosses only the vertical grid lines: each as wide as asked.
+    const std::vector<int> runs = InkRuns(slide, 20, ground);
+    ASSERT_EQ(runs.size(), InkRuns(panel, 20, qRgb(0, 0, 0)).size());
+    for (const int run : runs) EXPECT_EQ(run, c.width);
+    if (!inverted) continue;
+    // Where the panel's frame has a grey g, the slide's line is 1 - g: its colours are the
+    // panel's greys inverted, on white.
+    std::set<QRgb> panelGreys, slideGreys;
+    for (int y = 0; y < panel.height(); ++y) {
+      for (int x = 0; x < panel.width(); ++x) {
+        panelGreys.insert(panel.pixel(x, y));
+        slideGreys.insert(slide.pixel(x, y));
+      }
+    }
+    std::set<QRgb> inverse;
+    for (const QRgb p : panelGreys)
+      inverse.insert(qRgb(255 - qRed(p), 255 - qGreen(p), 255 - qBlue(p)));
+    EXPECT_EQ(slideGreys, inverse);
+  }
+  // The SVG: the same ground, colours and width.
+  const std::string svg = Path("slide.svg");
+  ASSERT_EQ(Render("--style slide --ticks 100 --output " + svg).exitCode, 0);
+  std::ifstream file(svg);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("<rect width=\"737\" height=\"649\" fill=\"#ffffff\"/>"), std::string::npos);
+  EXPECT_NE(text.find("stroke-width=\"2\""), std::string::npos);
+  EXPECT_NE(text.find("stroke=\"#000000\""), std::string::npos) << "the links dark";
+  EXPECT_EQ(text.find("stroke=\"#ffffff\""), std::string::npos);
+  // A GIF's frames are slides too.
+  const std::string gif = Path("slide.gif");
+  ASSERT_EQ(Render("--style slide --ticks 3 --output " + gif).exitCode, 0);
+  QImageReader reader(QString::fromStdString(gif));
+  const QImage frame = reader.read();
+  EXPECT_EQ(frame.pixel(1, 1), white);
+  // At 1920x1080 a slide's lines are 3 pixels wide.
+  const QImage large = PngFrame("--style slide --size 1920x1080", 100);
+  for (const int run : InkRuns(large, 20, white)) EXPECT_EQ(run, 3);
 }
 
 TEST_F(RenderProgramTest, APictureOfAnotherShapeKeepsThePanelsProportions) {
