@@ -1,5 +1,8 @@
 // trimbol-render: the window's frames as pictures, drawn without a display.
+#include <QFont>
+#include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -45,6 +48,7 @@ struct Request {
   long long every = 1;    // an animation's frames: every K-th shown tick
   long long frameMs = 0;  // how long each frame of an animation lasts; 0: the kind's own
   trimbol::PictureStyle style;
+  bool labels = false;      // the points' names and the tick's values over the picture
   long long lineWidth = 0;  // 0: the style's own
   Kind kind = Kind::Png;
 
@@ -72,6 +76,33 @@ std::unique_ptr<trimbol::OffscreenSurface> OpenSurface(const Request& request, s
                  : "no OpenGL to draw the picture with: " + reason;
   }
   return surface;
+}
+
+// Qt's own notes when nothing is wrong are kept off standard error; its warnings are not.
+void QtMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtDebugMsg || type == QtInfoMsg) return;
+  // Qt falls back to a folder of its own, which a picture never uses.
+  if (message.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+  trimbol::Note(Doc(), "Qt", message.toLocal8Bit().toStdString());
+}
+
+// The labels drawn over an image in the style's ink; without smoothing for a GIF, whose
+// palette holds the frame's few colours.
+void DrawLabels(QImage& image, const trimbol::PictureRun& run, std::size_t tick,
+                const trimbol::PictureStyle& style, trimbol::PanelViewport view, bool smooth) {
+  QPainter painter(&image);
+  QFont font;
+  font.setFamilies(
+      {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+  font.setPixelSize(static_cast<int>(trimbol::LabelPixels(image.width(), image.height())));
+  if (!smooth) font.setStyleStrategy(QFont::NoAntialias);
+  painter.setFont(font);
+  const int ink = static_cast<int>(std::lround(255 * (1.0 - trimbol::GroundGrey(style))));
+  painter.setPen(QColor(ink, ink, ink));
+  for (const trimbol::PictureLabel& label :
+       trimbol::PictureLabels(run, tick, image.width(), image.height(), view)) {
+    painter.drawText(QPointF(label.x, label.y), QString::fromStdString(label.text));
+  }
 }
 
 void Look(trimbol::OffscreenSurface& surface, const trimbol::PictureStyle& style) {
@@ -102,6 +133,8 @@ int WritePng(const Request& request, const trimbol::PictureRun& run, trimbol::Pi
   surface->ReadPixels({reinterpret_cast<std::uint32_t*>(image.bits()),
                        static_cast<std::size_t>(image.width()) * image.height()});
   std::string error;
+  if (request.labels)
+    DrawLabels(image, run, run.poses.size() - 1, request.style, surface->View(), true);
   const std::optional<QByteArray> png =
       trimbol::EncodePng(image.convertToFormat(QImage::Format_RGB888), &error);
   if (!png) return Failure(progress, "cannot write '" + request.output + "': " + error);
@@ -117,6 +150,14 @@ int WriteGif(const Request& request, const trimbol::PictureRun& run, trimbol::Pi
   std::string error;
   const auto surface = OpenSurface(request, &error);
   if (!surface) return Failure(progress, error);
+  trimbol::FrameOverlay overlay;
+  if (request.labels) {
+    overlay = [&](std::size_t tick, std::span<std::uint32_t> pixels) {
+      QImage frame(reinterpret_cast<uchar*>(pixels.data()), surface->Width(), surface->Height(),
+                   QImage::Format_RGB32);
+      DrawLabels(frame, run, tick, request.style, surface->View(), false);
+    };
+  }
   bool written = true;
   trimbol::GifWriter gif(
       request.size.width, request.size.height,
@@ -128,8 +169,8 @@ int WriteGif(const Request& request, const trimbol::PictureRun& run, trimbol::Pi
   const long long total = static_cast<long long>(run.poses.size());
   Look(*surface, request.style);
   if (trimbol::DrawGifFrames(
-          *surface, run, gif, [&](long long done) { progress.Report(done, total); },
-          request.style)) {
+          *surface, run, gif, [&](long long done) { progress.Report(done, total); }, request.style,
+          overlay)) {
     gif.Finish();
   }
   if (!written) return Failure(progress, file.Error());
@@ -167,7 +208,9 @@ int WriteSvg(const Request& request, const trimbol::PictureRun& run, trimbol::Pi
         trimbol::SceneLines(
             trimbol::InStyle(trimbol::PictureFrame(run, run.poses.size() - 1), request.style),
             view.width, view.height),
-        width, height, view, request.style));
+        width, height, view, request.style,
+        request.labels ? trimbol::PictureLabels(run, run.poses.size() - 1, width, height, view)
+                       : std::vector<trimbol::PictureLabel>{}));
   }
   if (!written || !file.Commit()) return Failure(progress, file.Error());
   return kExitOk;
@@ -185,6 +228,7 @@ int Render(int argc, char** argv) {
       trimbol::WholeOption("--frame-ms", 1, kMaxFrameMs, &request.frameMs),
       StyleOption(&request.style.look),
       trimbol::WholeOption("--line-width", 1, trimbol::kMaxLineWidth, &request.lineWidth),
+      trimbol::SwitchOption("--labels", &request.labels),
   };
   if (const auto exit = trimbol::ReadCommandLine(argc, argv, Doc(), trimbol::kPictureTicks, options,
                                                  request.line)) {
@@ -202,6 +246,10 @@ int Render(int argc, char** argv) {
   if ((request.every != 1 || request.frameMs != 0) && !request.Looping()) {
     return trimbol::Finish(trimbol::UsageError(
         Doc(), "--every and --frame-ms apply to animations: a .gif, or .svg with --animate"));
+  }
+  if (request.labels && request.animate) {
+    return trimbol::Finish(trimbol::UsageError(
+        Doc(), "--labels applies to a .png, a .gif or a still .svg, not to --animate"));
   }
   if (request.kind == Kind::Gif && request.frameMs % 10 != 0) {
     return trimbol::Finish(trimbol::UsageError(
@@ -221,14 +269,17 @@ int Render(int argc, char** argv) {
   if (!file.Open()) return Failure(progress, file.Error());
   trimbol::PictureRun run = trimbol::RunPictureTicks(
       request.line.parameters, request.scaleText, request.line.ticks, request.trace,
-      request.Looping() ? trimbol::PictureTicks::Looping : trimbol::PictureTicks::FromStart);
+      request.Looping() ? trimbol::PictureTicks::Looping : trimbol::PictureTicks::FromStart,
+      request.labels);
   // A shorter animation: every K-th tick from the first, the paths still of every tick.
   if (request.every > 1) {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < run.poses.size(); i += static_cast<std::size_t>(request.every)) {
+      if (!run.values.empty()) run.values[kept] = run.values[i];
       run.poses[kept++] = run.poses[i];
     }
     run.poses.resize(kept);
+    if (!run.values.empty()) run.values.resize(kept);
   }
   if (!run.anyAssembled) {
     trimbol::Note(Doc(), "note",
@@ -236,6 +287,18 @@ int Render(int argc, char** argv) {
                       std::to_string(request.line.ticks) +
                       " ticks (it cannot be assembled with these parameters, or --scale reads "
                       "as 0); the picture shows the parts that can be drawn");
+  }
+  // Text on a PNG or a GIF is drawn by Qt, on its offscreen platform: no display is needed.
+  std::optional<QGuiApplication> app;
+  int qtArgc = 1;
+  if (request.labels && request.kind != Kind::Svg) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    for (const char* name : {"QT_QPA_PLATFORMTHEME", "QT_QPA_PLATFORM_PLUGIN_PATH",
+                             "QT_QPA_GENERIC_PLUGINS", "QT_STYLE_OVERRIDE", "QT_PLUGIN_PATH"}) {
+      qunsetenv(name);
+    }
+    qInstallMessageHandler(QtMessage);
+    app.emplace(qtArgc, argv);
   }
   switch (request.kind) {
     case Kind::Png:

@@ -147,6 +147,10 @@ std::vector<OptionDoc> RenderOptions() {
   options.push_back(
       {"--animate", "",
        "Only with .svg: every tick as one looping animation instead of the last frame."});
+  options.push_back({"--labels", "",
+                     "The points' names (O, A, B, C, P1, P2) beside the points drawn, and the "
+                     "tick's five values as the labels show them in the top left corner: over a "
+                     ".png, every frame of a .gif, and as text in a still .svg."});
   options.push_back(
       {"--style", "S",
        "'panel' (the default: the panel's black, white links, a dark grid, lines one "

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,7 @@ inline constexpr ParameterField kParameterFields[] = {
 enum class ValueLabel { Fi, Psi, Ksi, Tetta, Lt };
 inline constexpr ValueLabel kValueLabels[] = {ValueLabel::Fi, ValueLabel::Psi, ValueLabel::Ksi,
                                               ValueLabel::Tetta, ValueLabel::Lt};
+inline constexpr std::size_t kValueCount = std::size(kValueLabels);
 
 struct ParameterInfo {
   ParameterField field;

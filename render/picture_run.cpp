@@ -21,7 +21,7 @@ bool Assembled(const MechanismState& state, const DrawnPose& pose) {
 }  // namespace
 
 PictureRun RunPictureTicks(const ParameterTexts& parameters, std::string_view scaleText,
-                           long long ticks, bool withTrace, PictureTicks which) {
+                           long long ticks, bool withTrace, PictureTicks which, bool withValues) {
   PictureRun run;
   FreshStart ticker(parameters, ReadFieldInteger(scaleText));
   const bool looping = which == PictureTicks::Looping;
@@ -30,7 +30,12 @@ PictureRun RunPictureTicks(const ParameterTexts& parameters, std::string_view sc
   const long long kept = ticks + (looping && withTrace ? 1 : 0);
   run.poses.reserve(static_cast<std::size_t>(kept));
   for (long long t = 0; t < skipped; ++t) ticker.Tick();
-  for (long long t = 0; t < kept; ++t) run.poses.push_back(ticker.Tick());
+  for (long long t = 0; t < kept; ++t) {
+    run.poses.push_back(ticker.Tick());
+    if (!withValues) continue;
+    std::array<std::string, kValueCount>& texts = run.values.emplace_back();
+    for (std::size_t i = 0; i < kValueCount; ++i) texts[i] = ticker.Io().Label(kValueLabels[i]);
+  }
   run.state = ticker.State();
   Scene grid;
   DrawGrid(grid);
@@ -43,7 +48,10 @@ PictureRun RunPictureTicks(const ParameterTexts& parameters, std::string_view sc
         BuildTrace(run.state, std::span(run.poses).subspan(traceFrom));
     run.background.insert(run.background.end(), trace.begin(), trace.end());
   }
-  if (looping && withTrace) run.poses.pop_back();
+  if (looping && withTrace) {
+    run.poses.pop_back();
+    if (withValues) run.values.pop_back();
+  }
   for (const DrawnPose& pose : run.poses) {
     if (Assembled(run.state, pose)) {
       run.anyAssembled = true;

@@ -2,7 +2,9 @@
 // each shown tick's pose and what every frame draws under the mechanism. No OpenGL.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,13 +35,16 @@ struct PictureRun {
   std::vector<SceneCommand> background;
   // Some shown tick drew its crank end, rocker end and slider point all finite.
   bool anyAssembled = false;
+  // Each shown tick's label texts (Fi, Psi, Ksi, Tetta, Lt, with a point), when asked for.
+  std::vector<std::array<std::string, kValueCount>> values;
 };
 
 // The paths cover the shown ticks (from the second one for FromStart, whose first tick is
 // the zero reference) and, for Looping, the step on to the tick that follows the last, so
 // that the paths of whole revolutions are closed.
 PictureRun RunPictureTicks(const ParameterTexts& parameters, std::string_view scaleText,
-                           long long ticks, bool withTrace, PictureTicks which);
+                           long long ticks, bool withTrace, PictureTicks which,
+                           bool withValues = false);
 
 // The mechanism of one shown tick (index into poses), drawn over the background. The
 // parameters and the scale stay as the first tick read them, so the last state serves all.

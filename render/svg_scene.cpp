@@ -185,10 +185,37 @@ std::string SvgPicture(std::span<const SvgLine> lines, int width, int height) {
 }
 
 std::string SvgPicture(std::span<const SvgLine> lines, int width, int height, PanelViewport view,
-                       const PictureStyle& style) {
+                       const PictureStyle& style, std::span<const PictureLabel> labels) {
   std::string out = Header(width, height, view, style);
   AppendPaths(out, lines, "");
   out += Footer(width, height, view);
+  if (labels.empty()) return out;
+  // The labels over the whole picture, before the document's end.
+  out.erase(out.size() - std::string_view("</svg>\n").size());
+  const std::uint8_t ink = ColourByte(1.0 - GroundGrey(style));
+  out += "<g font-family=\"DejaVu Sans, Liberation Sans, Arial, sans-serif\" font-size=\"";
+  AppendCoordinate(out, LabelPixels(width, height));
+  out += "\" fill=\"";
+  AppendColour(out, {ink, ink, ink});
+  out += "\">\n";
+  for (const PictureLabel& label : labels) {
+    out += "<text x=\"";
+    AppendCoordinate(out, label.x);
+    out += "\" y=\"";
+    AppendCoordinate(out, label.y);
+    out += "\">";
+    // Names and numbers only: nothing to escape but what a number never holds.
+    for (const char c : label.text) {
+      if (c == '<')
+        out += "&lt;";
+      else if (c == '&')
+        out += "&amp;";
+      else
+        out += c;
+    }
+    out += "</text>\n";
+  }
+  out += "</g>\n</svg>\n";
   return out;
 }
 

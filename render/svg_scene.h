@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "render/picture_labels.h"
 #include "render/picture_style.h"
 #include "render/scene.h"
 
@@ -66,8 +67,10 @@ std::vector<SvgLine> SceneLines(std::span<const SceneCommand> commands, int widt
 // size, of commands in the style's colours); a view smaller than the picture is placed at its
 // offset and cut to its edges, as OpenGL cuts lines to the viewport.
 std::string SvgPicture(std::span<const SvgLine> lines, int width, int height);
+// Labels (PictureLabels) are written over the picture as text of their size, in the style's
+// ink.
 std::string SvgPicture(std::span<const SvgLine> lines, int width, int height, PanelViewport view,
-                       const PictureStyle& style = {});
+                       const PictureStyle& style = {}, std::span<const PictureLabel> labels = {});
 
 // All frames as one SVG that plays them in a loop, frame k during [k, k + 1) x frameMs,
 // streamed: background is what every frame draws first, frameLines(k) gives frame k's own

@@ -99,6 +99,8 @@ TEST_F(RenderProgramTest, UsageErrorsExitWithTwoAndWriteNothing) {
       {"--frame-ms 25 --output OUT/a.gif", "needs whole hundredths of a second"},
       {"--style print --output OUT/a.png", "--style takes 'panel' or 'slide', not 'print'"},
       {"--line-width 65 --output OUT/a.png", "--line-width needs a whole number from 1 to 64"},
+      {"--labels --animate --output OUT/a.svg",
+       "--labels applies to a .png, a .gif or a still .svg"},
   };
   for (const UsageCase& c : cases) {
     std::string args = c.args;
@@ -347,6 +349,100 @@ TEST_F(RenderProgramTest, ASlideIsThePanelsGreysTheOtherWayRoundWithWiderLines) 
   // At 1920x1080 a slide's lines are 3 pixels wide.
   const QImage large = PngFrame("--style slide --size 1920x1080", 100);
   for (const int run : InkRuns(large, 20, white)) EXPECT_EQ(run, 3);
+}
+
+// The labels an SVG holds: each text and where its baseline starts.
+struct TextAt {
+  double x, y;
+  std::string text;
+};
+std::vector<TextAt> SvgTexts(const std::string& svg) {
+  std::vector<TextAt> texts;
+  for (std::size_t at = svg.find("<text x=\""); at != std::string::npos;
+       at = svg.find("<text x=\"", at + 1)) {
+    const double x = std::stod(svg.substr(at + 9));
+    const double y = std::stod(svg.substr(svg.find("y=\"", at) + 3));
+    const std::size_t open = svg.find('>', at) + 1;
+    texts.push_back({x, y, svg.substr(open, svg.find("</text>", open) - open)});
+  }
+  return texts;
+}
+
+TEST_F(RenderProgramTest, LabelsNameThePointsAndGiveTheTicksValues) {
+  const std::string args = "--L1 2 --ticks 100";
+  const std::string svgFile = Path("labels.svg");
+  ASSERT_EQ(Render(args + " --labels --output " + svgFile).exitCode, 0);
+  std::ifstream file(svgFile);
+  const std::string svg((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::vector<TextAt> texts = SvgTexts(svg);
+  std::vector<std::string> names;
+  for (const TextAt& t : texts) names.push_back(t.text);
+  // The values are the table's row for the tick: its label texts.
+  const ProgramRun table = testing_program::RunCommand(Quoted(TRIMBOL_TABLE_PROGRAM) + " " + args);
+  const std::string last = table.out.substr(table.out.rfind('\n', table.out.size() - 2) + 1);
+  std::vector<std::string> cells;
+  std::stringstream row(last.substr(0, last.size() - 1));
+  for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+  ASSERT_GE(cells.size(), 6u);
+  EXPECT_EQ(names, (std::vector<std::string>{"O", "A", "B", "C", "P1", "P2", "Fi = " + cells[1],
+                                             "Psi = " + cells[2], "Ksi = " + cells[3],
+                                             "Tetta = " + cells[4], "Lt = " + cells[5]}));
+  // Each name just up and right of its drawn point, the table's Ax, Ay and so on in the view
+  // (the scale 10 model units to the half panel).
+  ASSERT_GE(cells.size(), 12u);
+  for (const auto& [i, name] : {std::pair{6, "A"}, std::pair{8, "B"}, std::pair{10, "C"}}) {
+    const double px = (std::stod(cells[i]) / 10 + 1) / 2 * kWidth;
+    const double py = (1 - std::stod(cells[i + 1]) / 10) / 2 * kHeight;
+    const auto label =
+        std::find_if(texts.begin(), texts.end(), [&](const TextAt& t) { return t.text == name; });
+    ASSERT_NE(label, texts.end()) << name;
+    EXPECT_NEAR(label->x - px, 6.3, 0.01) << name;
+    EXPECT_NEAR(py - label->y, 6.3, 0.01) << name;
+  }
+  // The lines are as without labels: the texts come after them, over the picture.
+  const std::string plainFile = Path("plain.svg");
+  ASSERT_EQ(Render(args + " --output " + plainFile).exitCode, 0);
+  std::ifstream plain(plainFile);
+  const std::string lines((std::istreambuf_iterator<char>(plain)),
+                          std::istreambuf_iterator<char>());
+  EXPECT_EQ(svg.substr(0, lines.size() - 7), lines.substr(0, lines.size() - 7));
+
+  // PNG and GIF: the labels' ink, and nothing else changed, only where the texts are.
+  const auto nearText = [&](int x, int y) {
+    for (const TextAt& t : texts) {
+      const double width = 0.8 * 14 * static_cast<double>(t.text.size());
+      if (x >= t.x - 2 && x <= t.x + width && y >= t.y - 16 && y <= t.y + 5) return true;
+    }
+    return false;
+  };
+  const QImage without = PngFrame("--L1 2", 100);
+  const QImage with = PngFrame("--L1 2 --labels", 100);
+  ASSERT_EQ(with.size(), without.size());
+  int changed = 0;
+  for (int y = 0; y < with.height(); ++y) {
+    for (int x = 0; x < with.width(); ++x) {
+      if (with.pixel(x, y) == without.pixel(x, y)) continue;
+      ++changed;
+      ASSERT_TRUE(nearText(x, y)) << x << "," << y;
+    }
+  }
+  EXPECT_GT(changed, 200);
+  const std::string gif = Path("labels.gif");
+  ASSERT_EQ(Render("--L1 2 --ticks 4 --labels --output " + gif).exitCode, 0);
+  const std::vector<QImage> frames = GifFrames(gif);
+  ASSERT_EQ(frames.size(), 4u);
+  const QImage plainFrame = PngFrame("--L1 2", 361);
+  int framed = 0;
+  for (int y = 0; y < 110; ++y) {
+    for (int x = 0; x < 250; ++x) framed += frames[0].pixel(x, y) != plainFrame.pixel(x, y);
+  }
+  EXPECT_GT(framed, 200) << "the values in the corner of every frame";
+  // On a slide the texts are dark.
+  EXPECT_NE(Render("--style slide --labels --output " + svgFile).exitCode, 1);
+  std::ifstream slide(svgFile);
+  const std::string slideSvg((std::istreambuf_iterator<char>(slide)),
+                             std::istreambuf_iterator<char>());
+  EXPECT_NE(slideSvg.find("fill=\"#000000\">\n<text"), std::string::npos);
 }
 
 TEST_F(RenderProgramTest, APictureOfAnotherShapeKeepsThePanelsProportions) {
