@@ -32,25 +32,74 @@ constexpr ExampleDoc kWindowExamples[] = {
     {"QT_QPA_PLATFORM=xcb trimbol", "Opens it through X11 (XWayland) on a Wayland desktop."},
 };
 
-constexpr ProgramDoc kWindow{
-    "trimbol",
-    "animate a planar crank linkage",
+// What the values are and how the picture is drawn: the man page's and the README's, kept
+// equal by a test.
+constexpr std::string_view kModelText =
+    "What the values are. For each crank step n the program solves, in closed form, a "
+    "four-bar closure and a slider; the crank angle is Fi = n * 3.14159265 / 180, from "
+    "the x axis, counter-clockwise.\n\n"
+    "- The closure is a four-bar of its own: the crank O-A of length L1 turning about O = "
+    "(0, 0), so A = L1 (cos Fi, sin Fi); a rocker of length L2 about the point G = (L2, "
+    "0) on the x axis; and between them the coupler of length L3, from A to the rocker's "
+    "end B* = G - L2 (cos Psi, sin Psi). Psi is the angle, from the x axis, of the "
+    "rocker's direction from B* to G: the root of U cos Psi + V sin Psi = K with U = L2 - "
+    "L1 cos Fi, V = -L1 sin Fi and K = (U^2 + V^2 + L2^2 - L3^2) / (2 L2), taken with the "
+    "plus sign of the square root. Neither a1 nor b1 enters it.\n\n"
+    "- Ksi is the coupler's angle in that closure, from the vertical: sin Ksi = (Ax - "
+    "B*x) / L3, as the arc sine gives it, between -pi/2 and pi/2; it is +-pi/2 where the "
+    "coupler lies horizontal.\n\n"
+    "- Lt is the distance from the ground pivot P1 = (a1, b1), along the direction (cos "
+    "Ksi, sin Ksi), to the point X that lies at distance L4 from the ground pivot P2 = "
+    "(a2, b2), the one of the two such points farther along that direction. Tetta is the "
+    "direction of the line from P2 to X, as an angle from the x axis in (0, pi].\n\n"
+    "- The solution's own points are A, B = P1 + L2 (cos Psi, sin Psi) and C = P1 + Lt "
+    "(cos Psi, sin Psi).\n\n"
+    "The picture is not drawn from these points. At step 1 of every revolution A, B, C "
+    "and Ksi are kept as a reference pose, and each step draws the crank end A' = that A "
+    "turned about O by Fi (so the drawn crank runs one degree ahead), the rocker end B' = "
+    "that B turned about P1 by the change of Ksi since step 1, and the slider point C' = "
+    "that C turned the same way, its distance from P1 scaled by Lt / L4; the slider "
+    "block, 1 by 0.4, is centred on C' and turned by Ksi - 60 degrees. The lines drawn "
+    "are O-A' (the crank, L1), A'-B' (the coupler), P1-B' (the rocker, L2) and P2-C' (the "
+    "slider link).\n\n"
+    "What to expect, therefore: the coupler as drawn is not L3 long and changes its "
+    "length through the turn (from 4.53 to 7.46 with the start values); the drawn rocker "
+    "turns by the change of Ksi, not to Psi; a1 and b1 move the drawing and change Lt and "
+    "Tetta, never Psi or Ksi; the first tick after start draws the crank as a point at O "
+    "(there is no reference pose yet). Where the closure cannot be met (U^2 + V^2 < K^2) "
+    "Psi and everything after it are not numbers: the labels show NAN, mostly as -NAN "
+    "(the sign of the not-a-number an x86 processor makes, kept on every processor), and "
+    "the picture leaves those links out. Where only the slider cannot reach (there is no "
+    "point X), Lt, Tetta and C are NAN while Psi and Ksi stay. trimbol-table --summary "
+    "gives each part's ranges.";
+
+const ProgramDoc& WindowDoc();
+
+constexpr std::string_view kWindowText =
     "Opens the window of Trimbol (\"Мой тримбол\"): type the link lengths L1..L4 and the ground "
     "pivots (a1, b1), (a2, b2) into the fields, press \"Запустить\", and the crank turns one "
     "degree per tick, 62.5 ticks a second. The window shows the angles Fi, Psi, Ksi and Tetta "
     "in radians and the slider distance Lt, and draws the mechanism over a grid.\n\n"
     "Any change of a field starts a new revolution at the next tick. \"Остановить работу\" "
     "stops the crank; \"Выход\" closes the window. The window reads and writes no files.\n\n"
-    "Qt's own options (-platform, -display and the like) are accepted too.",
-    kWindowOptions,
-    kWindowExits,
-    kWindowExamples,
-};
+    "Qt's own options (-platform, -display and the like) are accepted too.";
 
 // Texts made from the constants the programs use, made once and kept for the whole run.
 std::string_view Kept(std::string text) {
   static std::deque<std::string> kept;
   return kept.emplace_back(std::move(text));
+}
+
+const ProgramDoc& WindowDoc() {
+  static const ProgramDoc doc{
+      "trimbol",
+      "animate a planar crank linkage",
+      Kept(std::string(kWindowText) + "\n\n" + std::string(kModelText)),
+      kWindowOptions,
+      kWindowExits,
+      kWindowExamples,
+  };
+  return doc;
 }
 
 std::string Number(long long n) {
@@ -347,7 +396,7 @@ const ProgramDoc& PlotDoc() {
 }
 
 std::span<const ProgramDoc* const> AllDocs() {
-  static const ProgramDoc* const all[] = {&kWindow, &TableDoc(), &RenderDoc(), &PlotDoc()};
+  static const ProgramDoc* const all[] = {&WindowDoc(), &TableDoc(), &RenderDoc(), &PlotDoc()};
   return all;
 }
 
@@ -450,8 +499,12 @@ std::string Indent(const std::string& text, std::size_t columns) {
 
 }  // namespace
 
+std::string_view ModelText() {
+  return kModelText;
+}
+
 const ProgramDoc& WindowProgramDoc() {
-  return kWindow;
+  return WindowDoc();
 }
 const ProgramDoc& TableProgramDoc() {
   return TableDoc();

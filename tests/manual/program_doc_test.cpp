@@ -192,6 +192,34 @@ TEST(ProgramDocTest, RangesAndDefaultsAreTheConstantsTheProgramsUse) {
   for (const auto& [help, stated] : cases) EXPECT_NE(help.find(stated), std::string::npos) << help;
 }
 
+// The words of a text with its line breaks and spacing gone.
+std::string Words(std::string_view text) {
+  std::string words;
+  std::istringstream in{std::string(text)};
+  for (std::string word; in >> word;) words.append(words.empty() ? "" : " ").append(word);
+  return words;
+}
+
+TEST(ProgramDocTest, TheReadmeExplainsTheValuesAsTheManPageDoes) {
+  const std::string readme = ReadFile(TRIMBOL_README);
+  const std::string heading = "\n## What the values are\n";
+  const std::size_t from = readme.find(heading);
+  ASSERT_NE(from, std::string::npos);
+  const std::size_t to = readme.find("\n## ", from + heading.size());
+  const std::string section = readme.substr(from + heading.size(), to - from - heading.size());
+  EXPECT_EQ("What the values are. " + Words(section), Words(ModelText()));
+  // And trimbol(1) holds it whole: its roff read back (each paragraph a .PP, "-" as "\-").
+  std::string page = ManPage(WindowProgramDoc());
+  for (const auto& [escaped, plain] :
+       {std::pair<std::string, std::string>{"\\-", "-"}, {"\\&", ""}, {".PP\n", "\n"}}) {
+    for (std::size_t at = page.find(escaped); at != std::string::npos;
+         at = page.find(escaped, at + plain.size())) {
+      page.replace(at, escaped.size(), plain);
+    }
+  }
+  EXPECT_NE(Words(page).find(Words(ModelText())), std::string::npos);
+}
+
 TEST(ProgramDocTest, ReadmeNamesEveryOptionOfEveryProgram) {
   const std::string readme = ReadFile(TRIMBOL_README);
   ASSERT_FALSE(readme.empty());
