@@ -1,6 +1,6 @@
 // Keeps the page's few files, so that an installed page opens offline: each file once, under
 // its address without the query, whatever address the page was opened at.
-const kCache = 'trimbol-4';
+const kCache = 'trimbol-5';
 // What the window needs, kept at once; the analysis's files are kept once it has loaded them
 // (so it too opens offline after one use); the large icons are for installing and come from
 // the network.
@@ -13,6 +13,7 @@ const kFiles = [
   'icon.svg',
   'start_glyph.png',
   'LICENSE.txt',
+  'mechanism.svg',
 ];
 const kAnalysisFiles = ['analysis.js', 'trimbol_analysis.js', 'gif_worker.js'];
 const scope = new URL(self.registration.scope);

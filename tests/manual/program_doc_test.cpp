@@ -206,7 +206,12 @@ TEST(ProgramDocTest, TheReadmeExplainsTheValuesAsTheManPageDoes) {
   const std::size_t from = readme.find(heading);
   ASSERT_NE(from, std::string::npos);
   const std::size_t to = readme.find("\n## ", from + heading.size());
-  const std::string section = readme.substr(from + heading.size(), to - from - heading.size());
+  std::string section;
+  // Its text, without the diagram's picture line.
+  std::istringstream lines(readme.substr(from + heading.size(), to - from - heading.size()));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("![", 0) != 0) section += line + "\n";
+  }
   EXPECT_EQ("What the values are. " + Words(section), Words(ModelText()));
   // And trimbol(1) holds it whole: its roff read back (each paragraph a .PP, "-" as "\-").
   std::string page = ManPage(WindowProgramDoc());

@@ -1178,12 +1178,28 @@ describe('what breaks pages', () => {
         '/icon.svg',
         '/index.html',
         '/manifest.webmanifest',
+        '/mechanism.svg',
         '/panel_gl.js',
         '/start_glyph.png',
         '/trimbol.js',
       ],
       "the window's files; the analysis's once opened",
     );
+    await close();
+  });
+
+  test('the page explains the values in Russian, with the diagram', async () => {
+    const { page, close } = await open('/index.html');
+    await page.click('#Model > summary');
+    const text = await page.textContent('#Model');
+    for (const words of ['Psi', 'Ksi', 'Lt', 'Tetta', 'U cos Psi + V sin Psi = K', 'шатун']) {
+      assert.ok(text.includes(words), words);
+    }
+    const size = await page.$eval('#Model img', async (img) => {
+      await img.decode();
+      return [img.naturalWidth, img.naturalHeight];
+    });
+    assert.deepEqual(size, [1000, 568]);
     await close();
   });
 
