@@ -23,7 +23,9 @@
 #include "mechanism/value_text.h"
 #include "output/gif_writer.h"
 #include "render/line_vertices.h"
+#include "render/picture_labels.h"
 #include "render/picture_run.h"
+#include "render/picture_style.h"
 #include "render/svg_scene.h"
 #include "web/vertex_layout.h"
 
@@ -148,6 +150,7 @@ EMSCRIPTEN_KEEPALIVE const char* trimbol_analysis_limits() {
       "},\"chartSide\":{\"min\":" + std::to_string(trimbol::kChartMinSide) +
       ",\"max\":" + std::to_string(trimbol::kChartMaxSide) +
       "},\"pictureSide\":{\"min\":1,\"max\":" + std::to_string(trimbol::kPictureMaxSide) +
+      "},\"lineWidth\":{\"min\":1,\"max\":" + std::to_string(trimbol::kMaxLineWidth) +
       "},\"gifSide\":{\"min\":1,\"max\":" + std::to_string(kGifMaxSide) +
       "},\"revolution\":" + std::to_string(trimbol::kStepsPerRevolution) + "}";
   return limits.c_str();
@@ -253,19 +256,32 @@ EMSCRIPTEN_KEEPALIVE const char* trimbol_chart_values(int curve) {
 
 // trimbol-render's SVG of the panel after ticks from a fresh start, at width x height, with
 // the moving points' paths when trace is set; null for a count or a size it does not take.
-EMSCRIPTEN_KEEPALIVE const char* trimbol_picture_svg(double ticks, int width, int height,
-                                                     int trace) {
+// As trimbol-render --style slide when slide is set, lines lineWidth pixels wide (0: the
+// style's own) and with --labels when labels is set.
+EMSCRIPTEN_KEEPALIVE const char* trimbol_picture_svg(double ticks, int width, int height, int trace,
+                                                     int slide, int lineWidth, int labels) {
   if (!trimbol::TakesTickCount(ticks, trimbol::kPictureTicks) || width < 1 || height < 1 ||
-      width > trimbol::kPictureMaxSide || height > trimbol::kPictureMaxSide) {
+      width > trimbol::kPictureMaxSide || height > trimbol::kPictureMaxSide || lineWidth < 0 ||
+      lineWidth > trimbol::kMaxLineWidth) {
     return nullptr;
   }
+  trimbol::PictureStyle style;
+  style.look = slide != 0 ? trimbol::PictureLook::Slide : trimbol::PictureLook::Panel;
+  style.lineWidth = lineWidth > 0 ? lineWidth
+                    : style.look == trimbol::PictureLook::Slide
+                        ? trimbol::SlideLineWidth(width, height)
+                        : 1;
   const trimbol::PictureRun run =
       trimbol::RunPictureTicks(PageFields(), kPictureScale, static_cast<long long>(ticks),
-                               trace != 0, trimbol::PictureTicks::FromStart);
+                               trace != 0, trimbol::PictureTicks::FromStart, labels != 0);
   const trimbol::PanelViewport v = trimbol::FitPanelView(width, height);
+  const std::size_t last = run.poses.size() - 1;
   return Hand(trimbol::SvgPicture(
-      trimbol::SceneLines(trimbol::PictureFrame(run, run.poses.size() - 1), v.width, v.height),
-      width, height, v));
+      trimbol::SceneLines(trimbol::InStyle(trimbol::PictureFrame(run, last), style), v.width,
+                          v.height),
+      width, height, v, style,
+      labels != 0 ? trimbol::PictureLabels(run, last, width, height, v)
+                  : std::vector<trimbol::PictureLabel>{}));
 }
 
 // Starts a revolution's GIF at width x height: the number of frames, or -1 for a size it

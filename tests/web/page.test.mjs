@@ -735,6 +735,25 @@ describe("the analysis's files and curves", () => {
           { ticks: 100, width: 400, height: 300, trace: true },
           ['--ticks', '100', '--size', '400x300', '--trace'],
         ],
+        [
+          { ticks: 100, style: 'slide', labels: true },
+          ['--ticks', '100', '--style', 'slide', '--labels'],
+        ],
+        [
+          { ticks: 50, width: 1200, height: 900, style: 'slide', lineWidth: 5, trace: true },
+          [
+            '--ticks',
+            '50',
+            '--size',
+            '1200x900',
+            '--style',
+            'slide',
+            '--line-width',
+            '5',
+            '--trace',
+          ],
+        ],
+        [{ ticks: 7, labels: true }, ['--ticks', '7', '--labels']],
       ]) {
         const file = join(work, 'page.svg');
         execFileSync(renderProgram, [...optionArgs(args), ...extra, '--output', file]);
@@ -799,6 +818,22 @@ describe("the analysis's files and curves", () => {
     });
     const each = ['RangeError', 'RangeError', 'RangeError', 'RangeError', 'TypeError', 'TypeError'];
     assert.deepEqual(refused, [...each, ...each]);
+    // The slide's options as trimbol-render takes them.
+    const slide = await page.evaluate(async () =>
+      Promise.all(
+        [{ style: 'print' }, { lineWidth: 0 }, { lineWidth: 65 }, { labels: 'yes' }].map(
+          async (options) => {
+            try {
+              await window.trimbolPage.svg(options);
+              return null;
+            } catch (error) {
+              return error.name;
+            }
+          },
+        ),
+      ),
+    );
+    assert.deepEqual(slide, ['RangeError', 'RangeError', 'RangeError', 'TypeError']);
     await close();
   });
 

@@ -23,6 +23,23 @@ export const picturesTab = (ctx) => {
   );
   const traceInput = make('input', { id: 'PictureTrace', type: 'checkbox' }, pictureControls);
   traceLabel.before(traceInput);
+  // For slides (the SVG): the panel's greys the other way round, and the names and values.
+  const styleLabel = make(
+    'label',
+    { htmlFor: 'PictureStyle', textContent: 'Вид:' },
+    pictureControls,
+  );
+  const styleInput = make('select', { id: 'PictureStyle' }, pictureControls);
+  styleLabel.after(styleInput);
+  make('option', { value: 'panel', textContent: 'как панель' }, styleInput);
+  make('option', { value: 'slide', textContent: 'для слайда (белый фон)' }, styleInput);
+  const labelsLabel = make(
+    'label',
+    { htmlFor: 'PictureLabels', textContent: 'Подписи' },
+    pictureControls,
+  );
+  const labelsInput = make('input', { id: 'PictureLabels', type: 'checkbox' }, pictureControls);
+  labelsLabel.before(labelsInput);
   const pictureButtons = make('div', { className: 'controls' }, picturePanel);
   const pngButton = make(
     'button',
@@ -81,15 +98,32 @@ export const picturesTab = (ctx) => {
     if (!within(ticks, limits.chartTicks) || !within(width, sides) || !within(height, sides))
       throw new RangeError(`${kind} of ${ticks} ticks at ${width}x${height} is not made here`);
   };
+  // style, lineWidth and labels as trimbol-render's --style, --line-width and --labels.
   const svg = ({
     ticks = limits.revolution,
     width = app.design.panel.rect[2],
     height = app.design.panel.rect[3],
     trace = false,
+    style = 'panel',
+    lineWidth,
+    labels = false,
   } = {}) => {
     takes('an SVG', { ticks, width, height, trace }, limits.pictureSide);
+    if (typeof labels !== 'boolean') throw new TypeError(`labels is true or false, not ${labels}`);
+    if (style !== 'panel' && style !== 'slide')
+      throw new RangeError(`style is 'panel' or 'slide', not ${style}`);
+    if (lineWidth !== undefined && !within(lineWidth, limits.lineWidth))
+      throw new RangeError(`a line width of ${lineWidth} is not drawn here`);
     syncFields();
-    const made = api.pictureSvg(ticks, width, height, trace ? 1 : 0);
+    const made = api.pictureSvg(
+      ticks,
+      width,
+      height,
+      trace ? 1 : 0,
+      style === 'slide' ? 1 : 0,
+      lineWidth ?? 0,
+      labels ? 1 : 0,
+    );
     if (made === null)
       throw new RangeError(`an SVG of ${ticks} ticks at ${width}x${height} is not made here`);
     return made;
@@ -101,7 +135,18 @@ export const picturesTab = (ctx) => {
     const ticks = Math.max(limits.chartTicks.min, Math.min(limits.chartTicks.max, c.ticks));
     download(
       'trimbol.svg',
-      new Blob([svg({ ticks, ...size, trace: traceInput.checked })], { type: 'image/svg+xml' }),
+      new Blob(
+        [
+          svg({
+            ticks,
+            ...size,
+            trace: traceInput.checked,
+            style: styleInput.value,
+            labels: labelsInput.checked,
+          }),
+        ],
+        { type: 'image/svg+xml' },
+      ),
     );
   });
 
