@@ -1,5 +1,7 @@
 #include "chart/chart_svg.h"
 
+#include "mechanism/constants.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -29,7 +31,6 @@ constexpr int kXTicks = 8;
 constexpr double kXTickRoom = 70;  // pixels at least between the ticks' numbers
 constexpr std::uint32_t kAxisRgb = 0x606060;
 constexpr std::uint32_t kTitleRgb = 0x000000;
-constexpr char kFonts[] = "DejaVu Sans, Liberation Sans, Arial, sans-serif";
 constexpr char kNoValue[] = "нет значений";
 constexpr char kTicksTitle[] = "такт (кривошип на 1° за такт)";
 constexpr char kEllipsis[] = "\u2026";
@@ -399,9 +400,9 @@ std::string ChartDocument(const ChartData& data, ChartView view, std::string_vie
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(view.width) +
       "\" height=\"" + std::to_string(view.height) + "\" viewBox=\"0 0 " +
       std::to_string(view.width) + " " + std::to_string(view.height) + "\" font-family=\"" +
-      kFonts + "\" font-size=\"" + Number(kFontPixels, 3) + "\" data-left=\"" + Coordinate(left) +
-      "\" data-right=\"" + Coordinate(right) + "\" data-first=\"" + std::to_string(view.first) +
-      "\" data-last=\"" + std::to_string(view.last) + "\">\n";
+      kTextFonts + "\" font-size=\"" + Number(kFontPixels, 3) + "\" data-left=\"" +
+      Coordinate(left) + "\" data-right=\"" + Coordinate(right) + "\" data-first=\"" +
+      std::to_string(view.first) + "\" data-last=\"" + std::to_string(view.last) + "\">\n";
   if (!shownTitle.empty()) svg += "<title>" + Escaped(shownTitle) + "</title>\n";
   svg += "<rect width=\"" + std::to_string(view.width) + "\" height=\"" +
          std::to_string(view.height) + "\" fill=\"#FFFFFF\"/>\n";

@@ -19,6 +19,9 @@
 #include "chart/chart_data.h"
 #include "chart/chart_svg.h"
 #include "cli/command_line.h"
+#ifdef TRIMBOL_PLOT_DRAWS
+#include "cli/offscreen_qt.h"
+#endif
 #include "cli/value_list.h"
 #include "manual/program_doc.h"
 #include "mechanism/constants.h"
@@ -66,23 +69,10 @@ int Failure(const std::string& message) {
 }
 
 #ifdef TRIMBOL_PLOT_DRAWS
-// Qt's own notes when nothing is wrong are kept off standard error; its warnings are not.
-void QtMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtDebugMsg || type == QtInfoMsg) return;
-  // Qt falls back to a folder of its own, which a chart never uses.
-  if (message.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
-  trimbol::Note(Doc(), "Qt", message.toLocal8Bit().toStdString());
-}
-
-// The faces the chart's SVG names, in its order: DejaVu Sans has Cyrillic and Debian always has
-// it (fonts-dejavu-core).
-const QStringList kFontFamilies = {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
-                                   QStringLiteral("Arial")};
-
 // True when a font is found that draws the chart's letters: without one, text is boxes.
 bool FontDrawsText() {
   QFont font;
-  font.setFamilies(kFontFamilies);
+  font.setFamilies(trimbol::TextFontFamilies());
   font.setPixelSize(static_cast<int>(trimbol::kChartTextPixels));
   // With no font at all Qt still lists its generic names, but matches none of them to a file.
   return !QFontInfo(font).family().isEmpty();
@@ -101,7 +91,7 @@ bool Draw(const trimbol::ChartDrawing& drawing, QPaintDevice* device,
   svg.render(&painter, QRectF(0, 0, size.width, size.height));
   for (const trimbol::ChartText& text : drawing.texts) {
     QFont font;
-    font.setFamilies(kFontFamilies);
+    font.setFamilies(trimbol::TextFontFamilies());
     font.setPixelSize(static_cast<int>(text.pixels));
     // No ligatures: "fi" stays two letters that a PDF reader finds and copies as typed.
     font.setStyleStrategy(QFont::PreferNoShaping);
@@ -207,14 +197,7 @@ int main(int argc, char** argv) {
       request.line.parameters, request.line.ticks, request.values, request.rpm);
 #ifdef TRIMBOL_PLOT_DRAWS
   if (request.kind != Kind::Svg) {
-    // Qt's offscreen platform: no display is needed and no window is ever opened. The desktop's
-    // theme, style and plugins are for windows; a theme that wants a display would stop Qt.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    for (const char* name : {"QT_QPA_PLATFORMTHEME", "QT_QPA_PLATFORM_PLUGIN_PATH",
-                             "QT_QPA_GENERIC_PLUGINS", "QT_STYLE_OVERRIDE", "QT_PLUGIN_PATH"}) {
-      qunsetenv(name);
-    }
-    qInstallMessageHandler(QtMessage);
+    trimbol::PrepareOffscreenQt(Doc());
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
     if (!FontDrawsText()) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/offscreen_qt.h"
 #include "cli/progress.h"
 #include "manual/program_doc.h"
 #include "mechanism/animation_tick.h"
@@ -76,14 +77,6 @@ std::unique_ptr<trimbol::OffscreenSurface> OpenSurface(const Request& request, s
                  : "no OpenGL to draw the picture with: " + reason;
   }
   return surface;
-}
-
-// Qt's own notes when nothing is wrong are kept off standard error; its warnings are not.
-void QtMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtDebugMsg || type == QtInfoMsg) return;
-  // Qt falls back to a folder of its own, which a picture never uses.
-  if (message.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
-  trimbol::Note(Doc(), "Qt", message.toLocal8Bit().toStdString());
 }
 
 // The labels drawn over an image in the style's ink; without smoothing for a GIF, whose
@@ -292,12 +285,7 @@ int Render(int argc, char** argv) {
   std::optional<QGuiApplication> app;
   int qtArgc = 1;
   if (request.labels && request.kind != Kind::Svg) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    for (const char* name : {"QT_QPA_PLATFORMTHEME", "QT_QPA_PLATFORM_PLUGIN_PATH",
-                             "QT_QPA_GENERIC_PLUGINS", "QT_STYLE_OVERRIDE", "QT_PLUGIN_PATH"}) {
-      qunsetenv(name);
-    }
-    qInstallMessageHandler(QtMessage);
+    trimbol::PrepareOffscreenQt(Doc());
     app.emplace(qtArgc, argv);
   }
   switch (request.kind) {

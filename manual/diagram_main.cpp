@@ -115,9 +115,9 @@ int main() {
   const int height = kPictureHeight + 40;
   d.svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(kWidth) +
           "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(kWidth) +
-          " " + std::to_string(height) +
-          "\" font-family=\"DejaVu Sans, Liberation Sans, Arial, sans-serif\" font-size=\"" +
-          Number(kTextPixels) + "\">\n<rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n";
+          " " + std::to_string(height) + "\" font-family=\"" + trimbol::kTextFonts +
+          "\" font-size=\"" + Number(kTextPixels) +
+          "\">\n<rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n";
   // The window's picture of the step, as the program draws it.
   const std::string picture = trimbol::SvgPicture(
       trimbol::SceneLines(trimbol::InStyle(trimbol::PictureFrame(run, run.poses.size() - 1), slide),

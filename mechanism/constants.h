@@ -48,6 +48,9 @@ inline constexpr std::int32_t kDesignViewScale = 10;
 // The timer's interval, one tick [ms]: about 64 steps a second, the pace the crank is
 // watched at. A 1 ms timer would spin it 15 times faster, faster than a screen can show.
 inline constexpr int kTickMilliseconds = 16;
+// The faces the pictures' and charts' texts are drawn in, as SVG's font-family names them:
+// DejaVu Sans has Cyrillic and Debian always has it; the others stand in where it is missing.
+inline constexpr char kTextFonts[] = "DejaVu Sans, Liberation Sans, Arial, sans-serif";
 
 // Revolutions a minute to radians a second: 2 pi / this.
 inline constexpr double kSecondsPerMinute = 60.0;

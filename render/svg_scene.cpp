@@ -1,5 +1,7 @@
 #include "render/svg_scene.h"
 
+#include "mechanism/constants.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -193,7 +195,7 @@ std::string SvgPicture(std::span<const SvgLine> lines, int width, int height, Pa
   // The labels over the whole picture, before the document's end.
   out.erase(out.size() - std::string_view("</svg>\n").size());
   const std::uint8_t ink = ColourByte(1.0 - GroundGrey(style));
-  out += "<g font-family=\"DejaVu Sans, Liberation Sans, Arial, sans-serif\" font-size=\"";
+  out += std::string("<g font-family=\"") + kTextFonts + "\" font-size=\"";
   AppendCoordinate(out, LabelPixels(width, height));
   out += "\" fill=\"";
   AppendColour(out, {ink, ink, ink});
