@@ -70,16 +70,12 @@ TEST(ProgramDocTest, ThePictureProgramsTakeEveryDocumentedOptionAndNoOther) {
       if (flag == "--size") value = " 300x300";
       if (flag == "--output") value = " " + program.output;
       if (flag == "--values") value = " Fi,Lt";
-      // An animation's options want an animation: a GIF, in hundredths of a second.
-      const bool animation = flag == "--every" || flag == "--frame-ms";
-      if (flag == "--frame-ms") value = " 30";
       if (flag == "--style") value = " slide";
       if (option.argument.empty()) value = "";
-      const std::string output =
-          animation ? testing::TempDir() + "trimbol-doc-test.gif" : program.output;
-      EXPECT_EQ(run(flag + value + " --ticks 2 --output " + output), 0)
+      // An animation's options want an animation: the SVG one, which needs no OpenGL.
+      if (flag == "--every" || flag == "--frame-ms") value += " --animate";
+      EXPECT_EQ(run(flag + value + " --ticks 2 --output " + program.output), 0)
           << program.doc.name << " " << flag;
-      if (animation) std::remove(output.c_str());
     }
     EXPECT_EQ(run("--frames 3 --output " + program.output), 2) << program.doc.name;
     EXPECT_EQ(testing_program::RunCommand(testing_program::Quoted(program.path) + " --version").out,
