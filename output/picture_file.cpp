@@ -66,18 +66,6 @@ std::string BaseName(const std::string& path) {
 
 }  // namespace
 
-PictureFile::PictureFile(std::string path) : path_(std::move(path)), target_(path_) {}
-
-PictureFile::~PictureFile() {
-  Discard();
-}
-
-bool PictureFile::Fail(std::string reason) {
-  error_ = std::move(reason);
-  Discard();
-  return false;
-}
-
 void PictureFile::Discard() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
@@ -128,10 +116,6 @@ bool PictureFile::Open() {
   return true;
 }
 
-bool PictureFile::Write(std::span<const std::uint8_t> bytes) {
-  return Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
-
 bool PictureFile::Write(std::string_view text) {
   if (fd_ < 0) return Fail(error_.empty() ? "the file is not open" : error_);
   while (!text.empty()) {
@@ -157,10 +141,6 @@ bool PictureFile::Commit() {
   gHiddenArmed = 0;
   temporary_.clear();
   return true;
-}
-
-std::string PictureFile::Error() const {
-  return "cannot write '" + path_ + "': " + error_;
 }
 
 }  // namespace trimbol

@@ -46,18 +46,6 @@ std::string::size_type LastSeparator(const std::string& path) {
 
 }  // namespace
 
-PictureFile::PictureFile(std::string path) : path_(std::move(path)), target_(path_) {}
-
-PictureFile::~PictureFile() {
-  Discard();
-}
-
-bool PictureFile::Fail(std::string reason) {
-  error_ = std::move(reason);
-  Discard();
-  return false;
-}
-
 void PictureFile::Discard() {
   if (handle_ != nullptr) CloseHandle(handle_);
   handle_ = nullptr;
@@ -92,10 +80,6 @@ bool PictureFile::Open() {
   return Fail(Reason(ERROR_FILE_EXISTS));
 }
 
-bool PictureFile::Write(std::span<const std::uint8_t> bytes) {
-  return Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
-
 bool PictureFile::Write(std::string_view text) {
   if (handle_ == nullptr) return Fail(error_.empty() ? "the file is not open" : error_);
   while (!text.empty()) {
@@ -124,10 +108,6 @@ bool PictureFile::Commit() {
   }
   temporary_.clear();
   return true;
-}
-
-std::string PictureFile::Error() const {
-  return "cannot write '" + path_ + "': " + error_;
 }
 
 }  // namespace trimbol

@@ -16,13 +16,14 @@ export const picturesTab = (ctx) => {
     pictureControls,
   );
   heightInput.setAttribute('aria-label', 'Высота');
-  const traceLabel = make(
-    'label',
-    { htmlFor: 'PictureTrace', textContent: 'Траектории' },
-    pictureControls,
-  );
-  const traceInput = make('input', { id: 'PictureTrace', type: 'checkbox' }, pictureControls);
-  traceLabel.before(traceInput);
+  // A check box with its caption after it.
+  const checkbox = (id, caption) => {
+    const label = make('label', { htmlFor: id, textContent: caption }, pictureControls);
+    const input = make('input', { id, type: 'checkbox' }, pictureControls);
+    label.before(input);
+    return input;
+  };
+  const traceInput = checkbox('PictureTrace', 'Траектории');
   // For slides (the SVG): the panel's greys the other way round, and the names and values.
   const styleLabel = make(
     'label',
@@ -33,13 +34,7 @@ export const picturesTab = (ctx) => {
   styleLabel.after(styleInput);
   make('option', { value: 'panel', textContent: 'как панель' }, styleInput);
   make('option', { value: 'slide', textContent: 'для слайда (белый фон)' }, styleInput);
-  const labelsLabel = make(
-    'label',
-    { htmlFor: 'PictureLabels', textContent: 'Подписи' },
-    pictureControls,
-  );
-  const labelsInput = make('input', { id: 'PictureLabels', type: 'checkbox' }, pictureControls);
-  labelsLabel.before(labelsInput);
+  const labelsInput = checkbox('PictureLabels', 'Подписи');
   const pictureButtons = make('div', { className: 'controls' }, picturePanel);
   const pngButton = make(
     'button',
