@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <mutex>
@@ -572,5 +573,72 @@ TEST(ElementaryTest, ThePortableArgumentsRoundCorrectly) {
   for (std::size_t r = 0; r < ranges.size(); ++r) {
     EXPECT_EQ(wrong[r], 0) << NameOf(static_cast<Function>(ranges[r].f)) << ", " << ranges[r].name
                            << ": e.g. " << example[r];
+  }
+}
+
+// ---- The hardest arguments, listed beside each function ---------------------------------
+
+namespace {
+
+// A list's line: the argument, the correctly rounded result, where the exact value lies
+// from that result in units of its last place, and the bits the rounding needs (53 and the
+// run of equal bits after the half-unit that follows).
+std::string HardArgumentLine(Function f, double x) {
+  const double rounded = CorrectlyRounded(f, x);
+  mpfr_t exact, offset;
+  mpfr_inits2(400, exact, offset, static_cast<mpfr_ptr>(nullptr));
+  trimbol::testing_mpfr::Evaluate(f, exact, x);
+  mpfr_sub_d(offset, exact, rounded, MPFR_RNDN);
+  int exponent = 0;
+  std::frexp(rounded, &exponent);
+  mpfr_mul_2si(offset, offset, 53 - exponent, MPFR_RNDN);
+  // Distance from the nearest half-unit, whose position the rounding must settle.
+  mpfr_t fromHalf;
+  mpfr_init2(fromHalf, 400);
+  mpfr_abs(fromHalf, offset, MPFR_RNDN);
+  mpfr_d_sub(fromHalf, 0.5, fromHalf, MPFR_RNDN);
+  const long bits = 53 - mpfr_get_exp(fromHalf);
+  char line[200];
+  mpfr_snprintf(line, sizeof line, "%-24a %-24a %+.30Rf %ld", x, rounded, offset, bits);
+  mpfr_clears(exact, offset, fromHalf, static_cast<mpfr_ptr>(nullptr));
+  return line;
+}
+
+std::string HardArgumentsFile(Function f) {
+  return std::string(TRIMBOL_SOURCE_DIR) + "/elementary/" + NameOf(f) + "_hard_arguments.txt";
+}
+
+}  // namespace
+
+// The lists hold MPFR's figures for each argument, each argument needs a result right to
+// more than 100 bits to round, and the model returns the listed double for it and for its
+// negative. TRIMBOL_WRITE_HARD_ARGUMENTS=1 writes the figures from the arguments.
+TEST(ElementaryTest, TheListedHardestArgumentsRoundCorrectly) {
+  const bool write = std::getenv("TRIMBOL_WRITE_HARD_ARGUMENTS") != nullptr;
+  for (const Function f : trimbol::testing_mpfr::kFunctions) {
+    std::ifstream in(HardArgumentsFile(f));
+    ASSERT_TRUE(in) << HardArgumentsFile(f);
+    std::string text, line;
+    int arguments = 0;
+    while (std::getline(in, line)) {
+      if (line.empty() || line[0] == '#') {
+        text += line + "\n";
+        continue;
+      }
+      const double x = std::strtod(line.c_str(), nullptr);
+      const std::string want = HardArgumentLine(f, x);
+      text += want + "\n";
+      ++arguments;
+      if (write) continue;
+      EXPECT_EQ(line, want) << NameOf(f) << ": the list's figures are not MPFR's";
+      EXPECT_GT(std::stol(want.substr(want.rfind(' ') + 1)), 100) << want;
+      const double rounded = std::strtod(want.c_str() + want.find(' '), nullptr);
+      const double mirrored = f == Function::Cos ? rounded : -rounded;
+      EXPECT_TRUE(SameDouble(Ours(f, x), rounded)) << NameOf(f) << "(" << std::hexfloat << x << ")";
+      EXPECT_TRUE(SameDouble(Ours(f, -x), mirrored))
+          << NameOf(f) << "(" << std::hexfloat << -x << ")";
+    }
+    EXPECT_GE(arguments, 1) << HardArgumentsFile(f) << " lists no argument";
+    if (write) std::ofstream(HardArgumentsFile(f)) << text;
   }
 }
