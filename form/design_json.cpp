@@ -9,6 +9,14 @@
 namespace trimbol::form {
 namespace {
 
+using texts::Info;
+using texts::kDefaultLanguage;
+using texts::kLanguages;
+using texts::kTexts;
+using texts::LanguageInfo;
+using texts::TextOf;
+using texts::TextRow;
+
 // Enough JSON for the design: objects, arrays, strings, integers and booleans, with the
 // commas placed by nesting depth.
 class JsonWriter {
@@ -104,6 +112,27 @@ class JsonWriter {
   bool afterKey_ = false;
 };
 
+// A text goes into the design by its key; the texts themselves, per language, beside it.
+const char* KeyOf(TextId id) {
+  return kTexts[static_cast<std::size_t>(id)].key;
+}
+
+void WriteTexts(JsonWriter& json) {
+  json.Key("languages").BeginArray();
+  for (const LanguageInfo& info : kLanguages) {
+    json.BeginObject().Key("code").String(info.code).Key("name").String(info.name).EndObject();
+  }
+  json.EndArray();
+  json.Key("defaultLanguage").String(Info(kDefaultLanguage).code);
+  json.Key("texts").BeginObject();
+  for (const LanguageInfo& info : kLanguages) {
+    json.Key(info.code).BeginObject();
+    for (const TextRow& row : kTexts) json.Key(row.key).String(TextOf(row.id, info.language));
+    json.EndObject();
+  }
+  json.EndObject();
+}
+
 void WriteMenu(JsonWriter& json, const char* parent) {
   json.BeginArray();
   for (const MenuItem& item : kMenu) {
@@ -111,7 +140,7 @@ void WriteMenu(JsonWriter& json, const char* parent) {
         std::string_view(parent ? parent : "")) {
       continue;
     }
-    json.BeginObject().Key("id").String(item.id).Key("caption").String(item.caption);
+    json.BeginObject().Key("id").String(item.id).Key("caption").String(KeyOf(item.caption));
     json.Key("kind").String(item.kind == MenuKind::Submenu ? "submenu" : "action");
     if (item.kind == MenuKind::Submenu) {
       json.Key("items");
@@ -127,8 +156,9 @@ void WriteMenu(JsonWriter& json, const char* parent) {
 std::string DesignJson() {
   JsonWriter json;
   json.BeginObject();
-  json.Key("applicationTitle").String(kApplicationTitle);
-  json.Key("title").String(kTitle);
+  WriteTexts(json);
+  json.Key("applicationTitle").String(KeyOf(kApplicationTitle));
+  json.Key("title").String(KeyOf(kTitle));
   json.Key("id").String(kFormId);
   json.Key("client").BeginObject().Key("id").String(kClientId);
   json.Key("size").BeginArray().Number(kClientWidth).Number(kClientHeight).EndArray().EndObject();
@@ -180,7 +210,7 @@ std::string DesignJson() {
         .Key("rect")
         .Rectangle(box.rect)
         .Key("caption")
-        .String(box.caption)
+        .String(KeyOf(box.caption))
         .EndObject();
   }
   json.Key("button")
@@ -190,9 +220,9 @@ std::string DesignJson() {
       .Key("rect")
       .Rectangle(kBitBtn2.rect)
       .Key("start")
-      .String(kBitBtn2.startCaption)
+      .String(KeyOf(kBitBtn2.startCaption))
       .Key("stop")
-      .String(kBitBtn2.stopCaption)
+      .String(KeyOf(kBitBtn2.stopCaption))
       .EndObject();
 
   json.Key("fieldSize").BeginArray().Number(kFieldWidth).Number(kFieldHeight).EndArray();

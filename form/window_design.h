@@ -7,8 +7,12 @@
 
 #include "mechanism/parameters.h"
 #include "render/scene.h"
+#include "texts/texts.h"
 
 namespace trimbol::form {
+
+using texts::Language;
+using texts::TextId;
 
 struct Rect {
   int x, y, width, height;
@@ -22,9 +26,9 @@ struct FontStyle {
   bool italic;
 };
 
-// The application's name, and the title of its window.
-inline constexpr const char* kApplicationTitle = "Тримбол";
-inline constexpr const char* kTitle = "Мой тримбол";
+// The application's name, and the title of its window (in texts.h, as every text).
+inline constexpr TextId kApplicationTitle = TextId::ApplicationName;
+inline constexpr TextId kTitle = TextId::Title;
 inline constexpr const char* kFormId = "Form1";
 
 inline constexpr Colour kMoneyGreen{192, 220, 192};  // the window, the boxes and the panel
@@ -56,20 +60,19 @@ inline constexpr PanelDesign kPanel1{"Panel1", {288, 0, kPanelWidth, kPanelHeigh
 struct BoxDesign {
   const char* id;
   Rect rect;
-  const char* caption;
+  TextId caption;
 };
-inline constexpr BoxDesign kGroupBox3{"GroupBox3", {0, 16, 281, 233}, "Изменение длин:"};
-inline constexpr BoxDesign kGroupBox4{"GroupBox4", {0, 360, 281, 265}, "Расчет углов:"};
+inline constexpr BoxDesign kGroupBox3{"GroupBox3", {0, 16, 281, 233}, TextId::LengthsBox};
+inline constexpr BoxDesign kGroupBox4{"GroupBox4", {0, 360, 281, 265}, TextId::AnglesBox};
 
 // The start button: its caption while stopped and while running.
 struct ButtonDesign {
   const char* id;
   Rect rect;
-  const char* startCaption;
-  const char* stopCaption;
+  TextId startCaption;
+  TextId stopCaption;
 };
-inline constexpr ButtonDesign kBitBtn2{
-    "BitBtn2", {32, 288, 201, 33}, "Запустить", "Остановить работу"};
+inline constexpr ButtonDesign kBitBtn2{"BitBtn2", {32, 288, 201, 33}, TextId::Start, TextId::Stop};
 
 inline constexpr const char* kTimerId = "Timer1";
 
@@ -78,16 +81,16 @@ inline constexpr const char* kTimerId = "Timer1";
 enum class MenuKind { Action, Submenu };
 struct MenuItem {
   const char* id;
-  const char* caption;
+  TextId caption;
   MenuKind kind;
   const char* parent;  // null on the bar
 };
 inline constexpr const char* kMenuBarId = "MainMenu1";
 inline constexpr MenuItem kMenu[] = {
-    {"N1", "Выход", MenuKind::Action, nullptr},
-    {"N2", "Справка", MenuKind::Submenu, nullptr},
-    {"N3", "Описание работы", MenuKind::Action, "N2"},
-    {"N4", "О программе", MenuKind::Action, nullptr},
+    {"N1", TextId::MenuExit, MenuKind::Action, nullptr},
+    {"N2", TextId::MenuHelp, MenuKind::Submenu, nullptr},
+    {"N3", TextId::MenuDescription, MenuKind::Action, "N2"},
+    {"N4", TextId::MenuAbout, MenuKind::Action, nullptr},
 };
 // The one item that does something: it ends the program.
 inline constexpr const char* kExitItemId = "N1";

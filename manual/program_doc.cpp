@@ -10,6 +10,7 @@
 #include "chart/chart_svg.h"
 #include "manual/program_limits.h"
 #include "mechanism/parameters.h"
+#include "texts/texts.h"
 #include "trimbol/version.h"
 
 namespace trimbol {
@@ -17,14 +18,10 @@ namespace {
 
 constexpr OptionDoc kHelpOption{"--help", "", "Print this help and exit."};
 constexpr OptionDoc kVersionOption{"--version", "", "Print the version and exit."};
-constexpr OptionDoc kWindowOptions[] = {
-    kHelpOption,
-    kVersionOption,
-};
-
 constexpr ExitDoc kWindowExits[] = {
     {0, "The window was closed."},
     {1, "The window could not be opened (no display)."},
+    {2, "The language asked for is not one the window has."},
 };
 
 constexpr ExampleDoc kWindowExamples[] = {
@@ -90,12 +87,30 @@ std::string_view Kept(std::string text) {
   return kept.emplace_back(std::move(text));
 }
 
+// The language codes the texts have, as "ru or en".
+std::string LanguageCodes() {
+  std::string codes;
+  for (const texts::LanguageInfo& info : texts::kLanguages) {
+    codes += std::string(codes.empty() ? "" : " or ") + info.code;
+  }
+  return codes;
+}
+
 const ProgramDoc& WindowDoc() {
+  static const OptionDoc options[] = {
+      {"--language", "CODE",
+       Kept("The language of the window's texts: " + LanguageCodes() +
+            ". Without it, TRIMBOL_LANGUAGE, and without that the desktop's language: Russian "
+            "for Russian, English for any other, Russian where none is set (C, POSIX). The "
+            "decimal separator follows the locale whatever the language.")},
+      kHelpOption,
+      kVersionOption,
+  };
   static const ProgramDoc doc{
       "trimbol",
       "animate a planar crank linkage",
       Kept(std::string(kWindowText) + "\n\n" + std::string(kModelText)),
-      kWindowOptions,
+      options,
       kWindowExits,
       kWindowExamples,
   };

@@ -8,17 +8,18 @@ set -euo pipefail
 # folder: the folders it may include from (its own always). "trimbol" is the generated version.
 declare -A may_use=(
   [elementary]=""
+  [texts]=""
   [mechanism]="elementary"
   [render]="mechanism elementary"
   [output]="render mechanism elementary"
-  [chart]="output mechanism elementary"
-  [form]="render mechanism elementary"
-  [manual]="chart render mechanism elementary trimbol"
-  [ui]="form render manual mechanism elementary trimbol"
-  [web]="form manual output chart render mechanism elementary"
-  [cli]="output chart manual render mechanism elementary trimbol"
-  [bench]="output chart ui render mechanism elementary"
-  [win32]="form render mechanism elementary"
+  [chart]="texts output mechanism elementary"
+  [form]="texts render mechanism elementary"
+  [manual]="texts chart render mechanism elementary trimbol"
+  [ui]="texts form render manual mechanism elementary trimbol"
+  [web]="texts form manual output chart render mechanism elementary"
+  [cli]="texts output chart manual render mechanism elementary trimbol"
+  [bench]="texts output chart ui render mechanism elementary"
+  [win32]="texts form render mechanism elementary"
 )
 
 check() {

@@ -83,8 +83,8 @@ void Fill(QWidget* widget, const QColor& colour) {
 // Room past a text's advance for the overhang of its last glyph.
 constexpr int kLabelSlack = 2;
 
-QGroupBox* AddGroupBox(QWidget* parent, const form::BoxDesign& design) {
-  auto* box = new QGroupBox(Text(design.caption), parent);
+QGroupBox* AddGroupBox(QWidget* parent, const form::BoxDesign& design, const QString& caption) {
+  auto* box = new QGroupBox(caption, parent);
   box->setObjectName(design.id);
   box->setGeometry(ToQRect(design.rect));
   box->setFont(Font(form::kBoxCaptionFont));
@@ -95,10 +95,11 @@ QGroupBox* AddGroupBox(QWidget* parent, const form::BoxDesign& design) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+TForm1::TForm1(texts::Language language, QWidget* parent)
+    : QMainWindow(parent), language_(language) {
   setObjectName(form::kFormId);
   setWindowFlags(kWindowFlags);
-  setWindowTitle(Text(form::kTitle));
+  setWindowTitle(Caption(form::kTitle));
   setFont(Font(form::kWindowFont));
   Fill(this, kMoneyGreen);
 
@@ -125,7 +126,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   BuildLengthsBox();
   BuildAnglesBox();
 
-  bitBtn2_ = new QPushButton(Text(form::kBitBtn2.startCaption), client);
+  bitBtn2_ = new QPushButton(Caption(form::kBitBtn2.startCaption), client);
   bitBtn2_->setObjectName(form::kBitBtn2.id);
   bitBtn2_->setGeometry(ToQRect(form::kBitBtn2.rect));
   bitBtn2_->setFont(Font(form::kButtonFont));
@@ -186,11 +187,13 @@ void TForm1::BuildMenu() {
     QMenu* parent = item.parent ? submenus.at(item.parent) : nullptr;
     QAction* action = nullptr;
     if (item.kind == form::MenuKind::Submenu) {
-      QMenu* menu = parent ? parent->addMenu(Text(item.caption)) : bar->addMenu(Text(item.caption));
+      const QString caption = Caption(item.caption);
+      QMenu* menu = parent ? parent->addMenu(caption) : bar->addMenu(caption);
       submenus[item.id] = menu;
       action = menu->menuAction();
     } else {
-      action = parent ? parent->addAction(Text(item.caption)) : bar->addAction(Text(item.caption));
+      action =
+          parent ? parent->addAction(Caption(item.caption)) : bar->addAction(Caption(item.caption));
     }
     action->setObjectName(item.id);
     if (std::string_view(item.id) == form::kExitItemId) {
@@ -220,7 +223,8 @@ IntegerField* TForm1::AddField(QWidget* parent, const char* name, int x, int y, 
 }
 
 void TForm1::BuildLengthsBox() {
-  QGroupBox* box = AddGroupBox(centralWidget(), form::kGroupBox3);
+  QGroupBox* box =
+      AddGroupBox(centralWidget(), form::kGroupBox3, Caption(form::kGroupBox3.caption));
   for (const FieldDesign& d : kFieldDesigns) {
     AddLabel(box, d.captionId, d.captionX, d.captionY, Text(form::FieldCaption(d.field)),
              form::kCaptionFont);
@@ -233,7 +237,8 @@ void TForm1::BuildLengthsBox() {
 }
 
 void TForm1::BuildAnglesBox() {
-  QGroupBox* box = AddGroupBox(centralWidget(), form::kGroupBox4);
+  QGroupBox* box =
+      AddGroupBox(centralWidget(), form::kGroupBox4, Caption(form::kGroupBox4.caption));
   for (const ValueDesign& d : kValueDesigns) {
     AddLabel(box, d.captionId, d.captionX, d.y, Text(form::ValueCaption(d.value)),
              form::kCaptionFont);
@@ -250,6 +255,10 @@ void TForm1::BuildAnglesBox() {
   connect(spinEdit26_, &IntegerField::TextChanged, this, &TForm1::SpinEdit26Change);
 }
 
+QString TForm1::Caption(texts::TextId id) const {
+  return QString::fromUtf8(texts::TextOf(id, language_));
+}
+
 bool TForm1::IsRunning() const {
   return timer1_->isActive();
 }
@@ -257,11 +266,11 @@ bool TForm1::IsRunning() const {
 void TForm1::BitBtn2Click() {
   if (timer1_->isActive()) {
     timer1_->stop();
-    bitBtn2_->setText(Text(form::kBitBtn2.startCaption));
+    bitBtn2_->setText(Caption(form::kBitBtn2.startCaption));
     return;
   }
   timer1_->start();
-  bitBtn2_->setText(Text(form::kBitBtn2.stopCaption));
+  bitBtn2_->setText(Caption(form::kBitBtn2.stopCaption));
   for (QLabel* label : valueLabels_) {
     if (!label->isVisible()) MakeOpaque(label);
     label->show();

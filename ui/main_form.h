@@ -10,6 +10,7 @@
 #include "mechanism/animation_tick.h"
 #include "mechanism/constants.h"
 #include "mechanism/mechanism_state.h"
+#include "texts/texts.h"
 
 class QAction;
 class QGroupBox;
@@ -33,10 +34,11 @@ class TForm1 : public QMainWindow, private TickIo {
   Q_OBJECT
 
  public:
-  explicit TForm1(QWidget* parent = nullptr);
+  explicit TForm1(texts::Language language = texts::kDefaultLanguage, QWidget* parent = nullptr);
   ~TForm1() override;
 
   const MechanismState& State() const { return state_; }
+  texts::Language Language() const { return language_; }
   bool IsRunning() const;
   PanelSurface* Surface() const { return surface_; }
 
@@ -69,6 +71,9 @@ class TForm1 : public QMainWindow, private TickIo {
   QLabel* AddLabel(QWidget* parent, const char* name, int x, int y, const QString& caption,
                    const form::FontStyle& font);
 
+  QString Caption(texts::TextId id) const;
+
+  texts::Language language_;
   MechanismState state_;
   QString decimalSeparator_;
   std::string separatorUtf8_;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "manual/program_doc.h"
@@ -109,6 +110,14 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
+  std::string problem;
+  const std::optional<trimbol::texts::Language> asked =
+      trimbol::AskedLanguage(argc, argv, &problem);
+  if (!problem.empty()) {
+    std::fprintf(stderr, "%s: %s\n", std::string(trimbol::WindowProgramDoc().name).c_str(),
+                 problem.c_str());
+    return 2;
+  }
   gArgc = argc;
   gArgv = argv;
   gQtHandler = qInstallMessageHandler(QtMessage);
@@ -117,8 +126,9 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   gOpeningDisplay = false;
   ReleaseStandardError(true);
-  trimbol::DescribeApplication();
-  trimbol::TForm1 form1;
+  const trimbol::texts::Language language = trimbol::WindowLanguage(asked);
+  trimbol::DescribeApplication(language);
+  trimbol::TForm1 form1(language);
   form1.show();
   return QApplication::exec();
 }

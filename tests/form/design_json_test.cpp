@@ -6,7 +6,9 @@
 
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "form/window_design.h"
 #include "mechanism/constants.h"
@@ -19,6 +21,15 @@ using nlohmann::json;
 class DesignJsonTest : public testing::Test {
  protected:
   const json design = json::parse(DesignJson());
+
+  // A text in the design is a key whose text, in every language, is the table's.
+  void ExpectText(const json& key, texts::TextId id) const {
+    for (const texts::LanguageInfo& info : texts::kLanguages) {
+      EXPECT_EQ(design.at("texts").at(info.code).at(key.get<std::string>()),
+                texts::TextOf(id, info.language))
+          << info.code << ", " << key;
+    }
+  }
 };
 
 void ExpectRect(const json& j, const Rect& r) {
@@ -34,8 +45,8 @@ void ExpectFont(const json& j, const FontStyle& f) {
 }
 
 TEST_F(DesignJsonTest, TitlesColoursAndFontsAreTheDesigns) {
-  EXPECT_EQ(design.at("applicationTitle"), kApplicationTitle);
-  EXPECT_EQ(design.at("title"), kTitle);
+  ExpectText(design.at("applicationTitle"), kApplicationTitle);
+  ExpectText(design.at("title"), kTitle);
   EXPECT_EQ(design.at("id"), kFormId);
   EXPECT_EQ(design.at("client").at("id"), kClientId);
   EXPECT_EQ(design.at("client").at("size"), json({kClientWidth, kClientHeight}));
@@ -57,6 +68,37 @@ TEST_F(DesignJsonTest, TitlesColoursAndFontsAreTheDesigns) {
   EXPECT_EQ(design.at("tickMilliseconds"), kTickMilliseconds);
 }
 
+// Every language, every text, and which language is the default.
+TEST_F(DesignJsonTest, TheTextsAreTheTablesInEveryLanguage) {
+  ASSERT_EQ(design.at("languages").size(), texts::kLanguageCount);
+  for (std::size_t i = 0; i < texts::kLanguageCount; ++i) {
+    EXPECT_EQ(design.at("languages")[i].at("code"), texts::kLanguages[i].code);
+    EXPECT_EQ(design.at("languages")[i].at("name"), texts::kLanguages[i].name);
+    EXPECT_EQ(design.at("texts").at(texts::kLanguages[i].code).size(), std::size(texts::kTexts));
+  }
+  EXPECT_EQ(design.at("texts").size(), texts::kLanguageCount);
+  EXPECT_EQ(design.at("defaultLanguage"), texts::Info(texts::kDefaultLanguage).code);
+  for (const texts::TextRow& row : texts::kTexts) ExpectText(json(row.key), row.id);
+
+  // No text the window does not show: every key is one the design uses.
+  std::set<std::string> used{
+      design.at("applicationTitle"),         design.at("title"),
+      design.at("lengthsBox").at("caption"), design.at("anglesBox").at("caption"),
+      design.at("button").at("start"),       design.at("button").at("stop")};
+  std::vector<const json*> menus{&design.at("menu").at("items")};
+  while (!menus.empty()) {
+    const json* items = menus.back();
+    menus.pop_back();
+    for (const json& entry : *items) {
+      used.insert(entry.at("caption").get<std::string>());
+      if (entry.contains("items")) menus.push_back(&entry.at("items"));
+    }
+  }
+  std::set<std::string> keys;
+  for (const texts::TextRow& row : texts::kTexts) keys.insert(row.key);
+  EXPECT_EQ(used, keys);
+}
+
 TEST_F(DesignJsonTest, TheMenuNestsItsItemsInTheirOrder) {
   const json& menu = design.at("menu");
   EXPECT_EQ(menu.at("id"), kMenuBarId);
@@ -70,7 +112,7 @@ TEST_F(DesignJsonTest, TheMenuNestsItsItemsInTheirOrder) {
     ASSERT_TRUE(lists.count(parent)) << "a submenu comes before its items";
     const json& entry = lists[parent]->at(taken[parent]++);
     EXPECT_EQ(entry.at("id"), item.id);
-    EXPECT_EQ(entry.at("caption"), item.caption);
+    ExpectText(entry.at("caption"), item.caption);
     EXPECT_EQ(entry.at("kind"), item.kind == MenuKind::Submenu ? "submenu" : "action");
     if (item.kind == MenuKind::Submenu) lists[item.id] = &entry.at("items");
   }
@@ -84,12 +126,12 @@ TEST_F(DesignJsonTest, PanelBoxesAndButtonAreTheDesigns) {
     SCOPED_TRACE(key);
     EXPECT_EQ(design.at(key).at("id"), box.id);
     ExpectRect(design.at(key).at("rect"), box.rect);
-    EXPECT_EQ(design.at(key).at("caption"), box.caption);
+    ExpectText(design.at(key).at("caption"), box.caption);
   }
   EXPECT_EQ(design.at("button").at("id"), kBitBtn2.id);
   ExpectRect(design.at("button").at("rect"), kBitBtn2.rect);
-  EXPECT_EQ(design.at("button").at("start"), kBitBtn2.startCaption);
-  EXPECT_EQ(design.at("button").at("stop"), kBitBtn2.stopCaption);
+  ExpectText(design.at("button").at("start"), kBitBtn2.startCaption);
+  ExpectText(design.at("button").at("stop"), kBitBtn2.stopCaption);
 }
 
 TEST_F(DesignJsonTest, FieldsCarryTheirCaptionRuleAndStartValues) {

@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ namespace {
 
 const QString kStart = QString::fromUtf8("Запустить");
 const QString kStop = QString::fromUtf8("Остановить работу");
+std::string Russian(texts::TextId id) {
+  return texts::TextOf(id, texts::Language::Russian);
+}
 const char* const kValueLabelNames[] = {"Label29", "Label31", "Label34", "Label36", "Label9"};
 
 using testing_input::Type;
@@ -133,9 +137,9 @@ TEST_P(MainFormTest, EveryComponentIsAsTheDesignHasIt) {
   };
   const auto rgb = [](const form::Colour& c) { return QColor(c.red, c.green, c.blue); };
   EXPECT_EQ(form_->objectName().toStdString(), form::kFormId);
-  EXPECT_EQ(form_->windowTitle().toStdString(), form::kTitle);
-  DescribeApplication();
-  EXPECT_EQ(QApplication::applicationName().toStdString(), form::kApplicationTitle);
+  EXPECT_EQ(form_->windowTitle().toStdString(), Russian(form::kTitle));
+  DescribeApplication(texts::Language::Russian);
+  EXPECT_EQ(QApplication::applicationName().toStdString(), Russian(form::kApplicationTitle));
   EXPECT_EQ(form_->palette().color(QPalette::Window), rgb(form::kMoneyGreen));
   expectFont(form_.get(), form::kWindowFont);
   EXPECT_EQ(Find<QWidget>(form::kClientId)->size(), QSize(form::kClientWidth, form::kClientHeight));
@@ -145,13 +149,13 @@ TEST_P(MainFormTest, EveryComponentIsAsTheDesignHasIt) {
   for (const form::BoxDesign& box : {form::kGroupBox3, form::kGroupBox4}) {
     const auto* widget = Find<QGroupBox>(box.id);
     EXPECT_EQ(widget->geometry(), QRect(box.rect.x, box.rect.y, box.rect.width, box.rect.height));
-    EXPECT_EQ(widget->title().toStdString(), box.caption);
+    EXPECT_EQ(widget->title().toStdString(), Russian(box.caption));
     EXPECT_EQ(widget->palette().color(QPalette::WindowText), rgb(form::kNavy));
     expectFont(widget, form::kBoxCaptionFont);
   }
   const form::Rect& button = form::kBitBtn2.rect;
   EXPECT_EQ(Button()->geometry(), QRect(button.x, button.y, button.width, button.height));
-  EXPECT_EQ(Button()->text().toStdString(), form::kBitBtn2.startCaption);
+  EXPECT_EQ(Button()->text().toStdString(), Russian(form::kBitBtn2.startCaption));
   EXPECT_EQ(Button()->palette().color(QPalette::ButtonText), rgb(form::kNavy));
   expectFont(Button(), form::kButtonFont);
   EXPECT_EQ(Find<QTimer>(form::kTimerId)->interval(), kTickMilliseconds);
@@ -188,7 +192,7 @@ TEST_P(MainFormTest, EveryComponentIsAsTheDesignHasIt) {
   for (const form::MenuItem& item : form::kMenu) {
     const QAction* action = Action(item.id);
     ASSERT_NE(action, nullptr);
-    EXPECT_EQ(action->text().toStdString(), item.caption);
+    EXPECT_EQ(action->text().toStdString(), Russian(item.caption));
     EXPECT_EQ(action->menu() != nullptr, item.kind == form::MenuKind::Submenu) << item.id;
     if (item.parent == nullptr) {
       ASSERT_LT(next, onBar.size());
@@ -358,6 +362,49 @@ INSTANTIATE_TEST_SUITE_P(Locales, MainFormTest,
                          [](const testing::TestParamInfo<LocaleCase>& row) {
                            return std::string(row.param.separator) == "," ? "Russian" : "English";
                          });
+
+// Each language in the same window: its texts in every control, the window's size the same,
+// and every text within its control (a box's caption within the box, the button's two captions
+// within the button, the menu within the bar).
+TEST(WindowLanguagesTest, EveryLanguageFitsTheSameWindow) {
+  std::optional<QSize> size;
+  for (const texts::LanguageInfo& info : texts::kLanguages) {
+    SCOPED_TRACE(info.code);
+    TForm1 form(info.language);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const auto text = [&](texts::TextId id) {
+      return QString::fromUtf8(texts::TextOf(id, info.language));
+    };
+    EXPECT_EQ(form.Language(), info.language);
+    EXPECT_EQ(form.windowTitle(), text(form::kTitle));
+    if (size) {
+      EXPECT_EQ(form.size(), *size);
+    } else {
+      size = form.size();
+    }
+    for (const form::BoxDesign& box : {form::kGroupBox3, form::kGroupBox4}) {
+      const auto* widget = form.findChild<QGroupBox*>(box.id);
+      ASSERT_NE(widget, nullptr);
+      EXPECT_EQ(widget->title(), text(box.caption));
+      EXPECT_LE(widget->minimumSizeHint().width(), widget->width()) << box.id;
+    }
+    auto* button = form.findChild<QPushButton*>(form::kBitBtn2.id);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), text(form::kBitBtn2.startCaption));
+    for (const texts::TextId caption : {form::kBitBtn2.startCaption, form::kBitBtn2.stopCaption}) {
+      button->setText(text(caption));
+      EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString();
+    }
+    for (const form::MenuItem& item : form::kMenu) {
+      const auto* action = form.findChild<QAction*>(item.id);
+      ASSERT_NE(action, nullptr);
+      EXPECT_EQ(action->text(), text(item.caption));
+    }
+    const auto* bar = form.findChild<QMenuBar*>(form::kMenuBarId);
+    EXPECT_LE(bar->sizeHint().width(), form.width());
+  }
+}
 
 }  // namespace
 }  // namespace trimbol

@@ -36,5 +36,27 @@ TEST(WindowStartTest, WithoutADisplayItSaysSoInOneLineAndExitsWithOne) {
   }
 }
 
+// A language the window has not is refused before any display is looked for.
+TEST(WindowStartTest, ALanguageItHasNotIsRefusedWithTwo) {
+  const char* const cases[] = {"--language de", "--language=EN", "--language", "--language ''"};
+  for (const char* arguments : cases) {
+    const ProgramRun run = testing_program::RunCommand(
+        "env -u DISPLAY -u WAYLAND_DISPLAY " + Quoted(TRIMBOL_WINDOW_PROGRAM) + " " + arguments,
+        true);
+    EXPECT_EQ(run.exitCode, 2) << arguments << ": " << run.out;
+    EXPECT_EQ(run.out.rfind("trimbol: the language must be ru or en, not '", 0), 0u) << run.out;
+  }
+  const ProgramRun fromVariable = testing_program::RunCommand(
+      "env -u DISPLAY -u WAYLAND_DISPLAY TRIMBOL_LANGUAGE=fr " + Quoted(TRIMBOL_WINDOW_PROGRAM),
+      true);
+  EXPECT_EQ(fromVariable.exitCode, 2) << fromVariable.out;
+  EXPECT_EQ(fromVariable.out, "trimbol: the language must be ru or en, not 'fr'\n");
+  // A language it has goes on to open the window, here to find no display.
+  const ProgramRun english = testing_program::RunCommand(
+      "env -u DISPLAY -u WAYLAND_DISPLAY " + Quoted(TRIMBOL_WINDOW_PROGRAM) + " --language en",
+      true);
+  EXPECT_EQ(english.exitCode, 1) << english.out;
+}
+
 }  // namespace
 }  // namespace trimbol

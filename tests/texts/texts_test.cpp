@@ -1,0 +1,67 @@
+// The choice of language: an explicit code, and the system's list of languages.
+#include "texts/texts.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace trimbol::texts {
+namespace {
+
+TEST(TextsTest, ACodeNamesItsLanguageExactly) {
+  EXPECT_EQ(LanguageOfCode("ru"), Language::Russian);
+  EXPECT_EQ(LanguageOfCode("en"), Language::English);
+  for (const char* code : {"", "RU", "en_US", "de", " en", "english"}) {
+    EXPECT_EQ(LanguageOfCode(code), std::nullopt) << code;
+  }
+  EXPECT_EQ(LanguageProblem("de"), "the language must be ru or en, not 'de'");
+}
+
+struct SystemCase {
+  std::vector<std::string> languages;
+  Language want;
+};
+
+TEST(TextsTest, TheSystemsFirstNamedLanguageChooses) {
+  const SystemCase cases[] = {
+      {{}, Language::Russian},
+      {{"C"}, Language::Russian},
+      {{"POSIX"}, Language::Russian},
+      {{"C.UTF-8"}, Language::Russian},
+      {{""}, Language::Russian},
+      {{"ru"}, Language::Russian},
+      {{"ru-RU"}, Language::Russian},
+      {{"ru_RU.UTF-8"}, Language::Russian},
+      {{"RU_ru"}, Language::Russian},
+      {{"en-US"}, Language::English},
+      {{"en_GB.UTF-8@euro"}, Language::English},
+      {{"de-DE", "ru-RU"}, Language::English},
+      {{"uk-UA"}, Language::English},
+      {{"C", "ru-RU"}, Language::Russian},
+      {{"C", "fr"}, Language::English},
+  };
+  for (const SystemCase& c : cases) {
+    std::string named;
+    for (const std::string& l : c.languages) named += "'" + l + "' ";
+    EXPECT_EQ(LanguageOfSystem(c.languages), c.want) << named;
+  }
+}
+
+TEST(TextsTest, EveryTextHasEveryLanguageAndTheRussianIsTheWindows) {
+  for (const TextRow& row : kTexts) {
+    for (const LanguageInfo& info : kLanguages) {
+      EXPECT_NE(std::string(TextOf(row.id, info.language)), "") << row.key << " " << info.code;
+    }
+  }
+  EXPECT_STREQ(TextOf(TextId::Title, Language::Russian), "Мой тримбол");
+  EXPECT_STREQ(TextOf(TextId::Start, Language::Russian), "Запустить");
+  EXPECT_STREQ(TextOf(TextId::Stop, Language::Russian), "Остановить работу");
+  EXPECT_STREQ(TextOf(TextId::LengthsBox, Language::Russian), "Изменение длин:");
+  EXPECT_STREQ(TextOf(TextId::AnglesBox, Language::Russian), "Расчет углов:");
+  EXPECT_STREQ(TextOf(TextId::MenuExit, Language::Russian), "Выход");
+}
+
+}  // namespace
+}  // namespace trimbol::texts
