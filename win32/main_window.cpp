@@ -75,8 +75,13 @@ int TForm1::Scaled(int pixels) const {
   return MulDiv(pixels, dpi_, USER_DEFAULT_SCREEN_DPI);
 }
 
-TForm1* TForm1::Create(HINSTANCE instance, int show) {
+std::wstring TForm1::Caption(texts::TextId id) const {
+  return Wide(texts::TextOf(id, language_));
+}
+
+TForm1* TForm1::Create(HINSTANCE instance, int show, texts::Language language) {
   auto* form = new TForm1;
+  form->language_ = language;
   HDC screen = GetDC(nullptr);
   form->dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
   ReleaseDC(nullptr, screen);
@@ -107,8 +112,8 @@ TForm1* TForm1::Create(HINSTANCE instance, int show) {
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   const int x = work.left + std::max(0L, (work.right - work.left - width) / 2);
   const int y = work.top + std::max(0L, (work.bottom - work.top - height) / 2);
-  HWND window = CreateWindowExW(0, kWindowClass, Wide(form::kTitle).c_str(), kWindowStyle, x, y,
-                                width, height, nullptr, nullptr, instance, form);
+  HWND window = CreateWindowExW(0, kWindowClass, form->Caption(form::kTitle).c_str(), kWindowStyle,
+                                x, y, width, height, nullptr, nullptr, instance, form);
   if (window == nullptr) {
     delete form;
     return nullptr;
@@ -224,14 +229,14 @@ void TForm1::BuildControls() {
   for (std::size_t i = 0; i < std::size(form::kMenu); ++i) {
     const form::MenuItem& item = form::kMenu[i];
     if (item.parent != nullptr) continue;
-    const std::wstring caption = Wide(item.caption);
+    const std::wstring caption = Caption(item.caption);
     if (item.kind == form::MenuKind::Submenu) {
       HMENU popup = CreatePopupMenu();
       for (std::size_t k = 0; k < std::size(form::kMenu); ++k) {
         if (form::kMenu[k].parent != nullptr &&
             std::string_view(form::kMenu[k].parent) == item.id) {
           AppendMenuW(popup, MF_STRING, static_cast<UINT_PTR>(kFirstMenuId + static_cast<int>(k)),
-                      Wide(form::kMenu[k].caption).c_str());
+                      Caption(form::kMenu[k].caption).c_str());
         }
       }
       AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), caption.c_str());
@@ -259,7 +264,7 @@ void TForm1::BuildControls() {
   // button. The boxes are drawn behind the controls laid over them.
   panel_ = make(0, kPanelClass, L"", WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, form::kPanel1.rect,
                 kPanelId, FontRole::kNone);
-  make(0, L"BUTTON", Wide(form::kGroupBox3.caption), WS_VISIBLE | BS_GROUPBOX | WS_CLIPSIBLINGS,
+  make(0, L"BUTTON", Caption(form::kGroupBox3.caption), WS_VISIBLE | BS_GROUPBOX | WS_CLIPSIBLINGS,
        form::kGroupBox3.rect, 0, FontRole::kBoxCaption);
   for (const form::FieldDesign& d : form::kFieldDesigns) {
     const auto i = static_cast<std::size_t>(d.field);
@@ -285,7 +290,7 @@ void TForm1::BuildControls() {
     SendMessageW(updown, UDM_SETPOS32, 0, 1);
     fields_[i] = edit;
   }
-  make(0, L"BUTTON", Wide(form::kGroupBox4.caption), WS_VISIBLE | BS_GROUPBOX | WS_CLIPSIBLINGS,
+  make(0, L"BUTTON", Caption(form::kGroupBox4.caption), WS_VISIBLE | BS_GROUPBOX | WS_CLIPSIBLINGS,
        form::kGroupBox4.rect, 0, FontRole::kBoxCaption);
   for (const form::ValueDesign& d : form::kValueDesigns) {
     const auto i = static_cast<std::size_t>(d.value);
@@ -302,9 +307,9 @@ void TForm1::BuildControls() {
            offset({form::kSpinEdit26.x, form::kSpinEdit26.y, form::kFieldWidth, form::kFieldHeight},
                   form::kGroupBox4),
            kScaleFieldId, FontRole::kField);
-  button_ =
-      make(0, L"BUTTON", Wide(form::kBitBtn2.startCaption), WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW,
-           form::kBitBtn2.rect, kButtonId, FontRole::kButton);
+  button_ = make(0, L"BUTTON", Caption(form::kBitBtn2.startCaption),
+                 WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, form::kBitBtn2.rect, kButtonId,
+                 FontRole::kButton);
   Layout();
 }
 
@@ -464,12 +469,12 @@ void TForm1::BitBtn2Click() {
   if (running_) {
     KillTimer(window_, kTimerId);
     running_ = false;
-    SetWindowTextW(button_, Wide(form::kBitBtn2.startCaption).c_str());
+    SetWindowTextW(button_, Caption(form::kBitBtn2.startCaption).c_str());
     return;
   }
   SetTimer(window_, kTimerId, kTickMilliseconds, nullptr);
   running_ = true;
-  SetWindowTextW(button_, Wide(form::kBitBtn2.stopCaption).c_str());
+  SetWindowTextW(button_, Caption(form::kBitBtn2.stopCaption).c_str());
   for (HWND value : values_) ShowWindow(value, SW_SHOW);
 }
 

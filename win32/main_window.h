@@ -37,7 +37,7 @@ inline constexpr wchar_t kPanelClass[] = L"TPanel";
 class TForm1 final : private TickIo {
  public:
   // Registers the classes and makes the window (FormCreate); null when it cannot be made.
-  static TForm1* Create(HINSTANCE instance, int show);
+  static TForm1* Create(HINSTANCE instance, int show, texts::Language language);
   HWND Handle() const { return window_; }
 
  private:
@@ -71,6 +71,8 @@ class TForm1 final : private TickIo {
   std::string_view FieldText(ParameterField field) const override;
   void SetLabelText(ValueLabel label, std::string_view text) override;
 
+  // A text of the window in its language.
+  std::wstring Caption(texts::TextId id) const;
   // Design pixels to the screen's, at its dots per inch.
   int Scaled(int pixels) const;
 
@@ -95,6 +97,7 @@ class TForm1 final : private TickIo {
   int dpi_ = 96;
   bool running_ = false;
   bool building_ = true;
+  texts::Language language_ = texts::kDefaultLanguage;
   std::string separator_ = ".";
   MechanismState state_;
   std::optional<Scene> lastScene_;  // none before the first tick: the panel shows its colour

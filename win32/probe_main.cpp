@@ -15,6 +15,10 @@
 //   repaint                   the panel uncovered: invalidated, as a window moved off it does
 //   step                      the step the Fi label shows
 //   dpi DOTS                  the notice of a move to a screen of DOTS per inch
+//   fit                       each box's caption and the button's two captions measured in
+//                             their fonts at the window's scale: "fits" or what does not
+//   texts                     the title and the group boxes' captions (wine keeps a menu's
+//                             items in its own process, out of another's reach)
 // The common controls' header needs the base one first.
 #include <windows.h>
 
@@ -26,7 +30,9 @@
 #include <string>
 
 #include "form/window_design.h"
+#include "texts/texts.h"
 #include "win32/main_window.h"
+#include "win32/resources.h"
 #include "win32/wide_text.h"
 
 namespace {
@@ -63,6 +69,61 @@ BOOL CALLBACK PrintPlace(HWND control, LPARAM parent) {
   MapWindowPoints(nullptr, reinterpret_cast<HWND>(parent), reinterpret_cast<POINT*>(&r), 2);
   std::printf("%d %ld %ld %ld %ld\n", GetDlgCtrlID(control), r.left, r.top, r.right - r.left,
               r.bottom - r.top);
+  return TRUE;
+}
+
+BOOL CALLBACK PrintGroupBox(HWND control, LPARAM) {
+  wchar_t kind[16];
+  GetClassNameW(control, kind, static_cast<int>(std::size(kind)));
+  if (std::wstring(kind) == L"Button" &&
+      (GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX) {
+    std::printf("%s\n", Utf8(Text(control)).c_str());
+  }
+  return TRUE;
+}
+
+// A text's width in a design font at the given dots per inch.
+int TextWidth(const std::wstring& text, const trimbol::form::FontStyle& style, int dpi) {
+  HDC screen = GetDC(nullptr);
+  HFONT font =
+      CreateFontW(-MulDiv(style.pixels, dpi, USER_DEFAULT_SCREEN_DPI), 0, 0, 0,
+                  style.bold ? FW_BOLD : FW_NORMAL, style.italic, FALSE, FALSE, DEFAULT_CHARSET,
+                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                  DEFAULT_PITCH | FF_SWISS, Wide(trimbol::form::kFontFamilies[0]).c_str());
+  HGDIOBJ old = SelectObject(screen, font);
+  SIZE size{};
+  GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(screen, old);
+  DeleteObject(font);
+  ReleaseDC(nullptr, screen);
+  return size.cx;
+}
+
+struct FitCheck {
+  HWND window;
+  int dpi;
+  bool fits = true;
+};
+
+// A box's caption starts one design font height in and must end as far before its right edge.
+BOOL CALLBACK CheckGroupBox(HWND control, LPARAM data) {
+  auto& check = *reinterpret_cast<FitCheck*>(data);
+  wchar_t kind[16];
+  GetClassNameW(control, kind, static_cast<int>(std::size(kind)));
+  if (std::wstring(kind) != L"Button" ||
+      (GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK) != BS_GROUPBOX) {
+    return TRUE;
+  }
+  RECT r{};
+  GetWindowRect(control, &r);
+  const std::wstring caption = Text(control);
+  const int margin =
+      MulDiv(trimbol::form::kBoxCaptionFont.pixels, check.dpi, USER_DEFAULT_SCREEN_DPI);
+  const int width = TextWidth(caption, trimbol::form::kBoxCaptionFont, check.dpi);
+  if (width + 2 * margin > r.right - r.left) {
+    std::printf("%s: %d + %d > %ld\n", Utf8(caption).c_str(), width, 2 * margin, r.right - r.left);
+    check.fits = false;
+  }
   return TRUE;
 }
 
@@ -134,6 +195,38 @@ int wmain(int argc, wchar_t** argv) {
         PostMessageW(window, WM_COMMAND, MAKEWPARAM(kFirstMenuId + static_cast<int>(i), 0), 0);
       }
     }
+    return 0;
+  }
+  if (command == L"fit") {
+    HDC screen = GetDC(nullptr);
+    FitCheck check{window, GetDeviceCaps(screen, LOGPIXELSY)};
+    ReleaseDC(nullptr, screen);
+    EnumChildWindows(window, &CheckGroupBox, reinterpret_cast<LPARAM>(&check));
+    // The button: the glyph, the gap and each of its captions in the window's language (the
+    // one whose title it shows), with a gap's room on both sides.
+    RECT r{};
+    GetWindowRect(GetDlgItem(window, kButtonId), &r);
+    const std::wstring title = Text(window);
+    for (const auto& info : trimbol::texts::kLanguages) {
+      if (title != Wide(trimbol::texts::TextOf(trimbol::form::kTitle, info.language))) continue;
+      for (const auto id :
+           {trimbol::form::kBitBtn2.startCaption, trimbol::form::kBitBtn2.stopCaption}) {
+        const std::wstring caption = Wide(trimbol::texts::TextOf(id, info.language));
+        const int width =
+            TextWidth(caption, trimbol::form::kButtonFont, check.dpi) +
+            MulDiv(kGlyphPixels + kGlyphGap + 2 * kGlyphGap, check.dpi, USER_DEFAULT_SCREEN_DPI);
+        if (width > r.right - r.left) {
+          std::printf("%s: %d > %ld\n", Utf8(caption).c_str(), width, r.right - r.left);
+          check.fits = false;
+        }
+      }
+    }
+    if (check.fits) std::printf("fits\n");
+    return 0;
+  }
+  if (command == L"texts") {
+    std::printf("%s\n", Utf8(Text(window)).c_str());
+    EnumChildWindows(window, &PrintGroupBox, 0);
     return 0;
   }
   if (command == L"panel") {

@@ -209,6 +209,33 @@ for arch in x86_64 i686; do
   done
   export LANG=C.UTF-8
 
+  # The language: the locale's, Russian where it names none; --language and TRIMBOL_LANGUAGE
+  # win; every caption within its control; a language it has not refused with status 2.
+  russian="Мой тримбол|Изменение длин:|Расчет углов:|Запустить"
+  english="My Trimbol|Link lengths:|Computed angles:|Start"
+  for run in "C.UTF-8||$russian" "POSIX||$russian" "ru_RU.UTF-8||$russian" "en_US.UTF-8||$english" \
+    "de_DE.UTF-8||$english" "ru_RU.UTF-8|--language en|$english" "en_US.UTF-8|--language=ru|$russian" \
+    "en_US.UTF-8|TRIMBOL_LANGUAGE=ru|$russian"; do
+    IFS='|' read -r lang asked want <<<"$run"
+    variable=() option=()
+    case $asked in TRIMBOL_LANGUAGE=*) variable=("$asked") ;; ?*) read -ra option <<<"$asked" ;; esac
+    env LANG="$lang" "${variable[@]}" wine "$bin/win32/trimbol.exe" "${option[@]}" &
+    pid=$!
+    probe wait >/dev/null
+    shown="$(probe texts | paste -sd'|')|$(probe read | sed -n 6p)"
+    fit=$(probe fit | paste -sd' ')
+    probe exit
+    wait $pid || true
+    [ "$shown" = "$want" ] && pass "$arch LANG=$lang $asked: $shown" ||
+      fail "$arch LANG=$lang $asked: shows '$shown', want '$want'"
+    [ "$fit" = fits ] && pass "$arch LANG=$lang $asked: every caption fits" ||
+      fail "$arch LANG=$lang $asked: $fit"
+  done
+  status=0
+  message=$(wine "$bin/win32/trimbol.exe" --language de 2>&1 | tr -d '\r') || status=$?
+  [ "$status" = 2 ] && [ "$message" = "trimbol: the language must be ru or en, not 'de'" ] &&
+    pass "$arch: --language de is refused" || fail "$arch: --language de: status $status, '$message'"
+
   # At 200%: the layout scaled, the panel twice its design size. A window told of a move to a
   # screen of 200%, and back, is laid out as one started there: every control's place, and the
   # captions' sizes in their fonts.
@@ -226,7 +253,13 @@ for arch in x86_64 i686; do
   start_at 192
   panel=$(probe panel | cut -d' ' -f3-)
   probe layout >"$work/started192"
+  fit192=$(probe fit | paste -sd' ')
   stop
+  LANG=en_US.UTF-8 start_at 192
+  fit192+=" $(probe fit | paste -sd' ')"
+  stop
+  [ "$fit192" = "fits fits" ] && pass "$arch: at 200% every caption fits, in Russian and English" ||
+    fail "$arch: at 200%: $fit192"
   start_at 96
   probe layout >"$work/started96"
   probe dpi 192
