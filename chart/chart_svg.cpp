@@ -31,8 +31,6 @@ constexpr int kXTicks = 8;
 constexpr double kXTickRoom = 70;  // pixels at least between the ticks' numbers
 constexpr std::uint32_t kAxisRgb = 0x606060;
 constexpr std::uint32_t kTitleRgb = 0x000000;
-constexpr char kNoValue[] = "нет значений";
-constexpr char kTicksTitle[] = "такт (кривошип на 1° за такт)";
 constexpr char kEllipsis[] = "\u2026";
 // Each curve its own line, for a chart printed in black and white: by its place in the chart.
 constexpr const char* kDashes[] = {"",    "8 3",          "2 2", "8 3 2 3",     "14 4",
@@ -322,7 +320,7 @@ std::string ShownText(std::string_view text) {
   return shown;
 }
 
-std::string GapText(const ChartData& data, const TickSpan& gap) {
+std::string GapText(const ChartData& data, const TickSpan& gap, texts::Language language) {
   std::string names;
   for (const ChartCurve& curve : data.curves) {
     bool missing = false;
@@ -332,14 +330,18 @@ std::string GapText(const ChartData& data, const TickSpan& gap) {
     if (missing)
       names.append(names.empty() ? "" : ", ").append(QuantityName({curve.label, curve.order}));
   }
-  const std::string ticks = gap.first == gap.last ? "на такте " + std::to_string(gap.first)
-                                                  : "на тактах " + std::to_string(gap.first) +
-                                                        "\u2013" + std::to_string(gap.last);
-  return names + ": нет значений " + ticks;
+  if (gap.first == gap.last) {
+    return texts::Filled(texts::TextOf(texts::TextId::ChartGapAtTick, language),
+                         {{"names", names}, {"tick", std::to_string(gap.first)}});
+  }
+  return texts::Filled(
+      texts::TextOf(texts::TextId::ChartGapAtTicks, language),
+      {{"names", names}, {"first", std::to_string(gap.first)}, {"last", std::to_string(gap.last)}});
 }
 
-std::string GapCountText(std::size_t gaps) {
-  return "диапазоны без значений: " + std::to_string(gaps);
+std::string GapCountText(std::size_t gaps, texts::Language language) {
+  return texts::Filled(texts::TextOf(texts::TextId::ChartGapCount, language),
+                       {{"count", std::to_string(gaps)}});
 }
 
 int ChartMinHeight(std::size_t curves, bool titled) {
@@ -432,7 +434,7 @@ std::string ChartDocument(const ChartData& data, ChartView view, std::string_vie
     std::vector<std::pair<double, std::string>> placed;
     double end = -std::numeric_limits<double>::infinity();
     for (const TickSpan& gap : gaps) {
-      std::string text = GapText(data, gap);
+      std::string text = GapText(data, gap, view.language);
       const double textWidth = ChartTextWidth(text, kFontPixels);
       const double from = std::max(left, x(static_cast<double>(gap.first) - 0.5));
       const double to = std::min(right, x(static_cast<double>(gap.last) + 0.5));
@@ -445,7 +447,8 @@ std::string ChartDocument(const ChartData& data, ChartView view, std::string_vie
       end = at + textWidth;
     }
     if (placed.empty()) {
-      const std::string count = Elided(GapCountText(gaps.size()), width - 2 * kRight, kFontPixels);
+      const std::string count =
+          Elided(GapCountText(gaps.size(), view.language), width - 2 * kRight, kFontPixels);
       placed.emplace_back(
           std::max(kRight, std::min(left, right - ChartTextWidth(count, kFontPixels))), count);
     }
@@ -486,8 +489,9 @@ std::string ChartDocument(const ChartData& data, ChartView view, std::string_vie
          Elided(name, right - left - 12 - kLegendLine, kFontPixels), ChartText::Anchor::Start, rgb);
     const Range range = ranges[i];
     if (range.Empty()) {
-      Text(svg, texts, (left + right) / 2, (top + bottom) / 2 + kFontPixels / 2, kNoValue,
-           ChartText::Anchor::Middle, kAxisRgb);
+      Text(svg, texts, (left + right) / 2, (top + bottom) / 2 + kFontPixels / 2,
+           texts::TextOf(texts::TextId::ChartNoValue, view.language), ChartText::Anchor::Middle,
+           kAxisRgb);
       svg += "</g>\n";
       continue;
     }
@@ -518,7 +522,9 @@ std::string ChartDocument(const ChartData& data, ChartView view, std::string_vie
          kAxisRgb);
   }
   // Under the plot's middle, or as near it as the chart's edges let it be.
-  const std::string ticksTitle = Elided(kTicksTitle, width - 2 * kRight, kFontPixels);
+  const std::string ticksTitle =
+      Elided(texts::TextOf(texts::TextId::ChartTicksTitle, view.language), width - 2 * kRight,
+             kFontPixels);
   const double half = ChartTextWidth(ticksTitle, kFontPixels) / 2;
   Text(
       svg, texts,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chart/chart_data.h"
+#include "texts/texts.h"
 
 namespace trimbol {
 
@@ -20,12 +21,14 @@ std::uint32_t CurveRgb(ValueLabel label);
 // The colour of the shaded ranges.
 inline constexpr std::uint32_t kGapShadeRgb = 0xE6E6E6;
 
-// Ticks first..last of the data (1-based, inclusive) on a chart of width x height pixels.
+// Ticks first..last of the data (1-based, inclusive) on a chart of width x height pixels, its
+// own texts in a language.
 struct ChartView {
   long long first = 1;
   long long last = 1;
   int width = 0;
   int height = 0;
+  texts::Language language = texts::kDefaultLanguage;
 };
 
 // The smallest and largest chart the page draws, in pixels.
@@ -71,9 +74,10 @@ int ChartMinHeight(std::size_t curves, bool titled);
 std::string ShownText(std::string_view text);
 
 // What is written over a range with no value: the curves that have none there, and the ticks.
-std::string GapText(const ChartData& data, const TickSpan& gap);
+std::string GapText(const ChartData& data, const TickSpan& gap,
+                    texts::Language language = texts::kDefaultLanguage);
 // Written in place of the ranges' texts when they do not all fit.
-std::string GapCountText(std::size_t gaps);
+std::string GapCountText(std::size_t gaps, texts::Language language = texts::kDefaultLanguage);
 
 // The width of a text in the chart's font at a size, at least as wide as the fonts a viewer
 // picks for it draw it (DejaVu Sans, Liberation Sans, Arial): what the layout keeps room for.

@@ -12,6 +12,7 @@
 #include <QSvgRenderer>
 #endif
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "manual/program_doc.h"
 #include "mechanism/constants.h"
 #include "output/picture_file.h"
+#include "texts/texts.h"
 #ifdef TRIMBOL_PLOT_DRAWS
 #include "output/png_image.h"
 #endif
@@ -56,6 +58,7 @@ struct Request {
   trimbol::PictureSize size = kDefaultSize;
   std::optional<std::string> title;
   double rpm = 0;  // the derivatives by time, for a crank at rpm revolutions a minute
+  std::optional<std::string> language;
   std::string output;
   Kind kind = Kind::Svg;
 };
@@ -131,10 +134,12 @@ std::optional<QByteArray> Drawn(const Request& request, const trimbol::ChartDraw
 }
 #endif
 
-int Write(const Request& request, const trimbol::ChartData& data, const std::string& title) {
+int Write(const Request& request, const trimbol::ChartData& data, const std::string& title,
+          trimbol::texts::Language language) {
   trimbol::PictureFile file(request.output);
   if (!file.Open()) return Failure(file.Error());
-  const trimbol::ChartView view{1, request.line.ticks, request.size.width, request.size.height};
+  const trimbol::ChartView view{1, request.line.ticks, request.size.width, request.size.height,
+                                language};
   const std::string svg = request.kind == Kind::Svg ? trimbol::ChartSvg(data, view, title) : "";
   std::string_view bytes = svg;
 #ifdef TRIMBOL_PLOT_DRAWS
@@ -173,6 +178,11 @@ int main(int argc, char** argv) {
          return {trimbol::Accepted{}, {}};
        }},
       trimbol::NumberOption("--rpm", trimbol::kCrankSpeeds, &request.rpm),
+      {"--language", true,
+       [&](std::string_view value) -> trimbol::Reading<trimbol::Accepted> {
+         request.language = std::string(value);
+         return {trimbol::Accepted{}, {}};
+       }},
       trimbol::TextOption("--output", &request.output),
   };
   if (const auto exit = trimbol::ReadCommandLine(arguments.Count(), arguments.Values(), Doc(),
@@ -183,6 +193,19 @@ int main(int argc, char** argv) {
   const auto kind = trimbol::ReadOutputKind(request.output, kExtensions, "chart");
   if (!kind) return trimbol::Finish(trimbol::UsageError(Doc(), kind.wrong));
   request.kind = static_cast<Kind>(*kind);
+  // The chart's own texts: --language, else TRIMBOL_LANGUAGE, else the locale's language.
+  if (!request.language) {
+    if (const char* variable = std::getenv("TRIMBOL_LANGUAGE"); variable && *variable != '\0') {
+      request.language = variable;
+    }
+  }
+  const std::optional<trimbol::texts::Language> language =
+      request.language ? trimbol::texts::LanguageOfCode(*request.language)
+                       : trimbol::texts::LanguageOfSystem(trimbol::texts::EnvironmentLanguages());
+  if (!language) {
+    return trimbol::Finish(
+        trimbol::UsageError(Doc(), trimbol::texts::LanguageProblem(*request.language)));
+  }
 
   const std::string title = trimbol::ShownText(
       request.title.value_or(trimbol::ParameterSummary(request.line.parameters)));
@@ -205,8 +228,8 @@ int main(int argc, char** argv) {
                     "no font was found to draw the chart's text with (fontconfig finds none); its "
                     "text will show as boxes");
     }
-    return Write(request, data, title);
+    return Write(request, data, title, *language);
   }
 #endif
-  return Write(request, data, title);
+  return Write(request, data, title, *language);
 }

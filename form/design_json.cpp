@@ -128,6 +128,9 @@ void WriteTexts(JsonWriter& json) {
   for (const LanguageInfo& info : kLanguages) {
     json.Key(info.code).BeginObject();
     for (const TextRow& row : kTexts) json.Key(row.key).String(TextOf(row.id, info.language));
+    for (const texts::KeyedText& row : texts::kPageTexts) {
+      json.Key(row.key).String(row.texts[static_cast<std::size_t>(info.language)]);
+    }
     json.EndObject();
   }
   json.EndObject();

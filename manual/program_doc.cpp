@@ -81,12 +81,6 @@ constexpr std::string_view kWindowText =
     "stops the crank; \"Выход\" closes the window. The window reads and writes no files.\n\n"
     "Qt's own options (-platform, -display and the like) are accepted too.";
 
-// Texts made from the constants the programs use, made once and kept for the whole run.
-std::string_view Kept(std::string text) {
-  static std::deque<std::string> kept;
-  return kept.emplace_back(std::move(text));
-}
-
 // The language codes the texts have, as "ru or en".
 std::string LanguageCodes() {
   std::string codes;
@@ -94,6 +88,12 @@ std::string LanguageCodes() {
     codes += std::string(codes.empty() ? "" : " or ") + info.code;
   }
   return codes;
+}
+
+// Texts made from the constants the programs use, made once and kept for the whole run.
+std::string_view Kept(std::string text) {
+  static std::deque<std::string> kept;
+  return kept.emplace_back(std::move(text));
 }
 
 const ProgramDoc& WindowDoc() {
@@ -258,6 +258,12 @@ std::vector<OptionDoc> PlotOptions() {
             "minute, " +
             std::string(kCrankSpeeds.text) +
             ", as trimbol-table --rpm gives them: rad/s and rad/s^2, model units/s and /s^2.")});
+  options.push_back(
+      {"--language", "CODE",
+       Kept("The language of the chart's own texts (the ticks' axis, the ranges without values): " +
+            LanguageCodes() +
+            ". Without it, TRIMBOL_LANGUAGE, and without that the locale's (LC_ALL, LC_MESSAGES, "
+            "LANG): Russian for Russian or none, English for any other.")});
   options.push_back({"--size", "WxH",
                      Kept("Chart size, " + Number(kChartMinSide) + " to " + Number(kChartMaxSide) +
                           " each: pixels for PNG, points for SVG and PDF (default " +

@@ -1,5 +1,7 @@
 #include "texts/texts.h"
 
+#include <cstdlib>
+
 namespace trimbol::texts {
 
 std::optional<Language> LanguageOfCode(std::string_view code) {
@@ -17,9 +19,39 @@ Language LanguageOfSystem(std::span<const std::string> languages) {
     std::string lower(name);
     for (char& c : lower) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
     if (const std::optional<Language> known = LanguageOfCode(lower)) return *known;
-    return Language::English;
+    return kFallbackLanguage;
   }
   return kDefaultLanguage;
+}
+
+std::vector<std::string> EnvironmentLanguages() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return {value};
+  }
+  return {};
+}
+
+std::string Filled(std::string_view text,
+                   std::initializer_list<std::pair<std::string_view, std::string>> values) {
+  std::string out;
+  while (!text.empty()) {
+    const std::size_t open = text.find('{');
+    const std::size_t close = open == std::string_view::npos ? open : text.find('}', open);
+    if (close == std::string_view::npos) break;
+    out.append(text.substr(0, open));
+    const std::string_view name = text.substr(open + 1, close - open - 1);
+    bool found = false;
+    for (const auto& [key, value] : values) {
+      if (key == name) {
+        out += value;
+        found = true;
+      }
+    }
+    if (!found) out.append(text.substr(open, close - open + 1));
+    text.remove_prefix(close + 1);
+  }
+  return out.append(text);
 }
 
 std::string LanguageProblem(std::string_view given) {

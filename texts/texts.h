@@ -4,10 +4,13 @@
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace trimbol::texts {
 
@@ -15,16 +18,19 @@ enum class Language { Russian, English };
 
 struct LanguageInfo {
   Language language;
-  const char* code;  // as --language, TRIMBOL_LANGUAGE and ?lang= take it
-  const char* name;  // in its own language, for a language choice
+  const char* code;          // as --language, TRIMBOL_LANGUAGE and ?lang= take it
+  const char* name;          // in its own language, for a language choice
+  const char* nsisLanguage;  // the Windows installer's language file
 };
 inline constexpr LanguageInfo kLanguages[] = {
-    {Language::Russian, "ru", "Русский"},
-    {Language::English, "en", "English"},
+    {Language::Russian, "ru", "Русский", "Russian"},
+    {Language::English, "en", "English", "English"},
 };
 inline constexpr std::size_t kLanguageCount = std::size(kLanguages);
-// Where the system names no language (C, POSIX), the window is the Russian one.
+// Where the system names no language (C, POSIX), the window is the Russian one; where it
+// names one the table has not, the English one.
 inline constexpr Language kDefaultLanguage = Language::Russian;
+inline constexpr Language kFallbackLanguage = Language::English;
 
 enum class TextId {
   ApplicationName,
@@ -37,6 +43,12 @@ enum class TextId {
   MenuHelp,
   MenuDescription,
   MenuAbout,
+  LicenceNote,
+  ChartNoValue,
+  ChartTicksTitle,
+  ChartGapAtTick,
+  ChartGapAtTicks,
+  ChartGapCount,
 };
 
 struct TextRow {
@@ -57,6 +69,141 @@ inline constexpr TextRow kTexts[] = {
     {TextId::MenuHelp, "menuHelp", {"Справка", "Help"}},
     {TextId::MenuDescription, "menuDescription", {"Описание работы", "How it works"}},
     {TextId::MenuAbout, "menuAbout", {"О программе", "About"}},
+    // The Windows installer's licence page.
+    {TextId::LicenceNote,
+     "licenceNote",
+     {"Тримбол — свободная программа: её лицензия разрешает использовать, копировать, изменять и "
+      "раздавать её.",
+      "Trimbol is free software: its licence lets you use, copy, change and give it away."}},
+    // A chart's, in the page and trimbol-plot; "{name}" stands for a value filled in.
+    {TextId::ChartNoValue, "chartNoValue", {"нет значений", "no values"}},
+    {TextId::ChartTicksTitle,
+     "chartTicksTitle",
+     {"такт (кривошип на 1° за такт)", "tick (the crank 1° a tick)"}},
+    {TextId::ChartGapAtTick,
+     "chartGapAtTick",
+     {"{names}: нет значений на такте {tick}", "{names}: no values at tick {tick}"}},
+    {TextId::ChartGapAtTicks,
+     "chartGapAtTicks",
+     {"{names}: нет значений на тактах {first}–{last}",
+      "{names}: no values at ticks {first}–{last}"}},
+    {TextId::ChartGapCount,
+     "chartGapCount",
+     {"диапазоны без значений: {count}", "ranges without values: {count}"}},
+};
+
+// The page's own texts, beside the window's: named by their keys alone, as only the page's
+// script takes them. "{name}" stands for a value filled in.
+struct KeyedText {
+  const char* key;
+  std::array<const char*, kLanguageCount> texts;
+};
+inline constexpr KeyedText kPageTexts[] = {
+    // Around the window.
+    {"language", {"Язык:", "Language:"}},
+    {"languageRefused",
+     {"lang={shown} не принято: нужно {codes}.", "lang={shown} not taken: it must be {codes}."}},
+    {"analysis",
+     {"Анализ: таблица, графики, сводка, картинки", "Analysis: table, charts, summary, pictures"}},
+    {"model", {"Что означают величины", "What the values are"}},
+    {"modelImage",
+     {"Шаг 40, как его рисует окно, с углами решения, и замыкание, из которого они берутся",
+      "Step 40 as the window draws it, with the solution's angles and the closure they come from"}},
+    {"licence",
+     {"Тримбол — свободная программа: лицензия MIT разрешает использовать, копировать, изменять "
+      "и раздавать её.",
+      "Trimbol is free software: the MIT licence lets you use, copy, change and give it away."}},
+    {"licenceText", {"Текст лицензии", "The licence"}},
+    {"ended", {"Работа завершена.", "The work has ended."}},
+    {"startAgain", {"Начать снова", "Start again"}},
+    {"noWebgl", {"WebGL недоступен в этом браузере", "WebGL is not available in this browser"}},
+    {"noShaders", {"WebGL не компилирует шейдеры", "WebGL does not compile the shaders"}},
+    {"noShaderProgram",
+     {"WebGL не компонует программу шейдеров", "WebGL does not link the shader program"}},
+    {"noPicture", {"Нет изображения: {problem}.", "No picture: {problem}."}},
+    {"notLoaded", {"{file} не загрузился", "{file} did not load"}},
+    {"ticksRefused",
+     {"ticks={shown} не принято: нужно целое число от {min} до {max}.",
+      "ticks={shown} not taken: it must be a whole number from {min} to {max}."}},
+    // The analysis's choices and files.
+    {"ticks", {"Тактов:", "Ticks:"}},
+    {"derivatives", {"Производные", "Derivatives"}},
+    {"rpm", {"Кривошип, об/мин (пусто: по Fi):", "Crank, rpm (empty: by Fi):"}},
+    {"copyLink", {"Копировать ссылку", "Copy link"}},
+    {"ticksRange",
+     {"Тактов: нужно целое число от {min} до {max}.",
+      "Ticks: it must be a whole number from {min} to {max}."}},
+    {"rpmRange",
+     {"Кривошип: нужно число об/мин от {min} до {max}, или пусто.",
+      "Crank: it must be a speed in rpm from {min} to {max}, or empty."}},
+    {"fileHanded",
+     {"Файл {name} ({size} байт) передан браузеру; если он не сохранился, разрешите этой "
+      "странице загрузки.",
+      "The file {name} ({size} bytes) went to the browser; if it was not saved, let this page "
+      "download files."}},
+    {"fileRefused",
+     {"Браузер не дал сохранить файл {name}: {error}",
+      "The browser did not let the file {name} be saved: {error}"}},
+    {"linkCopied", {"Ссылка скопирована.", "The link is copied."}},
+    {"copyThisLink", {"Скопируйте ссылку: {href}", "Copy the link: {href}"}},
+    // Таблица.
+    {"tableTab", {"Таблица", "Table"}},
+    {"downloadCsv", {"Скачать CSV", "Download CSV"}},
+    {"csvCommaPoint",
+     {"«,» между ячейками, точка в числах", "“,” between cells, a point in numbers"}},
+    {"csvSemicolonComma",
+     {"«;» между ячейками, запятая в числах", "“;” between cells, a comma in numbers"}},
+    {"csvTabComma",
+     {"табуляция между ячейками, запятая в числах", "a tab between cells, a comma in numbers"}},
+    {"csvSemicolonPoint",
+     {"«;» между ячейками, точка в числах", "“;” between cells, a point in numbers"}},
+    {"csvTabPoint",
+     {"табуляция между ячейками, точка в числах", "a tab between cells, a point in numbers"}},
+    {"tableLabel", {"Таблица значений по тактам", "The values tick by tick"}},
+    // Графики.
+    {"chartTab", {"Графики", "Charts"}},
+    {"chartFrom", {"с такта", "from tick"}},
+    {"chartTo", {"по такт", "to tick"}},
+    {"chartZoom", {"Показать", "Show"}},
+    {"chartWhole", {"Весь ход", "The whole run"}},
+    {"chartLabel",
+     {"Графики: {names}, такты {first}–{last}", "Charts: {names}, ticks {first}–{last}"}},
+    {"chartNoTicks", {"Нет тактов для графика.", "No ticks to chart."}},
+    {"chartFirstTicks",
+     {"График показывает первые {ticks} тактов (больше не берёт и trimbol-plot).",
+      "The chart shows the first {ticks} ticks (trimbol-plot takes no more either)."}},
+    {"chartEmpty",
+     {"График пуст: механизм не собирается ни на одном такте, значений нет (кроме Fi).",
+      "The chart is empty: the mechanism assembles at no tick, so there are no values (but Fi)."}},
+    {"chartTick", {"такт {tick}", "tick {tick}"}},
+    {"chartRange",
+     {"Такты графика: целые числа, с 1 по {ticks}, первое меньше второго.",
+      "The chart's ticks: whole numbers from 1 to {ticks}, the first less than the second."}},
+    {"pngFailed", {"PNG не получился", "The PNG could not be made"}},
+    {"svgUnread", {"SVG не прочитался", "The SVG could not be read"}},
+    // Сводка.
+    {"summaryTab", {"Сводка", "Summary"}},
+    {"summaryName", {"Величина", "Figure"}},
+    {"summaryValue", {"Значение", "Value"}},
+    {"summaryUnit", {"Единица", "Unit"}},
+    // Картинки.
+    {"picturesTab", {"Картинки", "Pictures"}},
+    {"pictureSize", {"Размер:", "Size:"}},
+    {"pictureHeight", {"Высота", "Height"}},
+    {"pictureTrace", {"Траектории", "Paths"}},
+    {"pictureStyle", {"Вид:", "Look:"}},
+    {"stylePanel", {"как панель", "as the panel"}},
+    {"styleSlide", {"для слайда (белый фон)", "for a slide (white ground)"}},
+    {"pictureLabels", {"Подписи", "Labels"}},
+    {"panelPng", {"Панель: PNG", "Panel: PNG"}},
+    {"panelSvg", {"Панель после N тактов: SVG", "Panel after N ticks: SVG"}},
+    {"revolutionGif", {"Оборот: GIF", "Revolution: GIF"}},
+    {"gifStop", {"Стоп", "Stop"}},
+    {"gifProgress", {"GIF готов на", "GIF done"}},
+    {"pictureSizeRange",
+     {"Размер: целые числа от 1 до {max}.", "Size: whole numbers from 1 to {max}."}},
+    {"gifStopped", {"GIF остановлен; файла нет.", "The GIF was stopped; there is no file."}},
+    {"gifFailed", {"GIF не получился: {error}", "The GIF could not be made: {error}"}},
 };
 
 constexpr bool TextsAreComplete() {
@@ -66,10 +213,15 @@ constexpr bool TextsAreComplete() {
       if (text == nullptr || *text == '\0') return false;
     }
   }
+  for (const KeyedText& row : kPageTexts) {
+    for (const char* text : row.texts) {
+      if (text == nullptr || *text == '\0') return false;
+    }
+  }
   for (std::size_t i = 0; i < kLanguageCount; ++i) {
     if (static_cast<std::size_t>(kLanguages[i].language) != i) return false;
   }
-  return std::size(kTexts) == static_cast<std::size_t>(TextId::MenuAbout) + 1;
+  return std::size(kTexts) == static_cast<std::size_t>(TextId::ChartGapCount) + 1;
 }
 static_assert(TextsAreComplete(), "every text in every language, in the order of the ids");
 
@@ -87,6 +239,14 @@ std::optional<Language> LanguageOfCode(std::string_view code);
 // or a locale name ("ru-RU", "en_US.UTF-8", "C"): Russian for Russian, English for any
 // other language named; the default where none is ("C", "POSIX", empty).
 Language LanguageOfSystem(std::span<const std::string> languages);
+
+// The languages a POSIX environment names for messages: the first of LC_ALL, LC_MESSAGES and
+// LANG that is set, as LanguageOfSystem takes them; none when none is.
+std::vector<std::string> EnvironmentLanguages();
+
+// A text with each "{name}" replaced by its value.
+std::string Filled(std::string_view text,
+                   std::initializer_list<std::pair<std::string_view, std::string>> values);
 
 // What the programs print for a --language or TRIMBOL_LANGUAGE they cannot take.
 std::string LanguageProblem(std::string_view given);

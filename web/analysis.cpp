@@ -27,6 +27,7 @@
 #include "render/picture_run.h"
 #include "render/picture_style.h"
 #include "render/svg_scene.h"
+#include "texts/texts.h"
 #include "web/vertex_layout.h"
 
 namespace {
@@ -198,12 +199,14 @@ EMSCRIPTEN_KEEPALIVE int trimbol_chart(double ticks, int derivatives, double rpm
   return static_cast<int>(chart->curves.size());
 }
 
-// The chart of ticks first..last as SVG.
-EMSCRIPTEN_KEEPALIVE const char* trimbol_chart_svg(double first, double last, int width,
-                                                   int height) {
+// The chart of ticks first..last as SVG, its own texts in the language of a code ("ru").
+EMSCRIPTEN_KEEPALIVE const char* trimbol_chart_svg(double first, double last, int width, int height,
+                                                   const char* language) {
   if (!chart) return nullptr;
   return Hand(trimbol::ChartSvg(
-      *chart, {static_cast<long long>(first), static_cast<long long>(last), width, height}));
+      *chart,
+      {static_cast<long long>(first), static_cast<long long>(last), width, height,
+       trimbol::texts::LanguageOfCode(language).value_or(trimbol::texts::kDefaultLanguage)}));
 }
 
 // What the chart holds: its ticks, curves and ranges with no value, and whether some value

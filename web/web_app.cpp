@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "form/design_json.h"
 #include "manual/program_limits.h"
@@ -22,6 +24,7 @@
 #include "mechanism/text_tick_io.h"
 #include "render/line_vertices.h"
 #include "render/scene.h"
+#include "texts/texts.h"
 #include "web/vertex_layout.h"
 
 namespace {
@@ -140,6 +143,18 @@ EMSCRIPTEN_KEEPALIVE void trimbol_open(const char* separator) {
 // How the vertex arrays are laid out, for the page's vertex attributes.
 EMSCRIPTEN_KEEPALIVE const char* trimbol_vertex_layout() {
   return trimbol::web::VertexLayoutJson();
+}
+
+// The code of the language for a browser's languages, first preferred first, joined by
+// commas ("en-US,ru"): the programs' rule for a system's languages.
+EMSCRIPTEN_KEEPALIVE const char* trimbol_language_of(const char* tags) {
+  std::vector<std::string> languages;
+  for (std::string_view rest = tags; !rest.empty();) {
+    const std::size_t comma = rest.find(',');
+    languages.emplace_back(rest.substr(0, comma));
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+  }
+  return trimbol::texts::Info(trimbol::texts::LanguageOfSystem(languages)).code;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* trimbol_design() {

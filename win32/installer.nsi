@@ -1,6 +1,7 @@
 ; Installs Тримбол for the current user (no administrator needed): the program, the table
 ; and chart programs, the README and the licence, a Start-menu shortcut and an uninstaller. /S installs
-; and uninstalls without a question.
+; and uninstalls without a question. It speaks the system's language where it has it (its texts
+; are in installer_texts.nsh, from the program's table of texts), English elsewhere.
 ;   makensis -DARCH=x86_64|i686 -DVERSION=1.0 -DSOURCE=folder -DOUTPUT=setup.exe installer.nsi
 Unicode true
 !ifndef ARCH | VERSION | SOURCE | OUTPUT
@@ -8,8 +9,9 @@ Unicode true
 !endif
 !define KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Trimbol"
 
-Name "Тримбол"
-Caption "Тримбол ${VERSION}"
+!include "installer_texts.nsh"
+Name "$(applicationName)"
+Caption "$(applicationName) ${VERSION}"
 OutFile "${OUTPUT}"
 RequestExecutionLevel user
 InstallDir "$LOCALAPPDATA\Programs\Trimbol"
@@ -19,7 +21,7 @@ ShowUninstDetails nevershow
 
 ; The licence is shown, not to be agreed to: it asks nothing of who uses the program.
 LicenseData "${SOURCE}\LICENSE.txt"
-LicenseText "Тримбол — свободная программа: её лицензия разрешает использовать, копировать, изменять и раздавать её." "Далее >"
+LicenseText "$(licenceNote)" "$(^NextBtn)"
 Page license
 Page directory
 Page instfiles
@@ -34,8 +36,10 @@ Section
   File "${SOURCE}\README.md"
   File "${SOURCE}\LICENSE.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
-  CreateShortcut "$SMPROGRAMS\Тримбол.lnk" "$INSTDIR\trimbol.exe"
-  WriteRegStr HKCU "${KEY}" "DisplayName" "Тримбол"
+  CreateShortcut "$SMPROGRAMS\$(applicationName).lnk" "$INSTDIR\trimbol.exe"
+  WriteRegStr HKCU "${KEY}" "DisplayName" "$(applicationName)"
+  ; The shortcut's name in the language it was made in, for the uninstaller to remove.
+  WriteRegStr HKCU "${KEY}" "Shortcut" "$SMPROGRAMS\$(applicationName).lnk"
   WriteRegStr HKCU "${KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKCU "${KEY}" "DisplayIcon" "$INSTDIR\trimbol.exe"
   WriteRegStr HKCU "${KEY}" "InstallLocation" "$INSTDIR"
@@ -53,6 +57,8 @@ Section "Uninstall"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
-  Delete "$SMPROGRAMS\Тримбол.lnk"
+  ReadRegStr $0 HKCU "${KEY}" "Shortcut"
+  StrCmp $0 "" +2
+    Delete "$0"
   DeleteRegKey HKCU "${KEY}"
 SectionEnd

@@ -38,8 +38,8 @@ std::optional<std::string> OptionCode() {
 }
 
 std::vector<std::string> UserLanguages() {
-  for (const wchar_t* name : {L"LC_ALL", L"LC_MESSAGES", L"LANG"}) {
-    if (const std::optional<std::string> locale = Variable(name)) return {*locale};
+  if (std::vector<std::string> locale = texts::EnvironmentLanguages(); !locale.empty()) {
+    return locale;
   }
   ULONG count = 0;
   ULONG size = 0;

@@ -111,10 +111,13 @@ TEST(PlotChartTest, CurvesArePointForPointTheTablesValuesAndDerivatives) {
 
 class PlotProgramTest : public testing_folder::TempFolderTest {
  protected:
-  // No display of any kind: the program must not need one.
+  // No display of any kind: the program must not need one. The locale names no language (so
+  // the chart's texts are Russian) unless the prefix sets one.
   ProgramRun Plot(const std::string& args, const std::string& prefix = "") const {
     return testing_program::RunCommand(
-        prefix + "env -u DISPLAY -u WAYLAND_DISPLAY " + Quoted(TRIMBOL_PLOT_PROGRAM) + " " + args,
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u LC_ALL -u LC_MESSAGES -u TRIMBOL_LANGUAGE "
+        "LANG=C.UTF-8 " +
+            prefix + Quoted(TRIMBOL_PLOT_PROGRAM) + " " + args,
         true);
   }
   std::string Read(const std::string& name) const {
@@ -199,6 +202,49 @@ TEST_F(PlotProgramTest, NoTextCoversAnotherOrLeavesTheChartAtTheSmallAndTheDefau
       }
     }
   }
+}
+
+// The chart's own texts in the language asked for, else the locale's; a language it has not is
+// refused.
+TEST_F(PlotProgramTest, ItsTextsAreInTheLanguageAskedForOrTheLocales) {
+  const std::string args =
+      "--L1 3 --a1=-2 --ticks 60 --values Psi,Tetta,Lt --output " + Path("c.svg");
+  struct Case {
+    std::string prefix, options;
+    const char* gap;
+    const char* axis;
+  };
+  const char* const russianGap = ">Tetta, Lt: нет значений на тактах 21–39</text>";
+  const char* const russianAxis = ">такт (кривошип на 1° за такт)</text>";
+  const char* const englishGap = ">Tetta, Lt: no values at ticks 21–39</text>";
+  const char* const englishAxis = ">tick (the crank 1° a tick)</text>";
+  const Case cases[] = {
+      {"", "", russianGap, russianAxis},
+      {"LANG=ru_RU.UTF-8 ", "", russianGap, russianAxis},
+      {"LANG=en_US.UTF-8 ", "", englishGap, englishAxis},
+      {"LANG=de_DE.UTF-8 ", "", englishGap, englishAxis},
+      {"LC_ALL=en_GB.UTF-8 LANG=ru_RU.UTF-8 ", "", englishGap, englishAxis},
+      {"", "--language en", englishGap, englishAxis},
+      {"LANG=en_US.UTF-8 ", "--language ru", russianGap, russianAxis},
+      {"TRIMBOL_LANGUAGE=en ", "", englishGap, englishAxis},
+      {"TRIMBOL_LANGUAGE=en ", "--language ru", russianGap, russianAxis},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefix + c.options);
+    const ProgramRun run = Plot(args + " " + c.options, c.prefix);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const std::string svg = Read("c.svg");
+    EXPECT_NE(svg.find(c.gap), std::string::npos);
+    EXPECT_NE(svg.find(c.axis), std::string::npos);
+  }
+  for (const std::string bad : {"--language de", "--language EN", "--language ''"}) {
+    const ProgramRun run = Plot(args + " " + bad);
+    EXPECT_EQ(run.exitCode, 2) << bad << ": " << run.out;
+    EXPECT_NE(run.out.find("the language must be ru or en, not '"), std::string::npos) << run.out;
+  }
+  const ProgramRun variable = Plot(args, "TRIMBOL_LANGUAGE=xx ");
+  EXPECT_EQ(variable.exitCode, 2) << variable.out;
+  EXPECT_NE(variable.out.find("not 'xx'"), std::string::npos) << variable.out;
 }
 
 TEST_F(PlotProgramTest, ShadesExactlyTheStepsWithNoValueAndNamesWhatIsMissing) {

@@ -74,11 +74,18 @@ TEST_F(DesignJsonTest, TheTextsAreTheTablesInEveryLanguage) {
   for (std::size_t i = 0; i < texts::kLanguageCount; ++i) {
     EXPECT_EQ(design.at("languages")[i].at("code"), texts::kLanguages[i].code);
     EXPECT_EQ(design.at("languages")[i].at("name"), texts::kLanguages[i].name);
-    EXPECT_EQ(design.at("texts").at(texts::kLanguages[i].code).size(), std::size(texts::kTexts));
+    EXPECT_EQ(design.at("texts").at(texts::kLanguages[i].code).size(),
+              std::size(texts::kTexts) + std::size(texts::kPageTexts));
   }
   EXPECT_EQ(design.at("texts").size(), texts::kLanguageCount);
   EXPECT_EQ(design.at("defaultLanguage"), texts::Info(texts::kDefaultLanguage).code);
   for (const texts::TextRow& row : texts::kTexts) ExpectText(json(row.key), row.id);
+  for (const texts::KeyedText& row : texts::kPageTexts) {
+    for (const texts::LanguageInfo& info : texts::kLanguages) {
+      EXPECT_EQ(design.at("texts").at(info.code).at(row.key),
+                row.texts[static_cast<std::size_t>(info.language)]);
+    }
+  }
 
   // No text the window does not show: every key is one the design uses.
   std::set<std::string> used{
@@ -93,6 +100,11 @@ TEST_F(DesignJsonTest, TheTextsAreTheTablesInEveryLanguage) {
       used.insert(entry.at("caption").get<std::string>());
       if (entry.contains("items")) menus.push_back(&entry.at("items"));
     }
+  }
+  // (The installer's and the charts' texts are the table's own rows, used by those programs.)
+  for (const char* key : {"licenceNote", "chartNoValue", "chartTicksTitle", "chartGapAtTick",
+                          "chartGapAtTicks", "chartGapCount"}) {
+    used.insert(key);
   }
   std::set<std::string> keys;
   for (const texts::TextRow& row : texts::kTexts) keys.insert(row.key);

@@ -289,23 +289,41 @@ for arch in x86_64 i686; do
       "back: $(diff "$work/started96" "$work/moved96" | head -4 | tr '\n' ' ')"
   fi
 
-  # The installer, silently; the installed program starts; the uninstaller removes it.
+  # The installer, silently, in the system's language (the shortcut's name and the uninstall
+  # entry's); the installed program starts; the uninstaller removes it and the shortcut.
   installed="$WINEPREFIX/drive_c/users/${USER:-$(id -un)}/AppData/Local/Programs/Trimbol"
-  wine "$out/trimbol-$version-setup-$arch.exe" /S
-  wineserver -w
-  if [ -f "$installed/trimbol.exe" ] && [ -f "$installed/uninstall.exe" ]; then
-    wine "$installed/trimbol.exe" &
-    pid=$!
-    wine "$bin/win32/trimbol-probe.exe" wait >/dev/null && wine "$bin/win32/trimbol-probe.exe" exit
-    wait $pid && pass "$arch: the installed program starts and ends" || fail "$arch: the installed program"
-    wine "$installed/uninstall.exe" /S
+  menu="$WINEPREFIX/drive_c/users/${USER:-$(id -un)}/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
+  for run in "ru_RU.UTF-8|Тримбол" "en_US.UTF-8|Trimbol"; do
+    IFS='|' read -r lang name <<<"$run"
+    export LANG=$lang
+    wine "$out/trimbol-$version-setup-$arch.exe" /S
     wineserver -w
-    sleep 2
-    [ ! -e "$installed/trimbol.exe" ] && pass "$arch: the uninstaller removes it" ||
-      fail "$arch: $installed/trimbol.exe is still there"
-  else
-    fail "$arch: the installer left no $installed/trimbol.exe"
-  fi
+    if [ -f "$installed/trimbol.exe" ] && [ -f "$installed/uninstall.exe" ]; then
+      # Exported by regedit in UTF-16, whatever the console's code page.
+      rm -f "$work/entry.reg"
+      wine regedit /E "$(winepath -w "$work/entry.reg")" \
+        'HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall\Trimbol'
+      entry=$(iconv -f UTF-16 -t UTF-8 "$work/entry.reg" | tr -d '\r' |
+        sed -n 's/^"DisplayName"="\(.*\)"$/\1/p')
+      [ -f "$menu/$name.lnk" ] && [ "$entry" = "$name" ] &&
+        pass "$arch $lang: the installer names the shortcut and the entry $name" ||
+        fail "$arch $lang: shortcut $(ls "$menu" | paste -sd,), entry '$entry', want $name"
+      wine "$installed/trimbol.exe" &
+      pid=$!
+      wine "$bin/win32/trimbol-probe.exe" wait >/dev/null && wine "$bin/win32/trimbol-probe.exe" exit
+      wait $pid && pass "$arch $lang: the installed program starts and ends" ||
+        fail "$arch $lang: the installed program"
+      wine "$installed/uninstall.exe" /S
+      wineserver -w
+      sleep 2
+      [ ! -e "$installed/trimbol.exe" ] && [ ! -e "$menu/$name.lnk" ] &&
+        pass "$arch $lang: the uninstaller removes it and its shortcut" ||
+        fail "$arch $lang: after the uninstaller: $(ls "$installed" "$menu" 2>&1 | paste -sd' ')"
+    else
+      fail "$arch $lang: the installer left no $installed/trimbol.exe"
+    fi
+  done
+  export LANG=C.UTF-8
 done
 
 [ $failures -eq 0 ] || { echo "wine_test: $failures failed" >&2; exit 1; }

@@ -1,0 +1,66 @@
+// Writes the Windows installer's language strings from the table of texts, for
+// win32/installer_texts.nsh: trimbol-installer-texts > win32/installer_texts.nsh
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "texts/texts.h"
+
+namespace {
+
+using trimbol::texts::Info;
+using trimbol::texts::kFallbackLanguage;
+using trimbol::texts::kLanguages;
+using trimbol::texts::kTexts;
+using trimbol::texts::LanguageInfo;
+using trimbol::texts::TextId;
+using trimbol::texts::TextOf;
+
+// The texts the installer shows.
+constexpr TextId kInstallerTexts[] = {TextId::ApplicationName, TextId::LicenceNote};
+
+std::string Quoted(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"') {
+      out += "$\\\"";
+    } else if (c == '$') {
+      out += "$$";
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string Upper(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  return out;
+}
+
+void LoadLanguage(const LanguageInfo& info) {
+  std::printf("LoadLanguageFile \"${NSISDIR}\\Contrib\\Language files\\%s.nlf\"\n",
+              info.nsisLanguage);
+}
+
+}  // namespace
+
+int main() {
+  std::printf(
+      "; The installer's texts, from texts/texts.h: written by trimbol-installer-texts, kept\n"
+      "; equal to the table by a test. The first language loaded is the one for a system whose\n"
+      "; language the installer has not.\n");
+  LoadLanguage(Info(kFallbackLanguage));
+  for (const LanguageInfo& info : kLanguages) {
+    if (info.language != kFallbackLanguage) LoadLanguage(info);
+  }
+  for (const TextId id : kInstallerTexts) {
+    for (const LanguageInfo& info : kLanguages) {
+      const char* key = kTexts[static_cast<std::size_t>(id)].key;
+      std::printf("LangString %s ${LANG_%s} %s\n", key, Upper(info.nsisLanguage).c_str(),
+                  Quoted(TextOf(id, info.language)).c_str());
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,9 @@
+; The installer's texts, from texts/texts.h: written by trimbol-installer-texts, kept
+; equal to the table by a test. The first language loaded is the one for a system whose
+; language the installer has not.
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\English.nlf"
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\Russian.nlf"
+LangString applicationName ${LANG_RUSSIAN} "Тримбол"
+LangString applicationName ${LANG_ENGLISH} "Trimbol"
+LangString licenceNote ${LANG_RUSSIAN} "Тримбол — свободная программа: её лицензия разрешает использовать, копировать, изменять и раздавать её."
+LangString licenceNote ${LANG_ENGLISH} "Trimbol is free software: its licence lets you use, copy, change and give it away."
