@@ -112,12 +112,14 @@ TEST(PlotChartTest, CurvesArePointForPointTheTablesValuesAndDerivatives) {
 class PlotProgramTest : public testing_folder::TempFolderTest {
  protected:
   // No display of any kind: the program must not need one. The locale names no language (so
-  // the chart's texts are Russian) unless the prefix sets one.
-  ProgramRun Plot(const std::string& args, const std::string& prefix = "") const {
+  // the chart's texts are Russian) unless the environment sets one.
+  ProgramRun Plot(const std::string& args, const std::string& prefix = "",
+                  const std::string& environment = "") const {
     return testing_program::RunCommand(
-        "env -u DISPLAY -u WAYLAND_DISPLAY -u LC_ALL -u LC_MESSAGES -u TRIMBOL_LANGUAGE "
-        "LANG=C.UTF-8 " +
-            prefix + Quoted(TRIMBOL_PLOT_PROGRAM) + " " + args,
+        prefix +
+            "env -u DISPLAY -u WAYLAND_DISPLAY -u LC_ALL -u LC_MESSAGES -u TRIMBOL_LANGUAGE "
+            "LANG=C.UTF-8 " +
+            environment + Quoted(TRIMBOL_PLOT_PROGRAM) + " " + args,
         true);
   }
   std::string Read(const std::string& name) const {
@@ -231,7 +233,7 @@ TEST_F(PlotProgramTest, ItsTextsAreInTheLanguageAskedForOrTheLocales) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.prefix + c.options);
-    const ProgramRun run = Plot(args + " " + c.options, c.prefix);
+    const ProgramRun run = Plot(args + " " + c.options, "", c.prefix);
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const std::string svg = Read("c.svg");
     EXPECT_NE(svg.find(c.gap), std::string::npos);
@@ -242,7 +244,7 @@ TEST_F(PlotProgramTest, ItsTextsAreInTheLanguageAskedForOrTheLocales) {
     EXPECT_EQ(run.exitCode, 2) << bad << ": " << run.out;
     EXPECT_NE(run.out.find("the language must be ru or en, not '"), std::string::npos) << run.out;
   }
-  const ProgramRun variable = Plot(args, "TRIMBOL_LANGUAGE=xx ");
+  const ProgramRun variable = Plot(args, "", "TRIMBOL_LANGUAGE=xx ");
   EXPECT_EQ(variable.exitCode, 2) << variable.out;
   EXPECT_NE(variable.out.find("not 'xx'"), std::string::npos) << variable.out;
 }
