@@ -2,9 +2,9 @@
 // shaders, and the module's vertex arrays drawn as lines in the layout the module gives.
 'use strict';
 
-// Where the context cannot draw, {problem} says why (in Russian, for the page).
+// Where the context cannot draw, {problem} says why: the key of the page's text for it.
 globalThis.trimbolPanelGl = (gl, layout) => {
-  if (!gl) return { problem: 'WebGL недоступен в этом браузере' };
+  if (!gl) return { problem: 'noWebgl' };
   const shader = (type, source) => {
     const s = gl.createShader(type);
     gl.shaderSource(s, source);
@@ -20,13 +20,12 @@ globalThis.trimbolPanelGl = (gl, layout) => {
     'precision mediump float; varying vec3 v; void main() { gl_FragColor = vec4(v, 1.0); }',
   );
   const program = gl.createProgram();
-  if (!vertexShader || !fragmentShader || !program)
-    return { problem: 'WebGL не компилирует шейдеры' };
+  if (!vertexShader || !fragmentShader || !program) return { problem: 'noShaders' };
   gl.attachShader(program, vertexShader);
   gl.attachShader(program, fragmentShader);
   gl.linkProgram(program);
   if (!gl.getProgramParameter(program, gl.LINK_STATUS)) {
-    return { problem: 'WebGL не компонует программу шейдеров' };
+    return { problem: 'noShaderProgram' };
   }
   gl.useProgram(program);
   const stride = layout.floatsPerVertex * Float32Array.BYTES_PER_ELEMENT;

@@ -10,6 +10,7 @@ import { join } from 'node:path';
 import { engines } from './engines.mjs';
 import {
   captionsOf,
+  inRussian,
   kFieldIds,
   kLabelIds,
   kOptions,
@@ -21,6 +22,7 @@ import {
   tableProgram,
   tableTexts,
   unmatchedPixels,
+  windowTexts,
 } from './harness.mjs';
 
 const wanted = (process.env.TRIMBOL_ENGINES ?? 'firefox,webkit').split(',').filter(Boolean);
@@ -47,7 +49,7 @@ for (const name of wanted) {
 
     // A page opened for one check; it must end with an empty error log.
     const withPage = async (url, options, check) => {
-      const page = await engine.open(served.origin + url, options);
+      const page = await engine.open(inRussian(served.origin + url), options);
       try {
         await check(page);
         assert.deepEqual(await errors(page), [], 'no error in the page');
@@ -241,6 +243,30 @@ for (const name of wanted) {
         const plain = execFileSync(tableProgram, options, { encoding: 'utf8' }).split('\n');
         assert.equal(first, plain[1]);
       });
+    });
+
+    // English beside Russian: the same window, each text in its control, at 100% and 200%.
+    test('the English window has its texts in the same controls, at 100% and 200%', async () => {
+      let russianTitle;
+      for (const ratio of [1, 2]) {
+        let russian;
+        await withPage('/index.html', { ratio }, async (page) => {
+          russian = await page.evaluate(windowTexts);
+          russianTitle = russian.title;
+        });
+        await withPage('/index.html?lang=en', { ratio }, async (page) => {
+          const english = await page.evaluate(windowTexts);
+          assert.equal(english.title, 'My Trimbol');
+          assert.deepEqual(
+            english.texts.map((t) => t.text),
+            ['Link lengths:', 'Computed angles:', 'Start', 'Exit', 'Help', 'About'],
+          );
+          for (const { text, fits } of [...english.texts, ...russian.texts])
+            assert.ok(fits, `${text} lies outside its control at ${ratio * 100}%`);
+          assert.deepEqual(english.size, russian.size, 'the window keeps its size');
+        });
+      }
+      assert.equal(russianTitle, 'Мой тримбол');
     });
 
     test('each field and value is labelled by its caption', async () => {

@@ -15,6 +15,10 @@ export const renderProgram = process.env.TRIMBOL_RENDER ?? 'build-test/cli/trimb
 // trimbol-plot beside trimbol-table, as every build puts them.
 export const plotProgram = process.env.TRIMBOL_PLOT ?? join(dirname(tableProgram), 'trimbol-plot');
 export const designProgram = process.env.TRIMBOL_DESIGN ?? 'build-test/tests/form/trimbol-design';
+// A page's address in Russian, the window's own language, unless it names a language: the
+// browsers run in en-US, which would give the English page.
+export const inRussian = (url) =>
+  /[?&]lang=/.test(url) ? url : `${url}${url.includes('?') ? '&' : '?'}lang=ru`;
 export const kLabelIds = ['Label29', 'Label31', 'Label34', 'Label36', 'Label9'];
 export const kFieldIds = [
   'SpinEdit18',
@@ -262,4 +266,31 @@ export function captionsOf() {
     e.id,
     e.labels?.[0]?.textContent ?? null,
   ]);
+}
+
+// The window's own texts, each with whether it lies within its control (measured as laid out):
+// the box captions in their boxes, the button's caption in the button, the menu's entries in the
+// bar; and the title and the window's size.
+export function windowTexts() {
+  const within = (element, control) => {
+    const range = document.createRange();
+    range.selectNodeContents(element);
+    const text = range.getBoundingClientRect();
+    const box = control.getBoundingClientRect();
+    return text.left >= box.left - 0.5 && text.right <= box.right + 0.5 && text.width > 0;
+  };
+  const byId = (id) => document.getElementById(id);
+  const button = byId('BitBtn2');
+  const menu = byId('MainMenu1');
+  const texts = [
+    ['GroupBox3Caption', byId('GroupBox3')],
+    ['GroupBox4Caption', byId('GroupBox4')],
+  ].map(([id, box]) => ({ text: byId(id).textContent, fits: within(byId(id), box) }));
+  const caption = button.querySelector('span');
+  texts.push({ text: caption.textContent, fits: within(caption, button) });
+  for (const entry of menu.querySelectorAll('button'))
+    if (entry.offsetParent !== null)
+      texts.push({ text: entry.textContent, fits: within(entry, menu) });
+  const form = byId('Form1').getBoundingClientRect();
+  return { title: document.title, texts, size: [form.width, form.height] };
 }

@@ -10,6 +10,7 @@ import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 import {
   designProgram,
+  inRussian,
   kFieldIds,
   kLabelIds,
   kOptions,
@@ -55,7 +56,7 @@ async function open(url, options = {}, initScript = undefined) {
     if (m.type() === 'error') errors.push(m.text());
   });
   page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(url.startsWith('file:') ? url : origin + url);
+  await page.goto(inRussian(url.startsWith('file:') ? url : origin + url));
   await page.waitForSelector('html[data-ready="true"]', { timeout: 20000 });
   const close = async () => {
     await context.close();
@@ -422,7 +423,7 @@ describe('anywhere', () => {
     await page.reload(); // now under the worker, which keeps what it fetches
     await page.waitForSelector('html[data-ready="true"]');
     await page.context().setOffline(true);
-    await page.goto(`${origin}/index.html?ticks=360`);
+    await page.goto(inRussian(`${origin}/index.html?ticks=360`));
     await page.waitForSelector('html[data-ready="true"]');
     assert.deepEqual(await labels(page), tableTexts([], 360, '.'));
     await page.context().setOffline(false);
@@ -465,6 +466,8 @@ describe("the window's design on the page", () => {
   // The design as the desktop build writes it: what the Qt window is built from.
   const design = JSON.parse(execFileSync(designProgram, { encoding: 'utf8' }));
   const rgb = (c) => `rgb(${c.join(', ')})`;
+  // A text of the design (its key) in Russian, the language the suite's pages are in.
+  const ru = (key) => design.texts.ru[key];
 
   test("the module hands out the desktop build's design, byte for byte", async () => {
     const { page, close } = await open('/index.html');
@@ -521,7 +524,7 @@ describe("the window's design on the page", () => {
       ],
     );
     const font = (f) => [`${f.pixels}px`, f.bold ? '700' : '400', f.italic ? 'italic' : 'normal'];
-    assert.equal(await page.title(), design.title);
+    assert.equal(await page.title(), ru(design.title));
     assert.ok(shown[design.id].family.startsWith(`"${design.fontFamilies[0]}"`));
     assert.equal(shown[design.client.id].background, rgb(design.colours.moneyGreen));
     assert.deepEqual(
@@ -533,13 +536,13 @@ describe("the window's design on the page", () => {
     for (const box of [design.lengthsBox, design.anglesBox]) {
       const s = shown[box.id];
       assert.deepEqual([s.left, s.top, s.width, s.height], box.rect, box.id);
-      assert.equal(s.title, box.caption);
+      assert.equal(s.title, ru(box.caption));
       assert.deepEqual(s.titleFont, font(design.fonts.boxCaption));
       assert.equal(s.titleColour, rgb(design.colours.navy));
     }
     const button = shown[design.button.id];
     assert.deepEqual([button.left, button.top, button.width, button.height], design.button.rect);
-    assert.equal(button.text, design.button.start);
+    assert.equal(button.text, ru(design.button.start));
     assert.deepEqual(button.font, font(design.fonts.button));
     assert.equal(button.colour, rgb(design.colours.navy));
     for (const f of design.fields) {
@@ -560,8 +563,8 @@ describe("the window's design on the page", () => {
       assert.deepEqual(shown[v.id].font, font(design.fonts.value));
     }
     for (const item of design.menu.items) {
-      assert.equal(shown[item.id].text, item.caption);
-      for (const child of item.items ?? []) assert.equal(shown[child.id].text, child.caption);
+      assert.equal(shown[item.id].text, ru(item.caption));
+      for (const child of item.items ?? []) assert.equal(shown[child.id].text, ru(child.caption));
     }
     await close();
   });
@@ -569,7 +572,7 @@ describe("the window's design on the page", () => {
   test("the manifest and the page's colours are the design's", async () => {
     const manifest = JSON.parse(readFileSync(join(site, 'manifest.webmanifest'), 'utf8'));
     const hex = `#${design.colours.moneyGreen.map((v) => v.toString(16).padStart(2, '0')).join('')}`;
-    assert.equal(manifest.name, design.applicationTitle);
+    assert.equal(manifest.name, ru(design.applicationTitle));
     assert.equal(manifest.background_color, hex);
     assert.equal(manifest.theme_color, hex);
     const { page, close } = await open('/index.html');
@@ -1191,10 +1194,10 @@ describe('what breaks pages', () => {
     const { page, close } = await open('/index.html');
     await page.evaluate(() => navigator.serviceWorker.ready);
     for (let i = 0; i < 12; ++i) {
-      await page.goto(`${origin}/index.html?ticks=${i}&x=${i}`);
+      await page.goto(inRussian(`${origin}/index.html?ticks=${i}&x=${i}`));
       await page.waitForSelector('html[data-ready="true"]');
     }
-    await page.goto(`${origin}/`);
+    await page.goto(inRussian(`${origin}/`));
     await page.waitForSelector('html[data-ready="true"]');
     const keys = await page.evaluate(async () => {
       const names = await caches.keys();
@@ -1247,6 +1250,101 @@ describe('what breaks pages', () => {
       href,
     );
     assert.equal(first, 'MIT License');
+    await close();
+  });
+});
+
+describe('English beside Russian', () => {
+  // A page opened as a browser in a locale opens it, the address as it stands.
+  async function openIn(locale, url) {
+    const context = await browser.newContext({ locale });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(origin + url);
+    await page.waitForSelector('html[data-ready="true"]', { timeout: 20000 });
+    return {
+      page,
+      close: async () => {
+        await context.close();
+        assert.deepEqual(errors, []);
+      },
+    };
+  }
+  const kCyrillic = /[\u0400-\u04FF]/;
+  // What the page shows as text, but the language choice's own names.
+  const shownText = (page) =>
+    page.evaluate(() => {
+      const choice = document.getElementById('LanguageChoice');
+      const saved = choice.innerHTML;
+      choice.querySelectorAll('option').forEach((o) => o.remove());
+      const text = document.body.innerText;
+      choice.innerHTML = saved;
+      return text;
+    });
+
+  test('?lang=en: the window, the analysis and its chart in English, no Russian word', async () => {
+    const { page, close } = await open('/index.html?lang=en&ticks=30');
+    assert.equal(await page.title(), 'My Trimbol');
+    assert.equal(await page.getAttribute('html', 'lang'), 'en');
+    assert.equal(await caption(page), 'Start');
+    await page.click('#BitBtn2');
+    assert.equal(await caption(page), 'Stop');
+    await page.click('#BitBtn2');
+    await page.click('#Model > summary');
+    await page.click('#Analysis > summary');
+    await page.waitForSelector('#TableTab');
+    for (const tab of ['#TableTab', '#ChartTab', '#SummaryTab', '#PicturesTab']) {
+      await page.click(tab);
+      await settled(page);
+      const text = await shownText(page);
+      assert.doesNotMatch(
+        text,
+        kCyrillic,
+        `${tab}: ${text.match(/.{0,40}[\u0400-\u04FF]+.{0,40}/)}`,
+      );
+    }
+    await page.click('#ChartTab');
+    await settled(page);
+    const chart = await page.evaluate(() => document.querySelector('#ChartView svg').outerHTML);
+    assert.match(chart, />tick \(the crank 1° a tick\)</);
+    assert.match(await page.textContent('#Model'), /What the values are/);
+    await close();
+  });
+
+  test("the browser's language chooses: English for en-US and de-DE, Russian for ru-RU", async () => {
+    for (const [locale, title, button] of [
+      ['en-US', 'My Trimbol', 'Start'],
+      ['de-DE', 'My Trimbol', 'Start'],
+      ['ru-RU', 'Мой тримбол', 'Запустить'],
+    ]) {
+      const { page, close } = await openIn(locale, '/index.html');
+      assert.equal(await page.title(), title, locale);
+      assert.equal(await caption(page), button, locale);
+      await close();
+    }
+  });
+
+  test('a choice on the page opens it in that language, and the next visit keeps it', async () => {
+    const { page, close } = await openIn('ru-RU', '/index.html');
+    assert.equal(await page.inputValue('#Language'), 'ru');
+    await Promise.all([page.waitForNavigation(), page.selectOption('#Language', 'en')]);
+    await page.waitForSelector('html[data-ready="true"]');
+    assert.equal(await caption(page), 'Start');
+    assert.match(page.url(), /[?&]lang=en/);
+    await page.goto(`${origin}/index.html`);
+    await page.waitForSelector('html[data-ready="true"]');
+    assert.equal(await caption(page), 'Start', 'kept without ?lang=');
+    await page.goto(`${origin}/index.html?lang=ru`);
+    await page.waitForSelector('html[data-ready="true"]');
+    assert.equal(await caption(page), 'Запустить', '?lang= wins');
+    await close();
+  });
+
+  test("?lang= of a language the page has not says so, and the browser's language follows", async () => {
+    const { page, close } = await openIn('en-US', '/index.html?lang=fr&lang=xx');
+    assert.equal(await page.textContent('#Notice'), 'lang=xx not taken: it must be ru, en.');
+    assert.equal(await caption(page), 'Start');
     await close();
   });
 });

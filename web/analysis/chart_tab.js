@@ -1,19 +1,19 @@
-// Графики: the C++ chart as SVG; the cursor reads every curve's value at a tick.
+// Charts: the C++ chart as SVG; the cursor reads every curve's value at a tick.
 export const chartTab = (ctx) => {
-  const { app, api, make, limits, tab, entryOf, tell, download, labelled } = ctx;
-  const chartPanel = tab('Chart', 'Графики');
+  const { app, api, make, limits, tab, entryOf, tell, download, labelled, t } = ctx;
+  const chartPanel = tab('Chart', t('chartTab'));
   const chartButtons = make('div', { className: 'controls' }, chartPanel);
-  const fromInput = labelled('ChartFrom', 'с такта', make('input', { type: 'text' }));
-  const toInput = labelled('ChartTo', 'по такт', make('input', { type: 'text' }));
+  const fromInput = labelled('ChartFrom', t('chartFrom'), make('input', { type: 'text' }));
+  const toInput = labelled('ChartTo', t('chartTo'), make('input', { type: 'text' }));
   chartButtons.append(fromInput.previousSibling, fromInput, toInput.previousSibling, toInput);
   const zoomButton = make(
     'button',
-    { id: 'ChartZoom', type: 'button', textContent: 'Показать' },
+    { id: 'ChartZoom', type: 'button', textContent: t('chartZoom') },
     chartButtons,
   );
   const wholeButton = make(
     'button',
-    { id: 'ChartWhole', type: 'button', textContent: 'Весь ход' },
+    { id: 'ChartWhole', type: 'button', textContent: t('chartWhole') },
     chartButtons,
   );
   const chartSvgButton = make(
@@ -48,7 +48,7 @@ export const chartTab = (ctx) => {
   const drawChart = () => {
     if (!chartState) return;
     const { width, height } = chartSize();
-    chartState.svg = api.chartSvg(chartState.first, chartState.last, width, height);
+    chartState.svg = api.chartSvg(chartState.first, chartState.last, width, height, app.language);
     chartState.width = width;
     // The document comes from the module and holds no text of the user's.
     chartImage.innerHTML = chartState.svg;
@@ -57,7 +57,11 @@ export const chartTab = (ctx) => {
     chartState.right = Number(root.dataset.right);
     chartImage.setAttribute(
       'aria-label',
-      `Графики: ${chartState.names.join('; ')}, такты ${chartState.first}–${chartState.last}`,
+      t('chartLabel', {
+        names: chartState.names.join('; '),
+        first: chartState.first,
+        last: chartState.last,
+      }),
     );
     fromInput.value = String(chartState.first);
     toInput.value = String(chartState.last);
@@ -67,7 +71,7 @@ export const chartTab = (ctx) => {
     const ticks = Math.min(c.ticks, limits.chartTicks.max);
     if (c.ticks < limits.chartTicks.min) {
       chartState = null;
-      chartImage.textContent = 'Нет тактов для графика.';
+      chartImage.textContent = t('chartNoTicks');
       return;
     }
     // A crank speed gives the derivatives by time, as it does the table's.
@@ -75,10 +79,8 @@ export const chartTab = (ctx) => {
     const facts = JSON.parse(api.chartFacts());
     const names = [...Array(curves).keys()].map((i) => api.chartName(i));
     chartState = { ticks, curves, names, first: 1, last: ticks, facts };
-    if (c.ticks > ticks)
-      tell(`График показывает первые ${ticks} тактов (больше не берёт и trimbol-plot).`);
-    if (facts.nowhere)
-      tell('График пуст: механизм не собирается ни на одном такте, значений нет (кроме Fi).');
+    if (c.ticks > ticks) tell(t('chartFirstTicks', { ticks }));
+    if (facts.nowhere) tell(t('chartEmpty'));
     drawChart();
   };
   // Where on the chart (in the element's pixels) a tick lies, and back.
@@ -108,7 +110,7 @@ export const chartTab = (ctx) => {
     chartCursor.style.left = `${xOf(tick)}px`;
     chartReadout.hidden = false;
     chartReadout.textContent = [
-      `такт ${tick}`,
+      t('chartTick', { tick }),
       ...chartState.names.map((name, i) => `${name}: ${api.chartValue(i, tick)}`),
     ].join('\n');
     const x = xOf(tick);
@@ -177,7 +179,7 @@ export const chartTab = (ctx) => {
       last > chartState.ticks ||
       first >= last
     ) {
-      tell(`Такты графика: целые числа, с 1 по ${chartState.ticks}, первое меньше второго.`);
+      tell(t('chartRange', { ticks: chartState.ticks }));
       return;
     }
     tell('');
@@ -205,13 +207,13 @@ export const chartTab = (ctx) => {
         canvas.getContext('2d').drawImage(image, 0, 0);
         URL.revokeObjectURL(url);
         canvas.toBlob(
-          (blob) => (blob ? resolve(blob) : reject(new Error('PNG не получился'))),
+          (blob) => (blob ? resolve(blob) : reject(new Error(t('pngFailed')))),
           'image/png',
         );
       };
       image.onerror = () => {
         URL.revokeObjectURL(url);
-        reject(new Error('SVG не прочитался'));
+        reject(new Error(t('svgUnread')));
       };
       image.src = url;
     });

@@ -8,7 +8,7 @@ import { summaryTab } from './summary_tab.js';
 import { tableTab } from './table_tab.js';
 
 globalThis.trimbolAnalysis = (app) => {
-  const { module, make } = app;
+  const { module, make, t } = app;
   // The analysis module's exports, wrapped from its C++ (make_exports.js).
   const { api } = module;
   api.analysisOpen(app.separator);
@@ -33,24 +33,20 @@ globalThis.trimbolAnalysis = (app) => {
   };
   const ticksInput = labelled(
     'AnalysisTicks',
-    'Тактов:',
+    t('ticks'),
     make('input', { type: 'text', value: String(limits.revolution) }),
   );
   ticksInput.setAttribute('inputmode', 'numeric');
   const derivativesInput = labelled(
     'AnalysisDerivatives',
-    'Производные',
+    t('derivatives'),
     make('input', { type: 'checkbox' }),
   );
-  const rpmInput = labelled(
-    'AnalysisRpm',
-    'Кривошип, об/мин (пусто: по Fi):',
-    make('input', { type: 'text', value: '' }),
-  );
+  const rpmInput = labelled('AnalysisRpm', t('rpm'), make('input', { type: 'text', value: '' }));
   rpmInput.setAttribute('inputmode', 'decimal');
   const copyLink = make(
     'button',
-    { id: 'CopyLink', type: 'button', textContent: 'Копировать ссылку' },
+    { id: 'CopyLink', type: 'button', textContent: t('copyLink') },
     controls,
   );
   if (app.asked !== null && app.readTicks?.(app.asked) >= 0) ticksInput.value = app.asked;
@@ -61,13 +57,13 @@ globalThis.trimbolAnalysis = (app) => {
   const choices = () => {
     const ticks = app.readTicks(ticksInput.value);
     if (ticks < 0) {
-      tell(`Тактов: нужно целое число от ${limits.tableTicks.min} до ${limits.tableTicks.max}.`);
+      tell(t('ticksRange', limits.tableTicks));
       return null;
     }
     const rpmText = rpmInput.value.replace(app.separator, '.');
     const rpm = rpmText === '' ? 0 : api.analysisReadRpm(rpmText);
     if (rpm < 0) {
-      tell(`Кривошип: нужно число об/мин от ${limits.rpm.min} до ${limits.rpm.max}, или пусто.`);
+      tell(t('rpmRange', limits.rpm));
       return null;
     }
     tell('');
@@ -83,11 +79,9 @@ globalThis.trimbolAnalysis = (app) => {
       a.remove();
       setTimeout(() => URL.revokeObjectURL(url), 60000);
       // The browser may still refuse it without saying so to the page.
-      tell(
-        `Файл ${name} (${blob.size} байт) передан браузеру; если он не сохранился, разрешите этой странице загрузки.`,
-      );
+      tell(t('fileHanded', { name, size: blob.size }));
     } catch (error) {
-      tell(`Браузер не дал сохранить файл ${name}: ${error.message}`);
+      tell(t('fileRefused', { name, error: error.message }));
     }
   };
 
@@ -125,6 +119,7 @@ globalThis.trimbolAnalysis = (app) => {
 
   const ctx = {
     app,
+    t,
     api,
     module,
     make,
@@ -155,9 +150,9 @@ globalThis.trimbolAnalysis = (app) => {
     const href = link();
     try {
       await navigator.clipboard.writeText(href);
-      tell('Ссылка скопирована.');
+      tell(t('linkCopied'));
     } catch {
-      tell(`Скопируйте ссылку: ${href}`);
+      tell(t('copyThisLink', { href }));
     }
   });
 

@@ -1,9 +1,9 @@
-// Картинки: the panel as PNG, the panel's SVG after N ticks, a revolution's GIF.
+// Pictures: the panel as PNG, the panel's SVG after N ticks, a revolution's GIF.
 export const picturesTab = (ctx) => {
-  const { app, api, module, make, limits, tab, tell, download, choices, syncFields } = ctx;
-  const picturePanel = tab('Pictures', 'Картинки');
+  const { app, api, module, make, limits, tab, tell, download, choices, syncFields, t } = ctx;
+  const picturePanel = tab('Pictures', t('picturesTab'));
   const pictureControls = make('div', { className: 'controls' }, picturePanel);
-  make('label', { htmlFor: 'PictureWidth', textContent: 'Размер:' }, pictureControls);
+  make('label', { htmlFor: 'PictureWidth', textContent: t('pictureSize') }, pictureControls);
   const widthInput = make(
     'input',
     { id: 'PictureWidth', type: 'text', value: String(app.design.panel.rect[2]) },
@@ -15,7 +15,7 @@ export const picturesTab = (ctx) => {
     { id: 'PictureHeight', type: 'text', value: String(app.design.panel.rect[3]) },
     pictureControls,
   );
-  heightInput.setAttribute('aria-label', 'Высота');
+  heightInput.setAttribute('aria-label', t('pictureHeight'));
   // A check box with its caption after it.
   const checkbox = (id, caption) => {
     const label = make('label', { htmlFor: id, textContent: caption }, pictureControls);
@@ -23,37 +23,37 @@ export const picturesTab = (ctx) => {
     label.before(input);
     return input;
   };
-  const traceInput = checkbox('PictureTrace', 'Траектории');
+  const traceInput = checkbox('PictureTrace', t('pictureTrace'));
   // For slides (the SVG): the panel's greys the other way round, and the names and values.
   const styleLabel = make(
     'label',
-    { htmlFor: 'PictureStyle', textContent: 'Вид:' },
+    { htmlFor: 'PictureStyle', textContent: t('pictureStyle') },
     pictureControls,
   );
   const styleInput = make('select', { id: 'PictureStyle' }, pictureControls);
   styleLabel.after(styleInput);
-  make('option', { value: 'panel', textContent: 'как панель' }, styleInput);
-  make('option', { value: 'slide', textContent: 'для слайда (белый фон)' }, styleInput);
-  const labelsInput = checkbox('PictureLabels', 'Подписи');
+  make('option', { value: 'panel', textContent: t('stylePanel') }, styleInput);
+  make('option', { value: 'slide', textContent: t('styleSlide') }, styleInput);
+  const labelsInput = checkbox('PictureLabels', t('pictureLabels'));
   const pictureButtons = make('div', { className: 'controls' }, picturePanel);
   const pngButton = make(
     'button',
-    { id: 'DownloadPanelPng', type: 'button', textContent: 'Панель: PNG' },
+    { id: 'DownloadPanelPng', type: 'button', textContent: t('panelPng') },
     pictureButtons,
   );
   const svgButton = make(
     'button',
-    { id: 'DownloadSvg', type: 'button', textContent: 'Панель после N тактов: SVG' },
+    { id: 'DownloadSvg', type: 'button', textContent: t('panelSvg') },
     pictureButtons,
   );
   const gifButton = make(
     'button',
-    { id: 'MakeGif', type: 'button', textContent: 'Оборот: GIF' },
+    { id: 'MakeGif', type: 'button', textContent: t('revolutionGif') },
     pictureButtons,
   );
   const stopButton = make(
     'button',
-    { id: 'StopGif', type: 'button', textContent: 'Стоп', hidden: true },
+    { id: 'StopGif', type: 'button', textContent: t('gifStop'), hidden: true },
     pictureButtons,
   );
   const progress = make(
@@ -61,7 +61,7 @@ export const picturesTab = (ctx) => {
     { id: 'GifProgress', max: 1, value: 0, hidden: true },
     pictureButtons,
   );
-  progress.setAttribute('aria-label', 'GIF готов на');
+  progress.setAttribute('aria-label', t('gifProgress'));
   const pictureSize = (max) => {
     const width = Number(widthInput.value);
     const height = Number(heightInput.value);
@@ -73,14 +73,14 @@ export const picturesTab = (ctx) => {
       width > max ||
       height > max
     ) {
-      tell(`Размер: целые числа от 1 до ${max}.`);
+      tell(t('pictureSizeRange', { max }));
       return null;
     }
     return { width, height };
   };
   pngButton.addEventListener('click', () => {
     app.canvas.toBlob(
-      (blob) => (blob ? download('trimbol-panel.png', blob) : tell('PNG не получился.')),
+      (blob) => (blob ? download('trimbol-panel.png', blob) : tell(`${t('pngFailed')}.`)),
       'image/png',
     );
   });
@@ -241,9 +241,9 @@ export const picturesTab = (ctx) => {
       .then(
         (bytes) => {
           if (bytes) download('trimbol.gif', new Blob([bytes], { type: 'image/gif' }));
-          else tell('GIF остановлен; файла нет.');
+          else tell(t('gifStopped'));
         },
-        (error) => tell(`GIF не получился: ${error.message}`),
+        (error) => tell(t('gifFailed', { error: error.message })),
       )
       .finally(() => {
         progress.hidden = true;

@@ -1,13 +1,13 @@
-// Сводка: the --summary figures, one row each.
+// Summary: the --summary figures, one row each.
 export const summaryTab = (ctx) => {
-  const { app, make, tab } = ctx;
-  const summaryPanel = tab('Summary', 'Сводка');
+  const { app, make, tab, t } = ctx;
+  const summaryPanel = tab('Summary', t('summaryTab'));
   const summaryTable = make('table', { id: 'SummaryTable' }, summaryPanel);
   const showSummary = (c) => {
     summaryTable.replaceChildren();
     const head = make('tr', {}, make('thead', {}, summaryTable));
-    for (const caption of ['Величина', 'Значение', 'Единица'])
-      make('th', { textContent: caption }, head);
+    for (const caption of ['summaryName', 'summaryValue', 'summaryUnit'])
+      make('th', { textContent: t(caption) }, head);
     const rows = make('tbody', {}, summaryTable);
     for (const line of app.summary({ rpm: c.rpm }).split('\n')) {
       if (line === '') continue;

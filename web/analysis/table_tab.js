@@ -1,21 +1,21 @@
-// Таблица: trimbol-table's rows for the choices; only the rows in sight are elements.
+// Table: trimbol-table's rows for the choices; only the rows in sight are elements.
 export const tableTab = (ctx) => {
-  const { api, make, tab, tell, download, choices, csvPieces } = ctx;
-  const tablePanel = tab('Table', 'Таблица');
+  const { api, make, tab, tell, download, choices, csvPieces, t } = ctx;
+  const tablePanel = tab('Table', t('tableTab'));
   const tableButtons = make('div', { className: 'controls' }, tablePanel);
   const csvButton = make(
     'button',
-    { id: 'DownloadCsv', type: 'button', textContent: 'Скачать CSV' },
+    { id: 'DownloadCsv', type: 'button', textContent: t('downloadCsv') },
     tableButtons,
   );
   // The file's cells and decimal mark: by default as a spreadsheet in the page's language
   // reads them (a decimal comma needs ';' between the cells).
   const kFormats = [
-    { text: '«,» между ячейками, точка в числах', separator: ',', decimal: '.' },
-    { text: '«;» между ячейками, запятая в числах', separator: ';', decimal: ',' },
-    { text: 'табуляция между ячейками, запятая в числах', separator: '\t', decimal: ',' },
-    { text: '«;» между ячейками, точка в числах', separator: ';', decimal: '.' },
-    { text: 'табуляция между ячейками, точка в числах', separator: '\t', decimal: '.' },
+    { text: t('csvCommaPoint'), separator: ',', decimal: '.' },
+    { text: t('csvSemicolonComma'), separator: ';', decimal: ',' },
+    { text: t('csvTabComma'), separator: '\t', decimal: ',' },
+    { text: t('csvSemicolonPoint'), separator: ';', decimal: '.' },
+    { text: t('csvTabPoint'), separator: '\t', decimal: '.' },
   ];
   const formatLabel = make('label', { htmlFor: 'CsvFormat', textContent: 'CSV:' }, tableButtons);
   const formatInput = make('select', { id: 'CsvFormat' }, tableButtons);
@@ -29,7 +29,7 @@ export const tableTab = (ctx) => {
       .find((part) => part.type === 'decimal')?.value ?? '.';
   formatInput.value = pageDecimal === ',' ? '1' : '0';
   const tableView = make('div', { id: 'TableView', tabIndex: 0 }, tablePanel);
-  tableView.setAttribute('aria-label', 'Таблица значений по тактам');
+  tableView.setAttribute('aria-label', t('tableLabel'));
   const tableHead = make('div', { className: 'tableHead' }, tableView);
   const tableSpace = make('div', {}, tableView);
   const kRowPixels = 18;

@@ -7,7 +7,7 @@ export const analysisLoader = (app) => {
     new Promise((resolve, reject) => {
       const script = make('script', { src }, document.head);
       script.addEventListener('load', resolve);
-      script.addEventListener('error', () => reject(new Error(`${src} не загрузился`)));
+      script.addEventListener('error', () => reject(new Error(app.t('notLoaded', { file: src }))));
     });
   let analysis = null;
   const loadAnalysis = () => {

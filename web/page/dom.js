@@ -24,7 +24,7 @@ export const fontOf = (design) => {
 };
 
 // The client area's group boxes and texts, as the design draws them.
-export const windowParts = (design, client, font) => {
+export const windowParts = (design, client, font, t) => {
   const box = (boxDesign) => {
     const element = make('div', { id: boxDesign.id, className: 'box' }, client);
     place(element, ...boxDesign.rect);
@@ -33,7 +33,7 @@ export const windowParts = (design, client, font) => {
     make('div', { className: 'frame' }, element);
     const title = make(
       'span',
-      { className: 'boxCaption', textContent: boxDesign.caption, id: `${boxDesign.id}Caption` },
+      { className: 'boxCaption', textContent: t(boxDesign.caption), id: `${boxDesign.id}Caption` },
       element,
     );
     title.style.font = font(design.fonts.boxCaption);

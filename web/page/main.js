@@ -9,6 +9,7 @@ import { buildMenu } from './menu.js';
 import { drawPanel } from './panel.js';
 import { applyAddress, readTicksWith } from './query.js';
 import { tableTexts } from './table_texts.js';
+import { pageLanguage, showLanguage, textsIn } from './texts.js';
 import { startTicker } from './ticker.js';
 import { buildValues } from './values.js';
 
@@ -33,15 +34,18 @@ import { buildValues } from './values.js';
   api.open(separator);
   const design = JSON.parse(api.design());
   const layout = JSON.parse(api.vertexLayout());
+  const language = pageLanguage({ design, api });
+  const t = textsIn(design, language.code);
+  showLanguage({ design, code: language.code, t });
   const font = fontOf(design);
   const [clientWidth, clientHeight] = design.client.size;
-  document.title = design.title;
+  document.title = t(design.title);
 
   const form = document.getElementById(design.id);
   form.style.setProperty('--window-width', `${clientWidth}px`);
   form.style.setProperty('--window-height', `${clientHeight}px`);
   form.style.font = font(design.fonts.window);
-  const { menu, exit } = buildMenu(design, form);
+  const { menu, exit } = buildMenu(design, form, t);
 
   const client = make('div', { id: design.client.id }, form);
   client.style.background = rgb(design.colours.moneyGreen);
@@ -50,10 +54,10 @@ import { buildValues } from './values.js';
   // hidden, and the client area's colour shows, as the window's panel shows its own.
   const canvas = make('canvas', { id: design.panel.id, tabIndex: 0 }, client);
   place(canvas, design.panel.rect[0], design.panel.rect[1]);
-  canvas.setAttribute('aria-label', design.title);
+  canvas.setAttribute('aria-label', t(design.title));
   canvas.setAttribute('role', 'img');
 
-  const { box, text } = windowParts(design, client, font);
+  const { box, text } = windowParts(design, client, font, t);
   const fields = buildFields({ design, api, box, text, font });
   const values = buildValues({ design, api, box, text, client });
 
@@ -62,7 +66,7 @@ import { buildValues } from './values.js';
   button.style.font = font(design.fonts.button);
   button.style.color = rgb(design.colours.navy);
   make('img', { src: 'start_glyph.png', alt: '' }, button);
-  const caption = make('span', { textContent: design.button.start }, button);
+  const caption = make('span', { textContent: t(design.button.start) }, button);
 
   const notice = make('div', { id: 'Notice', className: 'notice', hidden: true }, client);
   notice.setAttribute('role', 'status');
@@ -71,8 +75,8 @@ import { buildValues } from './values.js';
     notice.hidden = false;
   };
 
-  const panel = drawPanel({ design, form, client, menu, canvas, api, module, layout });
-  const ticker = startTicker({ design, api, button, caption, values, draw: panel.draw });
+  const panel = drawPanel({ design, form, client, menu, canvas, api, module, layout, t });
+  const ticker = startTicker({ design, api, button, caption, values, draw: panel.draw, t });
 
   exit.addEventListener('click', () => {
     ticker.setRunning(false);
@@ -84,11 +88,17 @@ import { buildValues } from './values.js';
   document.getElementById('StartAgain').addEventListener('click', () => location.reload());
 
   const readTicks = readTicksWith(api);
-  const asked = applyAddress({ api, fields, runTicks: ticker.runTicks, readTicks, say });
+  const asked = applyAddress({ api, fields, runTicks: ticker.runTicks, readTicks, say, t });
+  if (language.refused !== null) {
+    const codes = design.languages.map((l) => l.code).join(', ');
+    say(t('languageRefused', { shown: language.refused.slice(0, 40), codes }));
+  }
   const { summary, csvPieces, csv } = tableTexts(api);
 
   const loadAnalysis = analysisLoader({
     separator,
+    language: language.code,
+    t,
     design,
     layout,
     canvas,

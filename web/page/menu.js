@@ -2,7 +2,7 @@ import { make } from './dom.js';
 
 // The menu bar as the design lists it; a submenu opens below its item. From the keyboard,
 // F10 or Alt enters it, the arrows move, Enter chooses and Escape leaves, as on the desktop.
-export const buildMenu = (design, form) => {
+export const buildMenu = (design, form, t) => {
   const menu = make('nav', { id: design.menu.id }, form);
   menu.setAttribute('role', 'menubar');
   const barItems = [];
@@ -10,7 +10,7 @@ export const buildMenu = (design, form) => {
   const menuItem = (entry, parent) => {
     const item = make(
       'button',
-      { id: entry.id, type: 'button', textContent: entry.caption, tabIndex: -1 },
+      { id: entry.id, type: 'button', textContent: t(entry.caption), tabIndex: -1 },
       parent,
     );
     item.setAttribute('role', 'menuitem');

@@ -1,7 +1,7 @@
 import { make, place } from './dom.js';
 
 // The panel's drawing: WebGL on the canvas, sized to the layout and the screen's pixel ratio.
-export const drawPanel = ({ design, form, client, menu, canvas, api, module, layout }) => {
+export const drawPanel = ({ design, form, client, menu, canvas, api, module, layout, t }) => {
   const [clientWidth] = design.client.size;
   const [panelX, panelY, panelWidth, panelHeight] = design.panel.rect;
   // WebGL, if the browser gives it: the canvas in device pixels, every line a whole number of
@@ -14,7 +14,7 @@ export const drawPanel = ({ design, form, client, menu, canvas, api, module, lay
   if (problem) {
     const empty = make(
       'div',
-      { id: 'PanelNotice', textContent: `Нет изображения: ${problem}.` },
+      { id: 'PanelNotice', textContent: t('noPicture', { problem: t(problem) }) },
       client,
     );
     place(empty, panelX, panelY, panelWidth, panelHeight);

@@ -13,7 +13,7 @@ export const readTicksWith = (api) => (text) => {
 
 // Each field's text is read by the field rule as if typed or pasted; a name given twice takes
 // its last value, as an option given twice does. The ?ticks= text, or null.
-export const applyAddress = ({ api, fields, runTicks, readTicks, say }) => {
+export const applyAddress = ({ api, fields, runTicks, readTicks, say, t }) => {
   const query = new URLSearchParams(location.search);
   const last = (name) => query.getAll(name).at(-1) ?? null;
   for (const [name, { input, field }] of fields.inputs) {
@@ -30,7 +30,7 @@ export const applyAddress = ({ api, fields, runTicks, readTicks, say }) => {
     } else {
       const range = JSON.parse(api.ticksRange());
       const shown = asked.length > 40 ? `${asked.slice(0, 40)}…` : asked;
-      say(`ticks=${shown} не принято: нужно целое число от ${range.min} до ${range.max}.`);
+      say(t('ticksRefused', { shown, min: range.min, max: range.max }));
     }
   }
   return asked;

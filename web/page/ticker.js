@@ -3,7 +3,7 @@ const kMaxTicksPerFrame = 4;
 
 // The window's timer: the start button runs one tick per design.tickMilliseconds, on the
 // display's frames; runTicks(n) applies n at once.
-export const startTicker = ({ design, api, button, caption, values, draw }) => {
+export const startTicker = ({ design, api, button, caption, values, draw, t }) => {
   const { takeLabels, showLabels, speakValues } = values;
   // One tick of the window's timer: the model and the labels that changed.
   const tick = () => {
@@ -15,7 +15,7 @@ export const startTicker = ({ design, api, button, caption, values, draw }) => {
   let nextTick = 0;
   const setRunning = (run) => {
     running = run;
-    caption.textContent = run ? design.button.stop : design.button.start;
+    caption.textContent = t(run ? design.button.stop : design.button.start);
     if (run) {
       showLabels();
       nextTick = performance.now() + design.tickMilliseconds;
