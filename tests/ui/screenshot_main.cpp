@@ -1,5 +1,6 @@
-// Saves a picture of the running window: trimbol_screenshot FILE [FRAMES]
-// Run it under an X server (scripts/screenshot.sh starts a virtual one).
+// Saves a picture of the running window: trimbol_screenshot FILE [FRAMES], in the language the
+// window would take (TRIMBOL_LANGUAGE, the locale's). Run it under an X server
+// (scripts/screenshot.sh starts a virtual one).
 #include <QApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -7,6 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <string>
+
+#include "ui/application.h"
 #include "ui/main_form.h"
 
 int main(int argc, char** argv) {
@@ -16,7 +20,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int frames = argc > 2 ? std::atoi(argv[2]) : 100;
-  trimbol::TForm1 form;
+  std::string problem;
+  const auto asked = trimbol::AskedLanguage(1, argv, &problem);
+  if (!problem.empty()) {
+    std::fprintf(stderr, "trimbol_screenshot: %s\n", problem.c_str());
+    return 2;
+  }
+  trimbol::TForm1 form(trimbol::WindowLanguage(asked));
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) return 1;
   int drawn = 0;
