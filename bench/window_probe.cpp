@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "bench/process_figures.h"
@@ -45,11 +46,13 @@ void Wait(int ms) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  trimbol::DescribeApplication();  // as the program starts, icon lookup included
+  // As the program starts: its language chosen, the icon looked up.
+  const trimbol::texts::Language language = trimbol::WindowLanguage(std::nullopt);
+  trimbol::DescribeApplication(language);
   const double animated = argc > 1 ? std::atof(argv[1]) : 5.0;
   const double stopped = argc > 2 ? std::atof(argv[2]) : 2.0;
 
-  trimbol::TForm1 form;
+  trimbol::TForm1 form(language);
   long long frames = 0;
   double firstFrame = -1.0;
   QObject::connect(&form, &trimbol::TForm1::FrameDrawn, [&] {

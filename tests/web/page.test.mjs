@@ -1050,13 +1050,15 @@ describe('the analysis on the page', () => {
     const rows = await page.$$eval('#SummaryTable tbody tr', (trs) =>
       trs.map((tr) => [...tr.cells].map((td) => td.textContent)),
     );
-    assert.equal(rows.length, summary.trim().split('\n').length);
-    for (const [name, value, unit] of rows) {
-      assert.ok(
-        summary.includes(`${name} = ${value}${unit ? ` ${unit}` : ''}\n`),
-        `${name} = ${value} ${unit}`,
-      );
-    }
+    // Its figures are the program's, row for row (the names are the page's Russian ones;
+    // the English page shows the program's own, tested below).
+    const lines = summary.trim().split('\n');
+    assert.equal(rows.length, lines.length);
+    rows.forEach(([name, value], i) => {
+      const figure = lines[i].split(' = ')[1];
+      if (/^[-+]?\d/.test(figure))
+        assert.equal(value, figure.split(' ')[0], `${name}: ${lines[i]}`);
+    });
     // Back on the charts, the zoom is as it was left.
     await page.click('#ChartTab');
     await page.waitForTimeout(100);
@@ -1083,7 +1085,7 @@ describe('the analysis on the page', () => {
     assert.match(await page.textContent('#ChartView svg'), /нет значений/);
     await page.click('#SummaryTab');
     await page.waitForSelector('#SummaryTable tbody tr');
-    assert.match(await page.textContent('#SummaryTable tbody'), /nowhere/);
+    assert.match(await page.textContent('#SummaryTable tbody'), /нигде/);
     await close();
   });
 
@@ -1339,6 +1341,61 @@ describe('English beside Russian', () => {
     await page.waitForSelector('html[data-ready="true"]');
     assert.equal(await caption(page), 'Запустить', '?lang= wins');
     await close();
+  });
+
+  // The summary's rows as shown: name, value and unit of each.
+  const summaryRows = (page) =>
+    page.$$eval('#SummaryTable tbody tr', (rows) =>
+      rows.map((row) => [...row.children].map((cell) => cell.textContent)),
+    );
+  const kSummarySets = [
+    '',
+    '&L1=3&L2=2',
+    '&L3=0&L4=0',
+    '&L1=100',
+    '&L1=1&L2=1&L3=1&L4=6&a1=4&b1=-4&a2=2&b2=-1',
+  ];
+
+  test('the summary in Russian names every figure and unit in Russian', async () => {
+    for (const set of kSummarySets) {
+      for (const rpm of ['', '60']) {
+        const { page, close } = await open(`/index.html?lang=ru${set}`);
+        await page.click('#Analysis > summary');
+        await page.fill('#AnalysisRpm', rpm);
+        await page.click('#SummaryTab');
+        await settled(page);
+        const rows = await summaryRows(page);
+        assert.ok(rows.length >= 2, `${set} ${rpm}`);
+        for (const [name, value, unit] of rows) {
+          // What stays as the programs write it: the values' names, the parameters, numbers.
+          const rest = [name, /^[-+]?(\d|NAN|INF)/.test(value) ? '' : value, unit]
+            .join(' ')
+            .replace(/\b(d2?)?(Fi|Psi|Ksi|Tetta|Lt)(\/d(Fi|t)2?)?\b/g, '')
+            .replace(/\b[Lab][1-4]=/g, '');
+          assert.doesNotMatch(
+            rest,
+            /[A-Za-z]{2,}/,
+            `${set} rpm ${rpm}: ${name} | ${value} | ${unit}`,
+          );
+        }
+        await close();
+      }
+    }
+  });
+
+  test("the summary in English is trimbol-table --summary's text", async () => {
+    for (const set of kSummarySets) {
+      const { page, close } = await open(`/index.html?lang=en${set}`);
+      await page.click('#Analysis > summary');
+      await page.click('#SummaryTab');
+      await settled(page);
+      const shown = (await summaryRows(page))
+        .map(([name, value, unit]) => `${name} = ${value}${unit ? ` ${unit}` : ''}`)
+        .join('\n');
+      const text = await page.evaluate(() => window.trimbolPage.summary());
+      assert.equal(`${shown}\n`, text, set);
+      await close();
+    }
   });
 
   test("?lang= of a language the page has not says so, and the browser's language follows", async () => {

@@ -1,8 +1,68 @@
-// Summary: the --summary figures, one row each.
+// Summary: the --summary figures, one row each, named in the page's language.
+
+// trimbol-table --summary's names and words (its English) as the table's texts give them.
+const kNameSuffixes = [
+  ['min at Fi', 'summaryMinAt'],
+  ['max at Fi', 'summaryMaxAt'],
+  ['min', 'summaryMin'],
+  ['max', 'summaryMax'],
+  ['swing', 'summarySwing'],
+  ['stroke', 'summaryStroke'],
+  ['dead centre at Fi', 'summaryDeadCentre'],
+  ['limit position at Fi', 'summaryLimit'],
+  ['at rest from Fi', 'summaryRest'],
+];
+const kNames = {
+  parameters: 'summaryParameters',
+  'crank speed': 'summaryCrankSpeed',
+  assembled: 'summaryAssembled',
+  'travel-speed coefficient': 'summaryTravel',
+};
+const kWords = {
+  'the whole revolution': 'summaryWhole',
+  'nowhere: it cannot be assembled at any crank angle': 'summaryNowherePart',
+  'nowhere: the mechanism cannot be assembled at any crank angle': 'summaryNowhere',
+};
+
+export const summaryNames = (t) => {
+  const part = (name) => t(name === 'rocker' ? 'summaryRocker' : 'summarySlider');
+  const shownName = (name) => {
+    let m = name.match(/^(rocker|slider) range (\d+) from Fi$/);
+    if (m) return t('summaryRangeFrom', { part: part(m[1]), n: m[2] });
+    m = name.match(/^(rocker|slider) range (\d+) (.+)$/);
+    if (m) return t('summaryInRange', { part: part(m[1]), n: m[2], name: shownName(m[3]) });
+    m = name.match(/^(rocker|slider) \(([^)]*)\) assembled$/);
+    if (m) return t('summaryPartAssembled', { part: part(m[1]), values: m[2] });
+    if (name in kNames) return t(kNames[name]);
+    m = name.match(/^largest \|(.+)\|( at Fi)?$/);
+    if (m) return t(m[2] ? 'summaryLargestAt' : 'summaryLargest', { derivative: m[1] });
+    for (const [suffix, key] of kNameSuffixes) {
+      m = name.match(new RegExp(`^(\\w+) ${suffix}$`));
+      if (m) return t(key, { value: m[1] });
+    }
+    return name;
+  };
+  const shownWords = (words) => {
+    if (words in kWords) return t(kWords[words]);
+    const m = words.match(/^over (\d+) ranges? of crank angle$/);
+    if (m) return t(m[1] === '1' ? 'summaryOverRange' : 'summaryOverRanges', { n: m[1] });
+    return words;
+  };
+  const shownUnit = (unit) =>
+    unit
+      .replace(/\bmodel units\b/g, t('unitModel'))
+      .replace(/\brad\b/g, t('unitRad'))
+      .replace(/\/s\b/g, `/${t('unitSecond')}`)
+      .replace(/\brpm\b/g, t('unitRpm'))
+      .replace(/ to /g, ` ${t('summaryTo')} `);
+  return { shownName, shownWords, shownUnit };
+};
+
 export const summaryTab = (ctx) => {
   const { app, make, tab, t } = ctx;
   const summaryPanel = tab('Summary', t('summaryTab'));
   const summaryTable = make('table', { id: 'SummaryTable' }, summaryPanel);
+  const names = summaryNames(t);
   const showSummary = (c) => {
     summaryTable.replaceChildren();
     const head = make('tr', {}, make('thead', {}, summaryTable));
@@ -18,9 +78,13 @@ export const summaryTab = (ctx) => {
       const value = space < 0 ? rest : rest.slice(0, space);
       const unit = space < 0 ? '' : rest.slice(space + 1);
       const row = make('tr', {}, rows);
-      make('td', { textContent: name }, row);
-      make('td', { textContent: value, className: 'number' }, row);
-      make('td', { textContent: unit }, row);
+      make('td', { textContent: names.shownName(name) }, row);
+      make(
+        'td',
+        { textContent: numeric ? value : names.shownWords(value), className: 'number' },
+        row,
+      );
+      make('td', { textContent: names.shownUnit(unit) }, row);
     }
   };
   return { show: showSummary };
