@@ -476,7 +476,9 @@ std::string ChartDocument(const ChartData& data, ChartView view, std::string_vie
     const double nameY = top + kFontPixels + 1;
     const std::string name =
         QuantityName(quantity) + ", " +
-        QuantityUnit(quantity, data.rpm > 0 ? DerivativeVariable::Time : DerivativeVariable::Fi);
+        texts::ShownUnit(QuantityUnit(quantity, data.rpm > 0 ? DerivativeVariable::Time
+                                                             : DerivativeVariable::Fi),
+                         view.language);
     svg += "<rect x=\"" + Coordinate(left + 1) + "\" y=\"" + Coordinate(top + 1) + "\" width=\"" +
            Coordinate(
                std::min(right - left - 2, 10 + kLegendLine + ChartTextWidth(name, kFontPixels))) +

@@ -54,6 +54,37 @@ std::string Filled(std::string_view text,
   return out.append(text);
 }
 
+std::string ShownUnit(std::string_view unit, Language language) {
+  // Each word where it stands whole: "rad" not inside another word, "s" only after '/'.
+  const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  struct Word {
+    std::string_view written;
+    TextId shown;
+    bool afterSlash;
+  };
+  const Word words[] = {{"model units", TextId::UnitModel, false},
+                        {"rad", TextId::UnitRad, false},
+                        {"rpm", TextId::UnitRpm, false},
+                        {"s", TextId::UnitSecond, true}};
+  std::string out;
+  for (std::size_t at = 0; at < unit.size();) {
+    bool replaced = false;
+    for (const Word& word : words) {
+      const std::size_t end = at + word.written.size();
+      if (unit.substr(at, word.written.size()) != word.written) continue;
+      if (at > 0 && isLetter(unit[at - 1])) continue;
+      if (end < unit.size() && isLetter(unit[end])) continue;
+      if (word.afterSlash && (at == 0 || unit[at - 1] != '/')) continue;
+      out += TextOf(word.shown, language);
+      at = end;
+      replaced = true;
+      break;
+    }
+    if (!replaced) out += unit[at++];
+  }
+  return out;
+}
+
 std::string LanguageProblem(std::string_view given) {
   std::string codes;
   for (const LanguageInfo& info : kLanguages) {

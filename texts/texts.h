@@ -49,6 +49,10 @@ enum class TextId {
   ChartGapAtTick,
   ChartGapAtTicks,
   ChartGapCount,
+  UnitRad,
+  UnitModel,
+  UnitSecond,
+  UnitRpm,
 };
 
 struct TextRow {
@@ -90,6 +94,11 @@ inline constexpr TextRow kTexts[] = {
     {TextId::ChartGapCount,
      "chartGapCount",
      {"диапазоны без значений: {count}", "ranges without values: {count}"}},
+    // The units' words, as ShownUnit puts them into the units the programs write.
+    {TextId::UnitRad, "unitRad", {"рад", "rad"}},
+    {TextId::UnitModel, "unitModel", {"ед. модели", "model units"}},
+    {TextId::UnitSecond, "unitSecond", {"с", "s"}},
+    {TextId::UnitRpm, "unitRpm", {"об/мин", "rpm"}},
 };
 
 // The page's own texts, beside the window's: named by their keys alone, as only the page's
@@ -218,10 +227,6 @@ inline constexpr KeyedText kPageTexts[] = {
     {"summaryOverRange", {"на {n} диапазоне угла кривошипа", "over {n} range of crank angle"}},
     {"summaryOverRanges", {"на {n} диапазонах угла кривошипа", "over {n} ranges of crank angle"}},
     {"summaryTo", {"до", "to"}},
-    {"unitRad", {"рад", "rad"}},
-    {"unitModel", {"ед. модели", "model units"}},
-    {"unitSecond", {"с", "s"}},
-    {"unitRpm", {"об/мин", "rpm"}},
     // Картинки.
     {"picturesTab", {"Картинки", "Pictures"}},
     {"pictureSize", {"Размер:", "Size:"}},
@@ -257,7 +262,7 @@ constexpr bool TextsAreComplete() {
   for (std::size_t i = 0; i < kLanguageCount; ++i) {
     if (static_cast<std::size_t>(kLanguages[i].language) != i) return false;
   }
-  return std::size(kTexts) == static_cast<std::size_t>(TextId::ChartGapCount) + 1;
+  return std::size(kTexts) == static_cast<std::size_t>(TextId::UnitRpm) + 1;
 }
 static_assert(TextsAreComplete(), "every text in every language, in the order of the ids");
 
@@ -283,6 +288,9 @@ std::vector<std::string> EnvironmentLanguages();
 // A text with each "{name}" replaced by its value.
 std::string Filled(std::string_view text,
                    std::initializer_list<std::pair<std::string_view, std::string>> values);
+
+// A unit as the programs write it ("rad", "model units/s^2", "rpm") in a language's words.
+std::string ShownUnit(std::string_view unit, Language language);
 
 // What the programs print for a --language or TRIMBOL_LANGUAGE they cannot take.
 std::string LanguageProblem(std::string_view given);

@@ -110,6 +110,11 @@ std::string Json(const trimbol::PanelViewport& v) {
          ",\"width\":" + std::to_string(v.width) + ",\"height\":" + std::to_string(v.height) + "}";
 }
 
+// The language of a code the page hands over ("ru", "en"); the default for another.
+trimbol::texts::Language LanguageOf(const char* code) {
+  return trimbol::texts::LanguageOfCode(code).value_or(trimbol::texts::kDefaultLanguage);
+}
+
 }  // namespace
 
 extern "C" {
@@ -203,10 +208,9 @@ EMSCRIPTEN_KEEPALIVE int trimbol_chart(double ticks, int derivatives, double rpm
 EMSCRIPTEN_KEEPALIVE const char* trimbol_chart_svg(double first, double last, int width, int height,
                                                    const char* language) {
   if (!chart) return nullptr;
-  return Hand(trimbol::ChartSvg(
-      *chart,
-      {static_cast<long long>(first), static_cast<long long>(last), width, height,
-       trimbol::texts::LanguageOfCode(language).value_or(trimbol::texts::kDefaultLanguage)}));
+  return Hand(
+      trimbol::ChartSvg(*chart, {static_cast<long long>(first), static_cast<long long>(last), width,
+                                 height, LanguageOf(language)}));
 }
 
 // What the chart holds: its ticks, curves and ranges with no value, and whether some value
@@ -221,16 +225,23 @@ EMSCRIPTEN_KEEPALIVE const char* trimbol_chart_facts() {
               ",\"nowhere\":" + (nowhere ? "true" : "false") + "}");
 }
 
-// A curve's name with its unit: "dPsi, rad/rad".
-EMSCRIPTEN_KEEPALIVE const char* trimbol_chart_name(int curve) {
+// A curve's name with its unit: "dPsi, rad/rad", its unit in the words of the language of a
+// code, or (for none) as the programs write it.
+EMSCRIPTEN_KEEPALIVE const char* trimbol_chart_name(int curve, const char* language) {
   if (!chart || curve < 0 || static_cast<std::size_t>(curve) >= chart->curves.size()) {
     return nullptr;
   }
   const trimbol::ChartCurve& c = chart->curves[static_cast<std::size_t>(curve)];
+  const std::string unit =
+      trimbol::QuantityUnit({c.label, c.order}, chart->rpm > 0 ? trimbol::DerivativeVariable::Time
+                                                               : trimbol::DerivativeVariable::Fi);
   return Hand(trimbol::QuantityName({c.label, c.order}) + ", " +
-              trimbol::QuantityUnit({c.label, c.order}, chart->rpm > 0
-                                                            ? trimbol::DerivativeVariable::Time
-                                                            : trimbol::DerivativeVariable::Fi));
+              (language == nullptr ? unit : trimbol::texts::ShownUnit(unit, LanguageOf(language))));
+}
+
+// A unit as the programs write it, in the words of the language of a code.
+EMSCRIPTEN_KEEPALIVE const char* trimbol_shown_unit(const char* unit, const char* language) {
+  return Hand(trimbol::texts::ShownUnit(unit, LanguageOf(language)));
 }
 
 // A curve's value at a tick as a label shows it, with the page's separator.

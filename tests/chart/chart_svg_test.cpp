@@ -40,8 +40,13 @@ TEST(ChartSvgTest, EachCurveHasItsBandNameAndUnitAndTheGapIsShadedAcrossThem) {
   EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"900\" height=\"600\"", 0),
             0u);
   EXPECT_EQ(Count(svg, "data-curve=\""), 2);
-  EXPECT_NE(svg.find(">Psi, rad</text>"), std::string::npos);
-  EXPECT_NE(svg.find(">dLt, model units/rad</text>"), std::string::npos);
+  // The units in the chart's language: Russian by default, the programs' own in English.
+  EXPECT_NE(svg.find(">Psi, рад</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">dLt, ед. модели/рад</text>"), std::string::npos);
+  const std::string english =
+      ChartSvg(Line(360, 100, 119), {1, 360, 900, 600, trimbol::texts::Language::English});
+  EXPECT_NE(english.find(">Psi, rad</text>"), std::string::npos);
+  EXPECT_NE(english.find(">dLt, model units/rad</text>"), std::string::npos);
   EXPECT_NE(svg.find("stroke-dasharray=\""), std::string::npos) << "the second curve is dashed";
   // One shaded range, and each curve in two runs around it.
   EXPECT_EQ(Count(svg, "<rect x="), 1 + 2 * 2) << "the gap, then each band's frame and legend";

@@ -319,11 +319,14 @@ TEST_F(PlotProgramTest, EachCurveHasItsOwnLineAndTheLegendShowsAPieceOfIt) {
   EXPECT_EQ(bands, 6u);
   EXPECT_EQ(dashes.size(), 6u) << "each curve its own dash pattern, for black and white";
   EXPECT_EQ(svg.find(">-0</text>"), std::string::npos);
-  EXPECT_NE(svg.find(">dLt, model units/rad</text>"), std::string::npos);
-  // By time with a crank speed, as the table's columns.
+  EXPECT_NE(svg.find(">dLt, ед. модели/рад</text>"), std::string::npos);
+  // By time with a crank speed, as the table's columns, the units in the chart's language.
   const std::string timed = Svg("--values Psi,dPsi,d2Lt --rpm 60");
-  EXPECT_NE(timed.find(">dPsi, rad/s</text>"), std::string::npos);
-  EXPECT_NE(timed.find(">d2Lt, model units/s^2</text>"), std::string::npos);
+  EXPECT_NE(timed.find(">dPsi, рад/с</text>"), std::string::npos);
+  EXPECT_NE(timed.find(">d2Lt, ед. модели/с^2</text>"), std::string::npos);
+  const std::string english = Svg("--values Psi,dPsi,d2Lt --rpm 60 --language en");
+  EXPECT_NE(english.find(">dPsi, rad/s</text>"), std::string::npos);
+  EXPECT_NE(english.find(">d2Lt, model units/s^2</text>"), std::string::npos);
 }
 
 TEST_F(PlotProgramTest, WithoutATitleItIsThePagesChart) {
@@ -351,8 +354,8 @@ TEST_F(PlotProgramTest, SvgPdfAndPngAreReadByRealTools) {
   run = testing_program::RunCommand("pdftotext " + Path("c.pdf") + " -", true);
   ASSERT_EQ(run.exitCode, 0) << run.out;
   for (const std::string& text :
-       {title, std::string("такт (кривошип на 1° за такт)"), std::string("Psi, rad"),
-        std::string("Lt, model units"), std::string("Ksi, rad"), std::string("Tetta, rad"),
+       {title, std::string("такт (кривошип на 1° за такт)"), std::string("Psi, рад"),
+        std::string("Lt, ед. модели"), std::string("Ksi, рад"), std::string("Tetta, рад"),
         std::string("Tetta, Lt: нет значений на тактах 21–39")}) {
     EXPECT_NE(run.out.find(text), std::string::npos) << text << " not in:\n" << run.out;
   }
@@ -372,7 +375,7 @@ TEST_F(PlotProgramTest, SvgPdfAndPngAreReadByRealTools) {
   std::ifstream svg(Path("c.svg"));
   std::stringstream svgText;
   svgText << svg.rdbuf();
-  EXPECT_NE(svgText.str().find(">Fi, rad</text>"), std::string::npos) << "legend text as text";
+  EXPECT_NE(svgText.str().find(">Fi, рад</text>"), std::string::npos) << "legend text as text";
 
   run = Plot("--size 640x480 --output " + Path("c.png"));
   ASSERT_EQ(run.exitCode, 0) << run.out;

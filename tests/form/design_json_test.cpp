@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -87,7 +88,7 @@ TEST_F(DesignJsonTest, TheTextsAreTheTablesInEveryLanguage) {
     }
   }
 
-  // No text the window does not show: every key is one the design uses.
+  // What the design names.
   std::set<std::string> used{
       design.at("applicationTitle"),         design.at("title"),
       design.at("lengthsBox").at("caption"), design.at("anglesBox").at("caption"),
@@ -101,14 +102,12 @@ TEST_F(DesignJsonTest, TheTextsAreTheTablesInEveryLanguage) {
       if (entry.contains("items")) menus.push_back(&entry.at("items"));
     }
   }
-  // (The installer's and the charts' texts are the table's own rows, used by those programs.)
-  for (const char* key : {"licenceNote", "chartNoValue", "chartTicksTitle", "chartGapAtTick",
-                          "chartGapAtTicks", "chartGapCount"}) {
-    used.insert(key);
+  // The window's texts, each a row of the table (Texts.EveryTextIsUsed finds every row used).
+  for (const std::string& key : used) {
+    EXPECT_TRUE(std::any_of(std::begin(texts::kTexts), std::end(texts::kTexts),
+                            [&](const texts::TextRow& row) { return key == row.key; }))
+        << key;
   }
-  std::set<std::string> keys;
-  for (const texts::TextRow& row : texts::kTexts) keys.insert(row.key);
-  EXPECT_EQ(used, keys);
 }
 
 TEST_F(DesignJsonTest, TheMenuNestsItsItemsInTheirOrder) {

@@ -63,5 +63,24 @@ TEST(TextsTest, EveryTextHasEveryLanguageAndTheRussianIsTheWindows) {
   EXPECT_STREQ(TextOf(TextId::MenuExit, Language::Russian), "Выход");
 }
 
+// The units as the programs write them, word by word in a language; English keeps them.
+TEST(TextsTest, AUnitIsShownInTheLanguagesWords) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"rad", "рад"},
+      {"model units", "ед. модели"},
+      {"rad/rad^2", "рад/рад^2"},
+      {"model units/s^2", "ед. модели/с^2"},
+      {"rad/s", "рад/с"},
+      {"rpm", "об/мин"},
+      {"rad (112.02°)", "рад (112.02°)"},
+      {"", ""},
+      {"radius s/x", "radius s/x"},
+  };
+  for (const auto& [written, russian] : cases) {
+    EXPECT_EQ(ShownUnit(written, Language::Russian), russian) << written;
+    EXPECT_EQ(ShownUnit(written, Language::English), written) << written;
+  }
+}
+
 }  // namespace
 }  // namespace trimbol::texts

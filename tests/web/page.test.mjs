@@ -404,7 +404,7 @@ describe('anywhere', () => {
     await page.locator('#ChartView svg').scrollIntoViewIfNeeded();
     const box = await page.locator('#ChartView svg').boundingBox();
     await page.touchscreen.tap(box.x + box.width / 2, Math.max(box.y, 0) + 40);
-    assert.match(await page.textContent('#ChartReadout'), /^такт \d+\nFi, rad: /);
+    assert.match(await page.textContent('#ChartReadout'), /^такт \d+\nFi, рад: /);
     await close();
   });
 
@@ -1000,12 +1000,12 @@ describe('the analysis on the page', () => {
     const box = await page.locator('#ChartView svg').boundingBox();
     await page.mouse.move(box.x + box.width / 2, box.y + box.height / 3);
     const readout = await page.textContent('#ChartReadout');
-    assert.match(readout, /^такт \d+\nFi, rad: /);
+    assert.match(readout, /^такт \d+\nFi, рад: /);
     const tick = Number(readout.split('\n')[0].split(' ')[1]);
     const cells = table[tick].split(',');
     assert.equal(
       readout.split('\n')[2],
-      `Psi, rad: ${cells[2]}`,
+      `Psi, рад: ${cells[2]}`,
       "the cursor reads the label's text",
     );
     // The chart downloaded is trimbol-plot's SVG of the same ticks at its size, byte for byte.

@@ -77,7 +77,7 @@ export const chartTab = (ctx) => {
     // A crank speed gives the derivatives by time, as it does the table's.
     const curves = api.chart(ticks, c.derivatives || c.rpm > 0 ? 1 : 0, c.rpm);
     const facts = JSON.parse(api.chartFacts());
-    const names = [...Array(curves).keys()].map((i) => api.chartName(i));
+    const names = [...Array(curves).keys()].map((i) => api.chartName(i, app.language));
     chartState = { ticks, curves, names, first: 1, last: ticks, facts };
     if (c.ticks > ticks) tell(t('chartFirstTicks', { ticks }));
     if (facts.nowhere) tell(t('chartEmpty'));

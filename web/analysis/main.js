@@ -206,7 +206,7 @@ globalThis.trimbolAnalysis = (app) => {
       if (curves < 0)
         throw new RangeError(`a chart of ${ticks} ticks at rpm ${rpm} is not made here`);
       const result = [...Array(curves).keys()].map((i) => ({
-        name: api.chartName(i),
+        name: api.chartName(i, null),
         values: api.chartValues(i).split(','),
       }));
       entryOf('Chart').fresh = false;

@@ -24,7 +24,7 @@ const kWords = {
   'nowhere: the mechanism cannot be assembled at any crank angle': 'summaryNowhere',
 };
 
-export const summaryNames = (t) => {
+export const summaryNames = (t, unitIn) => {
   const part = (name) => t(name === 'rocker' ? 'summaryRocker' : 'summarySlider');
   const shownName = (name) => {
     let m = name.match(/^(rocker|slider) range (\d+) from Fi$/);
@@ -48,21 +48,15 @@ export const summaryNames = (t) => {
     if (m) return t(m[1] === '1' ? 'summaryOverRange' : 'summaryOverRanges', { n: m[1] });
     return words;
   };
-  const shownUnit = (unit) =>
-    unit
-      .replace(/\bmodel units\b/g, t('unitModel'))
-      .replace(/\brad\b/g, t('unitRad'))
-      .replace(/\/s\b/g, `/${t('unitSecond')}`)
-      .replace(/\brpm\b/g, t('unitRpm'))
-      .replace(/ to /g, ` ${t('summaryTo')} `);
+  const shownUnit = (unit) => unitIn(unit).replace(/ to /g, ` ${t('summaryTo')} `);
   return { shownName, shownWords, shownUnit };
 };
 
 export const summaryTab = (ctx) => {
-  const { app, make, tab, t } = ctx;
+  const { app, api, make, tab, t } = ctx;
   const summaryPanel = tab('Summary', t('summaryTab'));
   const summaryTable = make('table', { id: 'SummaryTable' }, summaryPanel);
-  const names = summaryNames(t);
+  const names = summaryNames(t, (unit) => api.shownUnit(unit, app.language));
   const showSummary = (c) => {
     summaryTable.replaceChildren();
     const head = make('tr', {}, make('thead', {}, summaryTable));
