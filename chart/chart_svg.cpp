@@ -89,7 +89,9 @@ Range FiniteRange(const ChartCurve& curve, const ChartView& view) {
   return {r.low - pad, r.high + pad};
 }
 
-std::string Escaped(std::string_view text) {
+}  // namespace
+
+std::string XmlEscaped(std::string_view text) {
   std::string out;
   for (const char c : text) {
     switch (c) {
@@ -112,6 +114,8 @@ std::string Escaped(std::string_view text) {
   return out;
 }
 
+namespace {
+
 // A text element, or with texts given, the text kept there in its place instead.
 void Text(std::string& svg, std::vector<ChartText>* texts, double x, double y,
           std::string_view text, ChartText::Anchor anchor, std::uint32_t rgb,
@@ -124,7 +128,7 @@ void Text(std::string& svg, std::vector<ChartText>* texts, double x, double y,
   svg += "<text x=\"" + Coordinate(x) + "\" y=\"" + Coordinate(y) + "\" text-anchor=\"" +
          kAnchors[static_cast<int>(anchor)] + "\" fill=\"" + Colour(rgb) + "\"";
   if (pixels != kFontPixels) svg += " font-size=\"" + Number(pixels, 3) + "\"";
-  svg += ">" + Escaped(text) + "</text>\n";
+  svg += ">" + XmlEscaped(text) + "</text>\n";
 }
 
 // The code points of UTF-8 text; each byte that starts no valid sequence as U+FFFD.
@@ -405,7 +409,7 @@ std::string ChartDocument(const ChartData& data, ChartView view, std::string_vie
       kTextFonts + "\" font-size=\"" + Number(kFontPixels, 3) + "\" data-left=\"" +
       Coordinate(left) + "\" data-right=\"" + Coordinate(right) + "\" data-first=\"" +
       std::to_string(view.first) + "\" data-last=\"" + std::to_string(view.last) + "\">\n";
-  if (!shownTitle.empty()) svg += "<title>" + Escaped(shownTitle) + "</title>\n";
+  if (!shownTitle.empty()) svg += "<title>" + XmlEscaped(shownTitle) + "</title>\n";
   svg += "<rect width=\"" + std::to_string(view.width) + "\" height=\"" +
          std::to_string(view.height) + "\" fill=\"#FFFFFF\"/>\n";
   if (!shownTitle.empty()) {

@@ -73,6 +73,9 @@ int ChartMinHeight(std::size_t curves, bool titled);
 // U+FFFD, so any text is drawn and stored as typed.
 std::string ShownText(std::string_view text);
 
+// A text escaped for XML and HTML: & < > and " as entities.
+std::string XmlEscaped(std::string_view text);
+
 // What is written over a range with no value: the curves that have none there, and the ticks.
 std::string GapText(const ChartData& data, const TickSpan& gap,
                     texts::Language language = texts::kDefaultLanguage);

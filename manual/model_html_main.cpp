@@ -5,31 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "chart/chart_svg.h"
 #include "manual/program_doc.h"
-
-namespace {
-
-std::string Escaped(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
-}  // namespace
 
 int main() {
   std::string_view text = trimbol::ModelText();
@@ -43,8 +20,8 @@ int main() {
     if (item && !inList) html += "<ul>\n";
     if (!item && inList) html += "</ul>\n";
     inList = item;
-    html += item ? "<li>" + Escaped(paragraph.substr(2)) + "</li>\n"
-                 : "<p>" + Escaped(paragraph) + "</p>\n";
+    html += item ? "<li>" + trimbol::XmlEscaped(paragraph.substr(2)) + "</li>\n"
+                 : "<p>" + trimbol::XmlEscaped(paragraph) + "</p>\n";
   }
   if (inList) html += "</ul>\n";
   std::fputs(html.c_str(), stdout);
