@@ -2,8 +2,8 @@
 // its address without the query, whatever address the page was opened at.
 const kCache = 'trimbol-5';
 // What the window needs, kept at once; the analysis's files are kept once it has loaded them
-// (so it too opens offline after one use); the large icons are for installing and come from
-// the network.
+// (so it too opens offline after one use, the first visit's too); the large icons are for
+// installing and come from the network.
 const kFiles = [
   'index.html',
   'app.js',
@@ -43,13 +43,16 @@ self.addEventListener('install', (event) => {
   );
 });
 
+// The page of the first visit is taken over at once, so that what it loads after (the
+// analysis) is kept too, and works offline after that one visit.
 self.addEventListener('activate', (event) => {
   event.waitUntil(
     caches
       .keys()
       .then((keys) =>
         Promise.all(keys.filter((key) => key !== kCache).map((key) => caches.delete(key))),
-      ),
+      )
+      .then(() => self.clients.claim()),
   );
 });
 

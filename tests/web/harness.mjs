@@ -40,8 +40,9 @@ const kTypes = {
   '.webmanifest': 'application/manifest+json',
 };
 
-// Serves the site and a folder for pictures; `origin` once started, `work` its folder.
-export async function serveSite() {
+// Serves the site and a folder for pictures, with headers of a server's choosing beside the
+// type (a cache policy); `origin` once started, `work` its folder.
+export async function serveSite({ headers = {} } = {}) {
   const work = mkdtempSync(join(tmpdir(), 'trimbol-web-'));
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
@@ -52,6 +53,7 @@ export async function serveSite() {
       const body = readFileSync(file);
       response.writeHead(200, {
         'content-type': kTypes[extname(file)] ?? 'application/octet-stream',
+        ...headers,
       });
       response.end(body);
     } catch {

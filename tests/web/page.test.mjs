@@ -430,6 +430,67 @@ describe('anywhere', () => {
     await close();
   });
 
+  // A first visit to a server that lets nothing be kept, in a fresh browser, its worker in charge.
+  async function firstVisit() {
+    const strict = await serveSite({ headers: { 'cache-control': 'no-store' } });
+    const context = await browser.newContext({ locale: 'en-US' });
+    const page = await context.newPage();
+    await page.goto(inRussian(`${strict.origin}/index.html`));
+    await page.waitForSelector('html[data-ready="true"]');
+    const controlled = await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (navigator.serviceWorker.controller) return true;
+      return Promise.race([
+        new Promise((done) =>
+          navigator.serviceWorker.addEventListener('controllerchange', () => done(true), {
+            once: true,
+          }),
+        ),
+        new Promise((done) => setTimeout(() => done(false), 5000)),
+      ]);
+    });
+    assert.ok(controlled, "the worker takes the first visit's page, so that it keeps what loads");
+    return {
+      page,
+      context,
+      origin: strict.origin,
+      close: async () => {
+        await context.close();
+        strict.close();
+      },
+    };
+  }
+
+  test('after one visit online, the window and the analysis open offline, whatever the cache headers', async () => {
+    const { page, context, origin: strict, close } = await firstVisit();
+    await page.click('#Analysis > summary');
+    await page.waitForSelector('#TableTab');
+    await context.setOffline(true);
+    await page.goto(inRussian(`${strict}/index.html?ticks=360`));
+    await page.waitForSelector('html[data-ready="true"]');
+    assert.deepEqual(await labels(page), tableTexts([], 360, '.'));
+    await page.click('#Analysis > summary');
+    await page.waitForSelector('#TableTab');
+    assert.ok(await page.isHidden('#AnalysisLoadNotice'));
+    await close();
+  });
+
+  test('the analysis offline before its first load says there is no network, and loads when it is back', async () => {
+    const { page, context, close } = await firstVisit();
+    await context.setOffline(true);
+    await page.click('#Analysis > summary');
+    await page.waitForSelector('#AnalysisLoadNotice:not([hidden])');
+    assert.equal(
+      await page.textContent('#AnalysisLoadNotice span'),
+      'Нет сети: анализ загрузится, когда она появится.',
+    );
+    assert.ok(await page.isHidden('#Notice'), "the window's own notice stays for the window");
+    await context.setOffline(false);
+    await page.waitForSelector('#TableTab');
+    assert.ok(await page.isHidden('#AnalysisLoadNotice'), 'the notice goes when a load works');
+    await close();
+  });
+
   test("fields carry their captions as accessible names, and Tab walks the window's order", async () => {
     const { page, close } = await open('/index.html');
     assert.equal(await page.getByRole('textbox', { name: 'L1=' }).getAttribute('id'), 'SpinEdit18');
