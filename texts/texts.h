@@ -189,6 +189,11 @@ inline constexpr KeyedText kPageTexts[] = {
      {"График пуст: механизм не собирается ни на одном такте, значений нет (кроме Fi).",
       "The chart is empty: the mechanism assembles at no tick, so there are no values (but Fi)."}},
     {"chartTick", {"такт {tick}", "tick {tick}"}},
+    {"chartKeys",
+     {"Графики: стрелки влево и вправо ведут курсор по тактам, Page Up и Page Down — на десять, "
+      "Home и End — к первому и последнему",
+      "Charts: the left and right arrows move the cursor a tick, Page Up and Page Down ten, Home "
+      "and End to the first and last"}},
     {"chartRange",
      {"Такты графика: целые числа, с 1 по {ticks}, первое меньше второго.",
       "The chart's ticks: whole numbers from 1 to {ticks}, the first less than the second."}},

@@ -1317,6 +1317,82 @@ describe('what breaks pages', () => {
   });
 });
 
+describe('the keyboard and screen readers', () => {
+  test('the tabs are one tab stop; the arrows, Home and End go between them', async () => {
+    const { page, close } = await open('/index.html');
+    await page.click('#Analysis > summary');
+    await page.waitForSelector('#TableTab');
+    const state = () =>
+      page.$$eval('[role="tab"]', (tabs) =>
+        tabs.map((tab) => [
+          tab.id,
+          tab.tabIndex,
+          tab.getAttribute('aria-selected'),
+          document.getElementById(tab.getAttribute('aria-controls'))?.hidden,
+        ]),
+      );
+    const selectedOf = async () => (await state()).find(([, , selected]) => selected === 'true');
+    for (const [id, tabIndex, , hidden] of await state()) {
+      assert.equal(tabIndex, id === 'TableTab' ? 0 : -1, id);
+      assert.equal(hidden, id !== 'TableTab', `${id} controls its panel`);
+    }
+    await page.focus('#TableTab');
+    for (const [key, want] of [
+      ['ArrowRight', 'ChartTab'],
+      ['ArrowRight', 'SummaryTab'],
+      ['End', 'PicturesTab'],
+      ['ArrowRight', 'TableTab'],
+      ['ArrowLeft', 'PicturesTab'],
+      ['Home', 'TableTab'],
+    ]) {
+      await page.keyboard.press(key);
+      const [id, tabIndex, , hidden] = await selectedOf();
+      assert.deepEqual([id, tabIndex, hidden], [want, 0, false], key);
+      assert.equal(await page.evaluate(() => document.activeElement.id), want, key);
+    }
+    await close();
+  });
+
+  test("the chart's cursor moves by keys and its values are announced", async () => {
+    const { page, close } = await open('/index.html');
+    await page.click('#Analysis > summary');
+    await page.click('#ChartTab');
+    await page.waitForSelector('#ChartView svg');
+    assert.equal(await page.getAttribute('#ChartReadout', 'aria-live'), 'polite');
+    assert.match(await page.getAttribute('#ChartView', 'aria-label'), /стрелки/);
+    await page.focus('#ChartView');
+    const tickShown = async () => (await page.textContent('#ChartReadout')).split('\n')[0];
+    for (const [key, want] of [
+      ['ArrowRight', 'такт 1'],
+      ['ArrowRight', 'такт 2'],
+      ['PageDown', 'такт 12'],
+      ['PageUp', 'такт 2'],
+      ['ArrowLeft', 'такт 1'],
+      ['ArrowLeft', 'такт 1'],
+      ['End', 'такт 360'],
+      ['Home', 'такт 1'],
+    ]) {
+      await page.keyboard.press(key);
+      assert.equal(await tickShown(), want, key);
+    }
+    assert.ok(await page.isVisible('#ChartCursor'));
+    await close();
+  });
+
+  test('the page has a main landmark headed by its title', async () => {
+    for (const [lang, title] of [
+      ['ru', 'Мой тримбол'],
+      ['en', 'My Trimbol'],
+    ]) {
+      const { page, close } = await open(`/index.html?lang=${lang}`);
+      assert.equal(await page.textContent('main h1'), title);
+      assert.equal(await page.$$eval('main', (m) => m.length), 1);
+      assert.ok(await page.$('main #Form1'));
+      await close();
+    }
+  });
+});
+
 describe('English beside Russian', () => {
   // A page opened as a browser in a locale opens it, the address as it stands.
   async function openIn(locale, url) {

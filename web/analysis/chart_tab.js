@@ -103,9 +103,10 @@ export const chartTab = (ctx) => {
       scaleOf()
     );
   };
-  const readAt = (clientX) => {
-    if (!chartState) return;
-    const tick = tickAt(clientX);
+  // The cursor at a tick, and every curve's value there read out (and announced).
+  let cursorTick = null;
+  const readTick = (tick) => {
+    cursorTick = tick;
     chartCursor.hidden = false;
     chartCursor.style.left = `${xOf(tick)}px`;
     chartReadout.hidden = false;
@@ -118,6 +119,30 @@ export const chartTab = (ctx) => {
     chartReadout.style.right =
       x > chartView.clientWidth / 2 ? `${chartView.clientWidth - x + 8}px` : '';
   };
+  const readAt = (clientX) => {
+    if (chartState) readTick(tickAt(clientX));
+  };
+  // From the keyboard: the arrows move the cursor a tick, Page Up and Down ten, Home and End
+  // to the view's first and last tick.
+  chartView.tabIndex = 0;
+  chartView.setAttribute('role', 'group');
+  chartView.setAttribute('aria-label', t('chartKeys'));
+  chartReadout.setAttribute('aria-live', 'polite');
+  chartView.addEventListener('keydown', (event) => {
+    if (!chartState) return;
+    const from = cursorTick ?? chartState.first - 1;
+    const to = {
+      ArrowRight: from + 1,
+      ArrowLeft: from - 1,
+      PageDown: from + 10,
+      PageUp: from - 10,
+      Home: chartState.first,
+      End: chartState.last,
+    }[event.key];
+    if (to === undefined) return;
+    event.preventDefault();
+    readTick(Math.max(chartState.first, Math.min(chartState.last, to)));
+  });
   // The running crank's step, where it is on the chart.
   const placeMarker = () => {
     if (!chartState || entryOf('Chart').panel.hidden) return;

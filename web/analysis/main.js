@@ -90,21 +90,44 @@ globalThis.trimbolAnalysis = (app) => {
   tabs.setAttribute('role', 'tablist');
   const panels = new Map();
   const tab = (id, caption) => {
-    const button = make('button', { id: `${id}Tab`, type: 'button', textContent: caption }, tabs);
+    const button = make(
+      'button',
+      { id: `${id}Tab`, type: 'button', textContent: caption, tabIndex: -1 },
+      tabs,
+    );
     button.setAttribute('role', 'tab');
     const panel = make('div', { id: `${id}Panel`, hidden: true }, body);
     panel.setAttribute('role', 'tabpanel');
     panel.setAttribute('aria-labelledby', button.id);
+    button.setAttribute('aria-controls', panel.id);
     button.addEventListener('click', () => select(id));
     panels.set(id, { button, panel, fresh: false });
     return panel;
   };
+  // The arrows go to the next or the previous tab (round), Home and End to the first and last;
+  // the tab gone to is selected.
+  tabs.addEventListener('keydown', (event) => {
+    const ids = [...panels.keys()];
+    const at = ids.indexOf(selected);
+    const to = {
+      ArrowRight: (at + 1) % ids.length,
+      ArrowLeft: (at + ids.length - 1) % ids.length,
+      Home: 0,
+      End: ids.length - 1,
+    }[event.key];
+    if (to === undefined) return;
+    event.preventDefault();
+    select(ids[to]);
+    panels.get(ids[to]).button.focus();
+  });
   const entryOf = (id) => panels.get(id);
   let selected = 'Table';
   const select = (id) => {
     selected = id;
     for (const [key, { button, panel }] of panels) {
       button.setAttribute('aria-selected', String(key === id));
+      // One tab stop for the row: the selected tab's.
+      button.tabIndex = key === id ? 0 : -1;
       panel.hidden = key !== id;
     }
     // Coming back to a tab keeps what it shows (the chart's zoom too) unless the fields changed.
