@@ -398,6 +398,30 @@ describe('anywhere', () => {
           .map((b) => b.id),
       );
       assert.deepEqual(small, [], `${tab}: buttons large enough to touch`);
+      // A check box with its caption: a target as tall as a button.
+      const boxes = await page.$$eval('#AnalysisBody input[type="checkbox"]', (inputs) =>
+        inputs
+          .filter((input) => input.offsetParent !== null)
+          .map((input) => {
+            const label = input.labels[0].getBoundingClientRect();
+            const own = input.getBoundingClientRect();
+            return [input.id, Math.max(label.height, own.height), own.width];
+          }),
+      );
+      for (const [id, height, width] of boxes) {
+        assert.ok(height >= 44 && width >= 24, `${tab}: ${id} is ${width} wide, ${height} tall`);
+      }
+      // No number broken across lines, in the summary or the window's values.
+      const broken = await page.$$eval('#SummaryTable td.number, #Form1 output', (cells) =>
+        cells
+          .filter((cell) => {
+            const range = document.createRange();
+            range.selectNodeContents(cell);
+            return cell.offsetParent !== null && range.getClientRects().length > 1;
+          })
+          .map((cell) => cell.textContent),
+      );
+      assert.deepEqual(broken, [], `${tab}: numbers on one line`);
     }
     await page.tap('#ChartTab');
     await page.waitForSelector('#ChartView svg');
@@ -1622,6 +1646,43 @@ describe('every screen', () => {
       await close();
     });
   }
+
+  test('on a touch screen a tap on + steps once, a hold repeats, a swipe from it scrolls', async () => {
+    const { page, close } = await open('/index.html', {
+      viewport: { width: 390, height: 844 },
+      isMobile: true,
+      hasTouch: true,
+    });
+    const cdp = await page.context().newCDPSession(page);
+    const plus = await page.$('#SpinEdit18 + .plus');
+    await plus.scrollIntoViewIfNeeded();
+    const box = await plus.boundingBox();
+    const x = box.x + box.width / 2;
+    const y = box.y + box.height / 2;
+    const touch = (type, points) =>
+      cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    const value = async () => Number(await page.inputValue('#SpinEdit18'));
+    await page.touchscreen.tap(x, y);
+    assert.equal(await value(), 2, 'a tap steps once');
+    // A swipe upwards that starts on the button: the page scrolls, the field keeps its value.
+    const scrolled = await page.evaluate(() => window.scrollY);
+    await touch('touchStart', [{ x, y }]);
+    for (let i = 1; i <= 10; ++i) await touch('touchMove', [{ x, y: y - 30 * i }]);
+    await touch('touchEnd', []);
+    await page.waitForTimeout(600);
+    assert.equal(await value(), 2, 'a swipe does not step');
+    assert.ok((await page.evaluate(() => window.scrollY)) > scrolled, 'a swipe scrolls');
+    // A hold without moving repeats.
+    await plus.scrollIntoViewIfNeeded();
+    const held = await plus.boundingBox();
+    const at = { x: held.x + held.width / 2, y: held.y + held.height / 2 };
+    await touch('touchStart', [at]);
+    await page.waitForTimeout(1000);
+    await touch('touchEnd', []);
+    const after = await value();
+    assert.ok(after >= 6 && after <= 20, `held a second, it stepped to ${after}`);
+    await close();
+  });
 
   test('a held + steps again and again, as a spin arrow does', async () => {
     const { page, close } = await open('/index.html', { viewport: { width: 390, height: 844 } });

@@ -28,9 +28,13 @@ export const buildFields = ({ design, api, box, text, font }) => {
     }
     fieldsChanged();
   };
-  // Held down, a step button steps again and again, as spin arrows do.
+  // Held down, a step button steps again and again, as spin arrows do. A mouse steps at the
+  // press; a finger steps on a tap or a hold without moving, and a swipe that starts on the
+  // button scrolls the page instead (the browser then takes the pointer back).
+  const kSwipePixels = 10;
   const repeating = (button, step) => {
     let timer = 0;
+    let touch = null; // where a finger went down, and whether its hold has begun stepping
     const stop = () => {
       clearTimeout(timer);
       timer = 0;
@@ -41,13 +45,35 @@ export const buildFields = ({ design, api, box, text, font }) => {
     };
     button.addEventListener('pointerdown', (event) => {
       if (event.button !== 0) return;
-      event.preventDefault();
-      button.setPointerCapture?.(event.pointerId);
       stop();
-      go(kRepeatDelay);
+      if (event.pointerType === 'mouse') {
+        event.preventDefault();
+        button.setPointerCapture?.(event.pointerId);
+        go(kRepeatDelay);
+        return;
+      }
+      touch = { x: event.clientX, y: event.clientY, held: false };
+      timer = setTimeout(() => {
+        touch.held = true;
+        go(kRepeatInterval);
+      }, kRepeatDelay);
     });
-    for (const end of ['pointerup', 'pointercancel', 'lostpointercapture'])
-      button.addEventListener(end, stop);
+    button.addEventListener('pointermove', (event) => {
+      if (touch && Math.hypot(event.clientX - touch.x, event.clientY - touch.y) > kSwipePixels) {
+        stop();
+        touch = null;
+      }
+    });
+    button.addEventListener('pointerup', () => {
+      if (touch && !touch.held) step();
+      touch = null;
+      stop();
+    });
+    for (const end of ['pointercancel', 'lostpointercapture'])
+      button.addEventListener(end, () => {
+        touch = null;
+        stop();
+      });
     // A click with no pointer before it (the keyboard, an assistive tool) steps once.
     button.addEventListener('click', (event) => {
       if (event.detail === 0) step();
