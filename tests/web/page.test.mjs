@@ -1647,6 +1647,42 @@ describe('every screen', () => {
     });
   }
 
+  test('on a phone on its side (844x390) the panel, the button and the values are side by side in sight', async () => {
+    const { page, close } = await open('/index.html?ticks=5', {
+      viewport: { width: 844, height: 390 },
+      deviceScaleFactor: 3,
+      isMobile: true,
+      hasTouch: true,
+    });
+    await page.tap('#BitBtn2');
+    await page.tap('#BitBtn2');
+    const boxes = await page.evaluate(() => {
+      const rect = (e) => e.getBoundingClientRect().toJSON();
+      return {
+        panel: rect(document.getElementById('Panel1')),
+        button: rect(document.getElementById('BitBtn2')),
+        values: [...document.querySelectorAll('#GroupBox4 output')].map(rect),
+        height: window.innerHeight,
+        width: document.documentElement.scrollWidth,
+      };
+    });
+    assert.ok(boxes.width <= 844, `the page scrolls across to ${boxes.width}`);
+    for (const [name, box] of [
+      ['the panel', boxes.panel],
+      ['the button', boxes.button],
+      ...boxes.values.map((v, i) => [`value ${i}`, v]),
+    ]) {
+      assert.ok(
+        box.top >= 0 && box.bottom <= boxes.height + 0.5,
+        `${name} at ${box.top}–${box.bottom}`,
+      );
+      assert.ok(box.height > 0, name);
+    }
+    assert.ok(boxes.button.left >= boxes.panel.right, 'the button beside the panel');
+    assert.ok(boxes.values[0].left >= boxes.panel.right, 'the values beside the panel');
+    await close();
+  });
+
   test('on a touch screen a tap on + steps once, a hold repeats, a swipe from it scrolls', async () => {
     const { page, close } = await open('/index.html', {
       viewport: { width: 390, height: 844 },
