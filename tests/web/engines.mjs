@@ -62,9 +62,13 @@ const kScriptTimeout = 30000;
 
 // Key names as WebDriver codes them.
 const kWebDriverKeys = {
+  PageUp: '\uE00E',
+  PageDown: '\uE00F',
   End: '\uE010',
   Home: '\uE011',
+  ArrowLeft: '\uE012',
   ArrowUp: '\uE013',
+  ArrowRight: '\uE014',
   ArrowDown: '\uE015',
   Backspace: '\uE003',
   Enter: '\uE007',

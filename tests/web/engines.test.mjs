@@ -269,6 +269,42 @@ for (const name of wanted) {
       assert.equal(russianTitle, 'Мой тримбол');
     });
 
+    test("the analysis's tabs go by the arrows, Home and End, one tab stop", async () => {
+      await withPage('/index.html', {}, async (page) => {
+        await page.click('#Analysis > summary');
+        await page.evaluate(
+          () =>
+            new Promise((done) => {
+              const wait = setInterval(() => {
+                if (document.getElementById('TableTab')) done(clearInterval(wait));
+              }, 50);
+            }),
+        );
+        const selected = () =>
+          page.evaluate(() => {
+            const tabs = [...document.querySelectorAll('[role="tab"]')];
+            const on = tabs.filter((tab) => tab.getAttribute('aria-selected') === 'true');
+            return [
+              document.activeElement.id,
+              on.map((tab) => tab.id).join(),
+              tabs.filter((tab) => tab.tabIndex === 0).length,
+            ];
+          });
+        let at = 'TableTab';
+        for (const [key, want] of [
+          ['ArrowRight', 'ChartTab'],
+          ['End', 'PicturesTab'],
+          ['ArrowRight', 'TableTab'],
+          ['ArrowLeft', 'PicturesTab'],
+          ['Home', 'TableTab'],
+        ]) {
+          await page.press(`#${at}`, key);
+          assert.deepEqual(await selected(), [want, want, 1], key);
+          at = want;
+        }
+      });
+    });
+
     test('each field and value is labelled by its caption', async () => {
       await withPage('/index.html', {}, async (page) => {
         const captions = Object.fromEntries(await page.evaluate(captionsOf));
