@@ -282,6 +282,9 @@ void TForm1::BuildControls() {
              WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, {r.x, r.y, r.width - kUpDownWidth, r.height},
              kFirstFieldId + static_cast<int>(i), FontRole::kField);
     SetWindowSubclass(edit, &TForm1::FieldProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    // No limit but memory (the control's own is 30,000): a paste of any length comes in whole
+    // and reads by the field rule, as in the other windows.
+    SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
     HWND updown = make(0, UPDOWN_CLASSW, L"", WS_VISIBLE | UDS_ALIGNRIGHT,
                        {r.x + r.width - kUpDownWidth, r.y, kUpDownWidth, r.height}, -1,
                        FontRole::kNone, Fit::kOverEdge);

@@ -17,6 +17,8 @@
 //   dpi DOTS                  the notice of a move to a screen of DOTS per inch
 //   fit                       each box's caption and the button's two captions measured in
 //                             their fonts at the window's scale: "fits" or what does not
+//   pastelong FIELD N         N digits (a 1, then 0s) pasted through the clipboard
+//   length FIELD              the field's text's length
 //   texts                     the title and the group boxes' captions (wine keeps a menu's
 //                             items in its own process, out of another's reach)
 // The common controls' header needs the base one first.
@@ -24,6 +26,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -183,6 +186,32 @@ int wmain(int argc, wchar_t** argv) {
     const int y = std::wstring(argv[3]) == L"up" ? r.bottom / 4 : r.bottom * 3 / 4;
     SendMessageW(updown, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.right / 2, y));
     SendMessageW(updown, WM_LBUTTONUP, 0, MAKELPARAM(r.right / 2, y));
+    return 0;
+  }
+  if (command == L"pastelong" && argc == 4) {
+    const std::size_t n = static_cast<std::size_t>(std::max(1, _wtoi(argv[3])));
+    std::wstring digits(n, L'0');
+    digits[0] = L'1';
+    if (!OpenClipboard(nullptr)) return Fail("no clipboard");
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (digits.size() + 1) * sizeof(wchar_t));
+    if (memory == nullptr) {
+      CloseClipboard();
+      return Fail("no memory for the clipboard");
+    }
+    std::copy(digits.c_str(), digits.c_str() + digits.size() + 1,
+              static_cast<wchar_t*>(GlobalLock(memory)));
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+    HWND field = Field(window, argv[2]);
+    SendMessageW(field, EM_SETSEL, 0, -1);
+    SendMessageW(field, WM_PASTE, 0, 0);
+    return 0;
+  }
+  if (command == L"length" && argc == 3) {
+    std::printf("%ld\n",
+                static_cast<long>(SendMessageW(Field(window, argv[2]), WM_GETTEXTLENGTH, 0, 0)));
     return 0;
   }
   if (command == L"click") {

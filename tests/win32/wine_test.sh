@@ -164,6 +164,13 @@ for arch in x86_64 i686; do
       for f in 0 1 2 3 4 5 6 7; do probe set $f "$(echo 3 0 2 0 1 4 4 2 | cut -d' ' -f$((f + 1)))"; done
     done
 
+    # A paste longer than an edit control takes by default comes in whole.
+    probe pastelong 4 40000
+    [ "$(probe length 4)" = 40000 ] && [ "$(probe read | sed -n 6p)" = "Запустить" ] &&
+      pass "$arch $lang: a paste of 40000 digits comes in whole" ||
+      fail "$arch $lang: a paste of 40000 digits gave $(probe length 4) characters"
+    probe set 4 1
+
     # The field rule, the arrows and the up-down, Enter refused.
     probe set 4 ""
     probe type 4 "1x2.,+-"
