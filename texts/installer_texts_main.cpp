@@ -17,7 +17,8 @@ using trimbol::texts::TextId;
 using trimbol::texts::TextOf;
 
 // The texts the installer shows.
-constexpr TextId kInstallerTexts[] = {TextId::ApplicationName, TextId::LicenceNote};
+constexpr TextId kInstallerTexts[] = {TextId::ApplicationName, TextId::LicenceNote,
+                                      TextId::InstallerProgramRunning};
 
 std::string Quoted(std::string_view text) {
   std::string out = "\"";

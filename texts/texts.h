@@ -44,6 +44,7 @@ enum class TextId {
   MenuDescription,
   MenuAbout,
   LicenceNote,
+  InstallerProgramRunning,
   ChartNoValue,
   ChartTicksTitle,
   ChartGapAtTick,
@@ -79,6 +80,10 @@ inline constexpr TextRow kTexts[] = {
      {"Тримбол — свободная программа: её лицензия разрешает использовать, копировать, изменять и "
       "раздавать её.",
       "Trimbol is free software: its licence lets you use, copy, change and give it away."}},
+    {TextId::InstallerProgramRunning,
+     "programRunning",
+     {"Тримбол запущен: закройте его и нажмите «Повтор», иначе «Отмена».",
+      "Trimbol is running: close it and press Retry, or Cancel."}},
     // A chart's, in the page and trimbol-plot; "{name}" stands for a value filled in.
     {TextId::ChartNoValue, "chartNoValue", {"нет значений", "no values"}},
     {TextId::ChartTicksTitle,

@@ -1,7 +1,9 @@
 ; Installs Тримбол for the current user (no administrator needed): the program, the table
 ; and chart programs, the README and the licence, a Start-menu shortcut and an uninstaller. /S installs
 ; and uninstalls without a question. It speaks the system's language where it has it (its texts
-; are in installer_texts.nsh, from the program's table of texts), English elsewhere.
+; are in installer_texts.nsh, from the program's table of texts), English elsewhere. Neither
+; writes nor removes a file while the installed program runs: that would leave a mixed install;
+; they ask for it to be closed, and /S ends with status 2 having changed nothing.
 ;   makensis -DARCH=x86_64|i686 -DVERSION=1.0 -DSOURCE=folder -DOUTPUT=setup.exe installer.nsi
 Unicode true
 !ifndef ARCH | VERSION | SOURCE | OUTPUT
@@ -27,6 +29,35 @@ Page directory
 Page instfiles
 UninstPage uninstConfirm
 UninstPage instfiles
+
+; A file no write may skip: a failure stops the install rather than leaving an old file.
+AllowSkipFiles off
+
+; Whether the installed program runs: its file cannot then be opened for writing. Asks for it
+; to be closed (Retry, Cancel); silent, or cancelled, ends with status 2 before any change.
+!macro StopIfRunning
+  IfFileExists "$INSTDIR\trimbol.exe" 0 notRunning
+  retry:
+    ClearErrors
+    FileOpen $0 "$INSTDIR\trimbol.exe" a
+    IfErrors 0 closeIt
+    IfSilent stop
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(programRunning)" IDRETRY retry
+  stop:
+    SetErrorLevel 2
+    Quit
+  closeIt:
+    FileClose $0
+  notRunning:
+!macroend
+
+Function .onInit
+  !insertmacro StopIfRunning
+FunctionEnd
+
+Function un.onInit
+  !insertmacro StopIfRunning
+FunctionEnd
 
 Section
   SetOutPath "$INSTDIR"

@@ -317,7 +317,27 @@ for arch in x86_64 i686; do
         fail "$arch $lang: shortcut $(ls "$menu" | paste -sd,), entry '$entry', want $name"
       wine "$installed/trimbol.exe" &
       pid=$!
-      wine "$bin/win32/trimbol-probe.exe" wait >/dev/null && wine "$bin/win32/trimbol-probe.exe" exit
+      wine "$bin/win32/trimbol-probe.exe" wait >/dev/null
+      # While it runs, a silent install over it and a silent uninstall both refuse with status
+      # 2 and change nothing.
+      touch -d '2001-01-01' "$installed/trimbol-table.exe"
+      status=0
+      wine "$out/trimbol-$version-setup-$arch.exe" /S || status=$?
+      wineserver -w
+      # Run in place (_?=) to give its status: a copy in the temporary folder otherwise does
+      # the work after the started one has ended. Plain /S must change nothing either.
+      unstatus=0
+      wine "$installed/uninstall.exe" /S "_?=$(winepath -w "$installed")" || unstatus=$?
+      wine "$installed/uninstall.exe" /S
+      sleep 2
+      if [ "$status" = 2 ] && [ "$unstatus" = 2 ] &&
+        [ "$(stat -c %Y "$installed/trimbol-table.exe")" = "$(date -d 2001-01-01 +%s)" ] &&
+        [ -f "$installed/trimbol.exe" ] && [ -f "$menu/$name.lnk" ]; then
+        pass "$arch $lang: over the running program, install and uninstall refuse and change nothing"
+      else
+        fail "$arch $lang: over the running program: install $status, uninstall $unstatus, $(ls "$installed" | paste -sd,)"
+      fi
+      wine "$bin/win32/trimbol-probe.exe" exit
       wait $pid && pass "$arch $lang: the installed program starts and ends" ||
         fail "$arch $lang: the installed program"
       wine "$installed/uninstall.exe" /S
