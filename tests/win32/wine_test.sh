@@ -323,7 +323,7 @@ for arch in x86_64 i686; do
       touch -d '2001-01-01' "$installed/trimbol-table.exe"
       status=0
       wine "$out/trimbol-$version-setup-$arch.exe" /S || status=$?
-      wineserver -w
+      # (No wineserver -w here: it would wait for the running program to end.)
       # Run in place (_?=) to give its status: a copy in the temporary folder otherwise does
       # the work after the started one has ended. Plain /S must change nothing either.
       unstatus=0
