@@ -12,7 +12,6 @@
 #include <QSvgRenderer>
 #endif
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -194,18 +193,12 @@ int main(int argc, char** argv) {
   if (!kind) return trimbol::Finish(trimbol::UsageError(Doc(), kind.wrong));
   request.kind = static_cast<Kind>(*kind);
   // The chart's own texts: --language, else TRIMBOL_LANGUAGE, else the locale's language.
-  if (!request.language) {
-    if (const char* variable = std::getenv("TRIMBOL_LANGUAGE"); variable && *variable != '\0') {
-      request.language = variable;
-    }
-  }
-  const std::optional<trimbol::texts::Language> language =
-      request.language ? trimbol::texts::LanguageOfCode(*request.language)
-                       : trimbol::texts::LanguageOfSystem(trimbol::texts::EnvironmentLanguages());
-  if (!language) {
-    return trimbol::Finish(
-        trimbol::UsageError(Doc(), trimbol::texts::LanguageProblem(*request.language)));
-  }
+  std::string problem;
+  const std::optional<trimbol::texts::Language> asked =
+      trimbol::texts::AskedLanguage(request.language, &problem);
+  if (!problem.empty()) return trimbol::Finish(trimbol::UsageError(Doc(), problem));
+  const trimbol::texts::Language language =
+      asked.value_or(trimbol::texts::LanguageOfSystem(trimbol::texts::EnvironmentLanguages()));
 
   const std::string title = trimbol::ShownText(
       request.title.value_or(trimbol::ParameterSummary(request.line.parameters)));
@@ -228,8 +221,8 @@ int main(int argc, char** argv) {
                     "no font was found to draw the chart's text with (fontconfig finds none); its "
                     "text will show as boxes");
     }
-    return Write(request, data, title, *language);
+    return Write(request, data, title, language);
   }
 #endif
-  return Write(request, data, title, *language);
+  return Write(request, data, title, language);
 }

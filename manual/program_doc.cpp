@@ -81,14 +81,7 @@ constexpr std::string_view kWindowText =
     "stops the crank; \"Выход\" closes the window. The window reads and writes no files.\n\n"
     "Qt's own options (-platform, -display and the like) are accepted too.";
 
-// The language codes the texts have, as "ru or en".
-std::string LanguageCodes() {
-  std::string codes;
-  for (const texts::LanguageInfo& info : texts::kLanguages) {
-    codes += std::string(codes.empty() ? "" : " or ") + info.code;
-  }
-  return codes;
-}
+using texts::LanguageCodes;
 
 // Texts made from the constants the programs use, made once and kept for the whole run.
 std::string_view Kept(std::string text) {

@@ -85,12 +85,28 @@ std::string ShownUnit(std::string_view unit, Language language) {
   return out;
 }
 
-std::string LanguageProblem(std::string_view given) {
+std::string LanguageCodes() {
   std::string codes;
   for (const LanguageInfo& info : kLanguages) {
     codes += std::string(codes.empty() ? "" : " or ") + info.code;
   }
-  return "the language must be " + codes + ", not '" + std::string(given) + "'";
+  return codes;
+}
+
+std::string LanguageProblem(std::string_view given) {
+  return "the language must be " + LanguageCodes() + ", not '" + std::string(given) + "'";
+}
+
+std::optional<Language> AskedLanguage(std::optional<std::string_view> option,
+                                      std::string* problem) {
+  if (!option) {
+    const char* variable = std::getenv("TRIMBOL_LANGUAGE");
+    if (variable == nullptr || *variable == '\0') return std::nullopt;
+    option = variable;
+  }
+  const std::optional<Language> language = LanguageOfCode(*option);
+  if (!language) *problem = LanguageProblem(*option);
+  return language;
 }
 
 }  // namespace trimbol::texts

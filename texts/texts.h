@@ -306,7 +306,13 @@ std::string Filled(std::string_view text,
 // A unit as the programs write it ("rad", "model units/s^2", "rpm") in a language's words.
 std::string ShownUnit(std::string_view unit, Language language);
 
+// The codes the texts have, as a sentence names them: "ru or en".
+std::string LanguageCodes();
 // What the programs print for a --language or TRIMBOL_LANGUAGE they cannot take.
 std::string LanguageProblem(std::string_view given);
+
+// The language asked for: the --language value when one was given, else TRIMBOL_LANGUAGE; none
+// when neither is. A code the texts have not gives none with *problem set.
+std::optional<Language> AskedLanguage(std::optional<std::string_view> option, std::string* problem);
 
 }  // namespace trimbol::texts

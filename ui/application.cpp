@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLocale>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -32,14 +31,7 @@ std::optional<texts::Language> AskedLanguage(int argc, char** argv, std::string*
       code = arg.substr(std::strlen("--language="));
     }
   }
-  if (!code) {
-    const char* variable = std::getenv("TRIMBOL_LANGUAGE");
-    if (variable == nullptr || *variable == '\0') return std::nullopt;
-    code = variable;
-  }
-  const std::optional<texts::Language> language = texts::LanguageOfCode(*code);
-  if (!language) *problem = texts::LanguageProblem(*code);
-  return language;
+  return texts::AskedLanguage(code, problem);
 }
 
 texts::Language WindowLanguage(std::optional<texts::Language> asked) {

@@ -12,13 +12,6 @@
 namespace trimbol::win32 {
 namespace {
 
-std::optional<std::string> Variable(const wchar_t* name) {
-  wchar_t value[256];
-  const DWORD n = GetEnvironmentVariableW(name, value, static_cast<DWORD>(std::size(value)));
-  if (n == 0 || n >= std::size(value)) return std::nullopt;
-  return Utf8(std::wstring_view(value, n));
-}
-
 // The code --language gives, the last one where it is given more than once.
 std::optional<std::string> OptionCode() {
   int argc = 0;
@@ -62,14 +55,10 @@ std::vector<std::string> UserLanguages() {
 }  // namespace
 
 std::optional<texts::Language> ProgramLanguage(std::string* problem) {
-  std::optional<std::string> code = OptionCode();
-  if (!code) code = Variable(L"TRIMBOL_LANGUAGE");
-  if (code) {
-    const std::optional<texts::Language> language = texts::LanguageOfCode(*code);
-    if (!language) *problem = texts::LanguageProblem(*code);
-    return language;
-  }
-  return texts::LanguageOfSystem(UserLanguages());
+  const std::optional<std::string> code = OptionCode();
+  const std::optional<texts::Language> asked = texts::AskedLanguage(code, problem);
+  if (!problem->empty()) return std::nullopt;
+  return asked ? *asked : texts::LanguageOfSystem(UserLanguages());
 }
 
 }  // namespace trimbol::win32
