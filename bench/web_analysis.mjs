@@ -1,8 +1,9 @@
 // The page's analysis in Debian's headless chromium: what it weighs and when it loads, how
-// soon a revolution's table and charts follow a change, the CSV of 100,000 ticks, a
+// soon a revolution's table and charts follow a change, the CSV of 100,000 and 1,000,000 ticks, a
 // revolution's GIF at 737x649 with the longest main-thread task meanwhile, and the memory
 // after opening and closing the analysis 20 times and making 10 GIFs.
-// Aims: table and charts 50 ms, CSV 1 s, GIF 3 s, longest task 50 ms, flat memory.
+// Aims: table and charts 50 ms, CSV of 100,000 ticks 0.5 s (1.5 s with the derivatives), GIF
+// 3 s, longest task 50 ms, flat memory.
 //   node bench/web_analysis.mjs SITE
 import { resolve } from 'node:path';
 import { createRequire } from 'node:module';
@@ -58,12 +59,42 @@ console.log(
   `a revolution's charts after a change: ${(await afterChange('#ChartTab')).toFixed(1)} ms (median of 10; aim 50)`,
 );
 
-const csv = await page.evaluate(() => {
+// The CSV: as a script asks for it, and as the button writes a million ticks (353 MB) to the
+// file it hands the browser, with the longest main-thread task meanwhile.
+for (const derivatives of [false, true]) {
+  const csv = await page.evaluate(async (d) => {
+    const start = performance.now();
+    const text = await window.trimbolPage.csv({ ticks: 100000, derivatives: d });
+    return { ms: performance.now() - start, bytes: text.length };
+  }, derivatives);
+  console.log(
+    `CSV of 100,000 ticks${derivatives ? ' with derivatives' : ''}: ${csv.ms.toFixed(0)} ms, ` +
+      `${csv.bytes} bytes (aim ${derivatives ? 1500 : 500} ms)`,
+  );
+}
+await page.click('#TableTab');
+await page.fill('#AnalysisTicks', '1000000');
+const written = await page.evaluate(async () => {
+  let longest = 0;
+  const observer = new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) longest = Math.max(longest, entry.duration);
+  });
+  observer.observe({ type: 'longtask' });
   const start = performance.now();
-  const text = window.trimbolPage.csv({ ticks: 100000 });
-  return { ms: performance.now() - start, bytes: text.length };
+  document.getElementById('DownloadCsv').click();
+  await new Promise((done) => {
+    const wait = () => (document.getElementById('StopCsv').hidden ? done() : setTimeout(wait, 10));
+    wait();
+  });
+  const ms = performance.now() - start;
+  observer.disconnect();
+  return { ms, longest, notice: document.getElementById('AnalysisNotice').textContent };
 });
-console.log(`CSV of 100,000 ticks: ${csv.ms.toFixed(0)} ms, ${csv.bytes} bytes (aim 1000 ms)`);
+console.log(
+  `the CSV button with 1,000,000 ticks: ${written.ms.toFixed(0)} ms, the longest main-thread ` +
+    `task ${written.longest.toFixed(0)} ms (aim 50): ${written.notice}`,
+);
+await page.fill('#AnalysisTicks', '360');
 
 await page.click('#BitBtn2');
 const gif = await page.evaluate(async () => {

@@ -202,17 +202,26 @@ void AppendShortestPortable(std::string& out, double x) {
     scientific[length++] = '.';
     for (int k = 1; k < count; ++k) scientific[length++] = digits[k];
   }
-  length += std::snprintf(scientific + length, sizeof scientific - static_cast<std::size_t>(length),
-                          "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+  scientific[length++] = 'e';
+  scientific[length++] = exponent < 0 ? '-' : '+';
+  const int magnitude = std::abs(exponent);
+  if (magnitude >= 100) scientific[length++] = static_cast<char>('0' + magnitude / 100);
+  scientific[length++] = static_cast<char>('0' + magnitude / 10 % 10);
+  scientific[length++] = static_cast<char>('0' + magnitude % 10);
   const std::string_view digitText(digits, static_cast<std::size_t>(count));
   // Fixed, the shorter one taken and fixed on a tie.
   if (exponent >= count - 1) {
     // A whole number in fixed form is written exactly, all its digits (as long as the
     // shortest digits padded with zeros).
     if (exponent + 1 <= length) {
-      char whole[320];
-      std::snprintf(whole, sizeof whole, "%.0f", x);
-      out += whole;
+      // Below 2^64 its digits come from the integer; the C library's are exact for the rest.
+      if (x < 0x1p64) {
+        out += std::to_string(static_cast<std::uint64_t>(x));
+      } else {
+        char whole[320];
+        std::snprintf(whole, sizeof whole, "%.0f", x);
+        out += whole;
+      }
       return;
     }
   } else if (exponent >= 0) {

@@ -162,6 +162,21 @@ inline constexpr KeyedText kPageTexts[] = {
     {"fileRefused",
      {"Браузер не дал сохранить файл {name}: {error}",
       "The browser did not let the file {name} be saved: {error}"}},
+    {"csvWriting", {"Записывается {name}: {size} байт.", "Writing {name}: {size} bytes."}},
+    {"fileSaved",
+     {"Файл {name} ({size} байт) сохранён.", "The file {name} ({size} bytes) is saved."}},
+    {"csvProgress", {"CSV записан на", "CSV written"}},
+    {"csvStopped",
+     {"Запись CSV остановлена; файла нет.", "The CSV was stopped; there is no file."}},
+    {"csvTooBig",
+     {"Файл {name} был бы {size} байт, а браузер держит такой файл в памяти, где есть место "
+      "для {limit} байт. Уменьшите «Тактов» или откройте страницу в браузере, который пишет "
+      "файл на диск по ходу (Chromium, Chrome, Edge).",
+      "The file {name} would be {size} bytes, and the browser holds such a file in memory, "
+      "which has room for {limit} bytes. Take fewer ticks, or open the page in a browser that "
+      "writes the file to disk as it goes (Chromium, Chrome, Edge)."}},
+    {"csvWriteFailed",
+     {"Файл {name} не записан: {error}", "The file {name} was not written: {error}"}},
     {"linkCopied", {"Ссылка скопирована.", "The link is copied."}},
     {"copyThisLink", {"Скопируйте ссылку: {href}", "Copy the link: {href}"}},
     // Таблица.
@@ -253,7 +268,7 @@ inline constexpr KeyedText kPageTexts[] = {
     {"panelPng", {"Панель: PNG", "Panel: PNG"}},
     {"panelSvg", {"Панель после N тактов: SVG", "Panel after N ticks: SVG"}},
     {"revolutionGif", {"Оборот: GIF", "Revolution: GIF"}},
-    {"gifStop", {"Стоп", "Stop"}},
+    {"stopMaking", {"Стоп", "Stop"}},
     {"gifProgress", {"GIF готов на", "GIF done"}},
     {"pictureSizeRange",
      {"Размер: целые числа от 1 до {max}.", "Size: whole numbers from 1 to {max}."}},

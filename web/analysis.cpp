@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chart/chart_data.h"
@@ -18,6 +19,7 @@
 #include "mechanism/constants.h"
 #include "mechanism/derivatives.h"
 #include "mechanism/shortest_text.h"
+#include "mechanism/summary_text.h"
 #include "mechanism/table_rows.h"
 #include "mechanism/text_tick_io.h"
 #include "mechanism/value_text.h"
@@ -56,20 +58,69 @@ const char* Hand(std::string made) {
   return handed.c_str();
 }
 
-// The table as the page shows it: the rows of the first revolutions, which every later row
-// repeats (from the third revolution on, each tick repeats the one a revolution before).
-struct TableView {
+// A table of trimbol-table's rows for the fields, held as the text of the first three
+// revolutions: from the third revolution on every tick repeats the one a revolution before
+// (AnimationTicks), so a table of any length takes three revolutions' work, and its size is
+// known before it is written out.
+class KeptTable {
+ public:
   static constexpr long long kKept = 3 * trimbol::kStepsPerRevolution;
-  long long ticks = 0;
-  std::vector<std::string> rows;
 
-  const std::string& Row(long long tick) const {
-    const long long n = trimbol::kStepsPerRevolution;
-    const long long kept = tick <= kKept ? tick : kKept - n + 1 + (tick - kKept - 1) % n;
-    return rows[static_cast<std::size_t>(kept - 1)];
+  KeptTable(long long ticks, bool derivatives, double rpm, trimbol::TableFormat format)
+      : ticks_(ticks) {
+    trimbol::TableRows rows(PageFields(), derivatives, rpm, format);
+    header_ = rows.Header();
+    const long long kept = std::min(ticks, kKept);
+    ends_.reserve(static_cast<std::size_t>(kept));
+    for (long long i = 0; i < kept; ++i) {
+      rows.AppendRow(text_);
+      ends_.push_back(text_.size());
+    }
   }
+
+  long long Ticks() const { return ticks_; }
+  const std::string& Header() const { return header_; }
+  // Row tick (1-based), with its line end.
+  std::string_view Row(long long tick) const {
+    const std::size_t i = Kept(tick);
+    const std::size_t from = i == 0 ? 0 : ends_[i - 1];
+    return std::string_view(text_).substr(from, ends_[i] - from);
+  }
+  // The header and every row, in bytes (exact in a double up to 2^53).
+  double Bytes() const {
+    const auto upTo = [&](long long rows) {  // rows of the kept, from the first
+      return rows == 0 ? 0.0 : static_cast<double>(ends_[static_cast<std::size_t>(rows - 1)]);
+    };
+    const long long kept = std::min(ticks_, kKept);
+    double bytes = static_cast<double>(header_.size()) + upTo(kept);
+    if (ticks_ > kKept) {
+      const long long n = trimbol::kStepsPerRevolution;
+      const long long later = ticks_ - kKept;
+      const double revolution = upTo(kKept) - upTo(kKept - n);
+      bytes += static_cast<double>(later / n) * revolution + upTo(kKept - n + later % n) -
+               upTo(kKept - n);
+    }
+    return bytes;
+  }
+
+ private:
+  std::size_t Kept(long long tick) const {
+    const long long n = trimbol::kStepsPerRevolution;
+    return static_cast<std::size_t>(
+        (tick <= kKept ? tick : kKept - n + 1 + (tick - kKept - 1) % n) - 1);
+  }
+  long long ticks_;
+  std::string header_;
+  std::string text_;
+  std::vector<std::size_t> ends_;
 };
-std::optional<TableView> view;
+
+// The table the page shows, and the one being written out with the rows handed so far
+// (the header counts as row 0).
+std::optional<KeptTable> view;
+std::optional<KeptTable> file;
+long long fileRows = -1;
+std::string filePiece;
 
 std::optional<trimbol::ChartData> chart;
 
@@ -167,22 +218,62 @@ EMSCRIPTEN_KEEPALIVE const char* trimbol_analysis_limits() {
 EMSCRIPTEN_KEEPALIVE const char* trimbol_table_view(double ticks, int derivatives, double rpm) {
   if (!trimbol::TakesTickCount(ticks, trimbol::kTableTicks) || !trimbol::TakesCrankSpeed(rpm))
     return nullptr;
-  trimbol::TableRows rows(PageFields(), derivatives != 0, rpm);
-  view.emplace();
-  view->ticks = static_cast<long long>(ticks);
-  const long long kept = std::min(view->ticks, TableView::kKept);
-  view->rows.resize(static_cast<std::size_t>(kept));
-  for (std::string& row : view->rows) {
-    rows.AppendRow(row);
-    row.pop_back();  // the line end
-  }
-  return Hand(rows.Header());
+  view.emplace(static_cast<long long>(ticks), derivatives != 0, rpm, trimbol::TableFormat{});
+  return view->Header().c_str();
 }
 
 // Row tick (1-based) of the table shown, its cells separated by commas; null past its end.
 EMSCRIPTEN_KEEPALIVE const char* trimbol_table_view_row(double tick) {
-  if (!view || !(tick >= 1.0) || tick > static_cast<double>(view->ticks)) return nullptr;
-  return view->Row(static_cast<long long>(tick)).c_str();
+  if (!view || !(tick >= 1.0) || tick > static_cast<double>(view->Ticks())) return nullptr;
+  const std::string_view row = view->Row(static_cast<long long>(tick));
+  return Hand(std::string(row.substr(0, row.size() - 1)));
+}
+
+// trimbol-table's output for the fields' parameters, ticks rows (as --ticks takes them), with
+// the derivatives, by time for a crank at rpm when rpm > 0, the cells between separator and
+// with the decimal mark given as character codes (as --separator and --decimal take them):
+// its size in bytes, or -1 for what the options refuse. The text follows from
+// trimbol_csv_piece.
+EMSCRIPTEN_KEEPALIVE double trimbol_csv_begin(double ticks, int derivatives, double rpm,
+                                              int separator, int decimal) {
+  const trimbol::TableFormat format{static_cast<char>(separator), static_cast<char>(decimal)};
+  file.reset();
+  if (!trimbol::TakesTickCount(ticks, trimbol::kTableTicks) || !trimbol::TakesCrankSpeed(rpm) ||
+      separator != format.separator || decimal != format.decimal ||
+      trimbol::TableFormatProblem(format)) {
+    return -1.0;
+  }
+  file.emplace(static_cast<long long>(ticks), derivatives != 0, rpm, format);
+  fileRows = -1;
+  return file->Bytes();
+}
+
+// The next piece of the text begun, whole rows of about `bytes` (the header first, at least a
+// row): valid until the next call; its length from trimbol_csv_piece_bytes, 0 at the end.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* trimbol_csv_piece(int bytes) {
+  filePiece.clear();
+  if (!file) return nullptr;
+  if (fileRows < 0) {
+    filePiece = file->Header();
+    fileRows = 0;
+  }
+  while (fileRows < file->Ticks() &&
+         (filePiece.empty() || filePiece.size() < static_cast<std::size_t>(bytes))) {
+    filePiece.append(file->Row(++fileRows));
+  }
+  return reinterpret_cast<const std::uint8_t*>(filePiece.data());
+}
+EMSCRIPTEN_KEEPALIVE int trimbol_csv_piece_bytes() {
+  return static_cast<int>(filePiece.size());
+}
+
+// trimbol-table --summary's text for the fields, by Fi (rpm 0) or by time for a crank at rpm in
+// the range --rpm takes; null for another rpm.
+EMSCRIPTEN_KEEPALIVE const char* trimbol_summary(double rpm) {
+  if (!trimbol::TakesCrankSpeed(rpm)) return nullptr;
+  trimbol::FreshStart start(PageFields());
+  start.Tick();  // the parameters as the first tick reads them
+  return Hand(trimbol::SummaryText(start.State(), rpm));
 }
 
 // The charts of ticks from a fresh start: the five values, with their derivatives when asked,

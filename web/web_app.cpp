@@ -19,8 +19,6 @@
 #include "mechanism/field_text.h"
 #include "mechanism/mechanism_state.h"
 #include "mechanism/parameters.h"
-#include "mechanism/summary_text.h"
-#include "mechanism/table_rows.h"
 #include "mechanism/text_tick_io.h"
 #include "render/line_vertices.h"
 #include "render/scene.h"
@@ -75,19 +73,7 @@ class Page final : public trimbol::TickIo {
   }
   int Step() const { return state_.StepCounter; }
 
-  // trimbol-table's rows for the fields as they read, from a fresh start.
-  trimbol::TableRows Table(bool derivatives, double rpm, trimbol::TableFormat format) const {
-    return trimbol::TableRows(fields_, derivatives, rpm, format);
-  }
-
   const trimbol::ParameterTexts& Fields() const { return fields_; }
-
-  // trimbol-table --summary's text for the fields as they read, whatever the crank does.
-  std::string Summary(double rpm) const {
-    trimbol::FreshStart start(fields_);
-    start.Tick();  // the parameters as the first tick reads them
-    return trimbol::SummaryText(start.State(), rpm);
-  }
 
   // The last tick's frame as lines; 0 vertices before the first tick.
   std::size_t Frame() {
@@ -126,10 +112,6 @@ constexpr int kFieldPiece = 4096;
 bool IsField(int field) {
   return field >= 0 && static_cast<std::size_t>(field) < std::size(trimbol::kParameterFields);
 }
-
-// The table being read out, and its last piece.
-std::optional<trimbol::TableRows> table;
-std::string tableText;
 
 }  // namespace
 
@@ -229,40 +211,6 @@ EMSCRIPTEN_KEEPALIVE const float* trimbol_line_vertices() {
 EMSCRIPTEN_KEEPALIVE const float* trimbol_wide_vertices(float width, int viewportWidth,
                                                         int viewportHeight) {
   return page->Vertices().WideLines(width, viewportWidth, viewportHeight).data();
-}
-
-// The summary, by Fi (rpm 0) or by time for a crank at rpm in the range --rpm takes; null
-// for another rpm.
-EMSCRIPTEN_KEEPALIVE const char* trimbol_summary(double rpm) {
-  static std::string text;
-  if (!trimbol::TakesCrankSpeed(rpm)) return nullptr;
-  text = page->Summary(rpm);
-  return text.c_str();
-}
-
-// trimbol-table's header for the fields' parameters, the rows to follow from
-// trimbol_table_rows, the cells between separator and with the decimal mark given as character
-// codes (as --separator and --decimal take them); null for an rpm --rpm does not take or a
-// format they refuse.
-EMSCRIPTEN_KEEPALIVE const char* trimbol_table_begin(int derivatives, double rpm, int separator,
-                                                     int decimal) {
-  const trimbol::TableFormat format{static_cast<char>(separator), static_cast<char>(decimal)};
-  if (!trimbol::TakesCrankSpeed(rpm) || separator != format.separator ||
-      decimal != format.decimal || trimbol::TableFormatProblem(format)) {
-    return nullptr;
-  }
-  table.emplace(page->Table(derivatives != 0, rpm, format));
-  tableText = table->Header();
-  return tableText.c_str();
-}
-
-// The next n rows: a long table comes in pieces, never whole in the module's memory.
-EMSCRIPTEN_KEEPALIVE const char* trimbol_table_rows(int n) {
-  tableText.clear();
-  if (table) {
-    for (int i = 0; i < n; ++i) table->AppendRow(tableText);
-  }
-  return tableText.c_str();
 }
 
 // A field's text as the model holds it: short, reading as the field does.

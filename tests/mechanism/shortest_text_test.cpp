@@ -22,26 +22,11 @@ namespace {
 // The portable writer against the C++ library's to_chars, where there is one: random bit
 // patterns, every power of two, short decimals, integers, and the neighbours of them all.
 TEST(AppendShortestTest, ThePortableWriterIsToCharsByteForByte) {
-  std::vector<double> xs = {0.0,
-                            -0.0,
-                            5e-324,
-                            2.2250738585072014e-308,
-                            1.7976931348623157e308,
-                            1e22,
-                            1e23,
-                            9007199254740993.0,
-                            0.1,
-                            0.3,
-                            123456789012345680000.0,
-                            1e21,
-                            1e-7,
-                            0.000123,
-                            100.0,
-                            1234567.0,
-                            9.5,
-                            0.5,
-                            1e15,
-                            1e16};
+  std::vector<double> xs = {0.0, -0.0, 5e-324, 2.2250738585072014e-308, 1.7976931348623157e308,
+                            1e22, 1e23, 9007199254740993.0, 0.1, 0.3, 123456789012345680000.0, 1e21,
+                            1e-7, 0.000123, 100.0, 1234567.0, 9.5, 0.5, 1e15, 1e16,
+                            // Whole numbers about 2^64, where the digits change source.
+                            0x1p64, 0x1p64 - 2048.0, 1e19, 1e20};
   for (int e = -1074; e <= 1023; ++e) xs.push_back(std::ldexp(1.0, e));
   for (int e = -320; e <= 308; ++e) {
     for (const double m : {1.0, 2.5, 9.99, 1.2345}) xs.push_back(m * std::pow(10.0, e));

@@ -5,6 +5,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
@@ -693,28 +694,28 @@ describe('the analysis', () => {
         assert.equal(got, want, `${args} ${extra}`);
       }
     }
+    // Refused as trimbol-table refuses them; what a page cannot hold (1e9 ticks) too.
     const refused = await page.evaluate(() =>
-      ['x', 1.5, -1, 1e10].map((ticks) => {
-        try {
-          window.trimbolPage.csv({ ticks });
-          return null;
-        } catch (error) {
-          return error.name;
-        }
-      }),
+      Promise.all(
+        [
+          { ticks: 'x' },
+          { ticks: 1.5 },
+          { ticks: -1 },
+          { ticks: 1e10 },
+          { ticks: 1e9 },
+          { decimal: ',' },
+          { separator: '|' },
+          { separator: ';;' },
+          { decimal: 0 },
+        ].map((options) =>
+          window.trimbolPage.csv(options).then(
+            () => null,
+            (error) => error.name,
+          ),
+        ),
+      ),
     );
-    assert.deepEqual(refused, ['RangeError', 'RangeError', 'RangeError', 'RangeError']);
-    const refusedFormats = await page.evaluate(() =>
-      [{ decimal: ',' }, { separator: '|' }, { separator: ';;' }, { decimal: 0 }].map((format) => {
-        try {
-          window.trimbolPage.csv(format);
-          return null;
-        } catch (error) {
-          return error.name;
-        }
-      }),
-    );
-    assert.deepEqual(refusedFormats, ['RangeError', 'RangeError', 'RangeError', 'RangeError']);
+    assert.deepEqual(refused, Array(9).fill('RangeError'));
     await close();
   });
 
@@ -734,14 +735,12 @@ describe('the analysis', () => {
         );
       }
     }
-    const refused = await page.evaluate(() => {
-      try {
-        window.trimbolPage.summary({ rpm: 1e101 });
-        return null;
-      } catch (error) {
-        return error.name;
-      }
-    });
+    const refused = await page.evaluate(() =>
+      window.trimbolPage.summary({ rpm: 1e101 }).then(
+        () => null,
+        (error) => error.name,
+      ),
+    );
     assert.equal(refused, 'RangeError');
     await close();
   });
@@ -973,6 +972,171 @@ describe("the analysis's files and curves", () => {
 });
 
 describe('the analysis on the page', () => {
+  // The CSV button: the file's size said before it is written, then a progress bar and Стоп;
+  // written to a file the user picks where the browser can (a stand-in for the browser's
+  // picker records what is written), held in memory to hand over where it cannot, and refused
+  // past what memory holds. A file stopped or failed is never left or reported as saved.
+  const kPicker = `window.trimbolPicked = { chunks: [], events: [] };
+    window.showSaveFilePicker = async (options) => {
+      const picked = window.trimbolPicked;
+      picked.events.push('picker:' + options.suggestedName);
+      if (picked.cancel) throw new DOMException('cancelled', 'AbortError');
+      return {
+        createWritable: async () => ({
+          write: async (data) => {
+            if (picked.failAfter !== undefined && picked.chunks.length >= picked.failAfter)
+              throw new DOMException('the disk is full', 'QuotaExceededError');
+            picked.chunks.push(new Uint8Array(data));
+          },
+          close: async () => picked.events.push('close'),
+          abort: async () => picked.events.push('abort'),
+        }),
+      };
+    };`;
+  const kNoPicker = 'delete window.showSaveFilePicker;';
+  const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
+  // Sets the ticks and the derivatives, clicks the button and gives back what the notice said
+  // from the click to the end, the download (if any) and what the picker saw.
+  const writeCsv = async (page, { ticks, derivatives = false, stop = false, picked = {} }) => {
+    await page.fill('#AnalysisTicks', String(ticks));
+    await page.setChecked('#AnalysisDerivatives', derivatives);
+    await settled(page);
+    await page.evaluate((p) => Object.assign(window.trimbolPicked ?? {}, p), picked);
+    const downloaded = page.waitForEvent('download', { timeout: 60000 }).catch(() => null);
+    const said = await page.evaluate(async (stopAtOnce) => {
+      const notice = document.getElementById('AnalysisNotice');
+      const texts = [];
+      const observer = new MutationObserver(() => texts.push(notice.textContent));
+      observer.observe(notice, { childList: true, characterData: true, subtree: true });
+      document.getElementById('DownloadCsv').click();
+      const shown = !document.getElementById('StopCsv').hidden;
+      if (stopAtOnce) document.getElementById('StopCsv').click();
+      await new Promise((done) => {
+        const wait = () =>
+          document.getElementById('DownloadCsv').disabled ? setTimeout(wait, 20) : done();
+        wait();
+      });
+      await new Promise((done) => setTimeout(done, 50));
+      observer.disconnect();
+      return {
+        texts,
+        said: notice.textContent,
+        shown,
+        stopHidden: document.getElementById('StopCsv').hidden,
+      };
+    }, stop);
+    const ended = await Promise.race([
+      downloaded,
+      new Promise((done) => setTimeout(() => done('none'), 1000)),
+    ]);
+    const file = ended && ended !== 'none' ? readFileSync(await ended.path()) : null;
+    const picker = await page.evaluate(() => {
+      const p = window.trimbolPicked;
+      if (!p) return null;
+      const bytes = p.chunks.reduce((n, c) => n + c.length, 0);
+      const all = new Uint8Array(bytes);
+      let at = 0;
+      for (const c of p.chunks) {
+        all.set(c, at);
+        at += c.length;
+      }
+      const events = p.events;
+      p.chunks = [];
+      p.events = [];
+      return crypto.subtle.digest('SHA-256', all).then((d) => ({
+        bytes,
+        events,
+        sha: [...new Uint8Array(d)].map((b) => b.toString(16).padStart(2, '0')).join(''),
+      }));
+    });
+    return { ...said, file, picker };
+  };
+  const table = (ticks, derivatives) =>
+    execFileSync(
+      tableProgram,
+      [
+        '--ticks',
+        String(ticks),
+        ...(derivatives ? ['--derivatives'] : []),
+        '--separator',
+        ';',
+        '--decimal',
+        ',',
+      ],
+      { maxBuffer: 1 << 30 },
+    );
+  const grouped = (n) => new Intl.NumberFormat('ru').format(n);
+
+  test("the CSV button, held in memory: the size first, the programs' bytes, Стоп, refused past memory", async () => {
+    const { page, close } = await open('/index.html', {}, kNoPicker);
+    await page.click('#Analysis > summary');
+    await page.waitForSelector('#TableView .tableRow');
+    // A million ticks: thousands of revolutions past the first three, in pieces.
+    const want = table(1000000, false);
+    const written = await writeCsv(page, { ticks: 1000000 });
+    assert.ok(written.shown, 'Стоп is shown while it writes');
+    assert.ok(written.stopHidden, 'and hidden after');
+    assert.equal(written.texts[0], `Записывается trimbol.csv: ${grouped(want.length)} байт.`);
+    assert.match(written.said, new RegExp(`^Файл trimbol.csv \\(${want.length} байт\\) передан`));
+    assert.equal(written.file.length, want.length);
+    assert.equal(sha256(written.file), sha256(want));
+    // Stopped: no file, and it says so.
+    const stopped = await writeCsv(page, { ticks: 1000000, derivatives: true, stop: true });
+    assert.equal(stopped.file, null);
+    assert.equal(stopped.said, 'Запись CSV остановлена; файла нет.');
+    // A billion ticks would be 353 GB: refused, with the exact size and the limit. Past the
+    // third revolution each one adds the same bytes: the size from two short tables.
+    const kept = 1080 + ((1e9 - 1080) % 360);
+    const revolution = table(kept + 360, false).length - table(kept, false).length;
+    const size = table(kept, false).length + ((1e9 - kept) / 360) * revolution;
+    const refused = await writeCsv(page, { ticks: 1000000000 });
+    assert.equal(refused.file, null);
+    assert.equal(
+      refused.said,
+      `Файл trimbol.csv был бы ${grouped(size)} байт, а браузер держит такой файл в памяти, ` +
+        `где есть место для ${grouped(2 ** 29)} байт. Уменьшите «Тактов» или откройте страницу ` +
+        'в браузере, который пишет файл на диск по ходу (Chromium, Chrome, Edge).',
+    );
+    // The table shown is the table the fields give, after all that.
+    await page.fill('#AnalysisTicks', '360');
+    await page.setChecked('#AnalysisDerivatives', false);
+    await page.waitForFunction(() => document.querySelectorAll('#TableView .tableRow').length > 0);
+    await close();
+  });
+
+  test('the CSV button, to a picked file: written as it goes, stopped or failed leaves none', async () => {
+    const { page, close } = await open('/index.html', {}, kPicker);
+    await page.click('#Analysis > summary');
+    await page.waitForSelector('#TableView .tableRow');
+    // A small file is handed to the browser as before; a big one goes to the picked file.
+    const small = await writeCsv(page, { ticks: 400 });
+    assert.deepEqual(small.picker.events, []);
+    assert.equal(small.file.toString(), table(400, false).toString());
+    const want = table(150000, true);
+    const saved = await writeCsv(page, { ticks: 150000, derivatives: true });
+    assert.equal(saved.file, null);
+    assert.deepEqual(saved.picker.events, ['picker:trimbol.csv', 'close']);
+    assert.equal(saved.picker.bytes, want.length);
+    assert.equal(saved.picker.sha, sha256(want));
+    assert.equal(saved.said, `Файл trimbol.csv (${grouped(want.length)} байт) сохранён.`);
+    // Past what memory holds, written all the same; stopped, the file is thrown away.
+    const stopped = await writeCsv(page, { ticks: 1000000000, stop: true });
+    assert.deepEqual(stopped.picker.events, ['picker:trimbol.csv', 'abort']);
+    assert.equal(stopped.said, 'Запись CSV остановлена; файла нет.');
+    // The disk full after two pieces: thrown away, and said.
+    const failed = await writeCsv(page, { ticks: 400000, picked: { failAfter: 2 } });
+    assert.deepEqual(failed.picker.events, ['picker:trimbol.csv', 'abort']);
+    assert.equal(failed.said, 'Файл trimbol.csv не записан: the disk is full');
+    // The picker closed: nothing written, nothing said.
+    const cancelled = await writeCsv(page, {
+      ticks: 400000,
+      picked: { failAfter: undefined, cancel: true },
+    });
+    assert.deepEqual(cancelled.picker.events, ['picker:trimbol.csv']);
+    assert.deepEqual([...cancelled.texts, cancelled.said], ['']);
+    await close();
+  });
+
   test("the choices take what trimbol-table's --ticks and --rpm take, with one Russian message", async () => {
     const { page, close } = await open('/index.html?L1=2&L1=3');
     assert.equal(

@@ -3,6 +3,7 @@
 // lays them out, takes the user's choices and hands out the files. Each tab is a module of this
 // folder; the build joins them into analysis.js.
 import { chartTab } from './chart_tab.js';
+import { csvText } from './csv_file.js';
 import { picturesTab } from './pictures_tab.js';
 import { summaryTab } from './summary_tab.js';
 import { tableTab } from './table_tab.js';
@@ -134,12 +135,6 @@ globalThis.trimbolAnalysis = (app) => {
     schedule();
   };
 
-  const csvPieces = (c) => {
-    const pieces = [];
-    app.csvPieces(c, (piece) => pieces.push(piece));
-    return pieces;
-  };
-
   const ctx = {
     app,
     t,
@@ -154,7 +149,6 @@ globalThis.trimbolAnalysis = (app) => {
     labelled,
     choices,
     syncFields,
-    csvPieces,
   };
   const table = tableTab(ctx);
   const chart = chartTab(ctx);
@@ -219,6 +213,19 @@ globalThis.trimbolAnalysis = (app) => {
 
   return {
     show: () => refresh(),
+    // trimbol-table's output and its --summary's for the fields (csv_file.js's options; rpm).
+    csv: (options) => {
+      if (table.busy()) throw new Error('a CSV is being written');
+      syncFields();
+      return csvText(module, options);
+    },
+    summary: ({ rpm = 0 } = {}) => {
+      syncFields();
+      const text = api.summary(rpm);
+      if (text === null)
+        throw new RangeError(`rpm ${rpm} is outside what trimbol-table --rpm takes`);
+      return text;
+    },
     svg,
     gif: (options) => gif(options),
     // The chart's curves for the fields: each its name with its unit and its values as

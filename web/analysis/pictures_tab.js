@@ -53,7 +53,7 @@ export const picturesTab = (ctx) => {
   );
   const stopButton = make(
     'button',
-    { id: 'StopGif', type: 'button', textContent: t('gifStop'), hidden: true },
+    { id: 'StopGif', type: 'button', textContent: t('stopMaking'), hidden: true },
     pictureButtons,
   );
   const progress = make(

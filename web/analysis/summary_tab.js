@@ -63,7 +63,7 @@ export const summaryTab = (ctx) => {
     for (const caption of ['summaryName', 'summaryValue', 'summaryUnit'])
       make('th', { textContent: t(caption) }, head);
     const rows = make('tbody', {}, summaryTable);
-    for (const line of app.summary({ rpm: c.rpm }).split('\n')) {
+    for (const line of api.summary(c.rpm).split('\n')) {
       if (line === '') continue;
       const [name, rest = ''] = line.split(' = ');
       // A number and its unit, or a figure in words ("the whole revolution", "nowhere").

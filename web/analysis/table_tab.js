@@ -1,6 +1,8 @@
+import { csvBegin, kHeldFileLimit, writeCsv } from './csv_file.js';
+
 // Table: trimbol-table's rows for the choices; only the rows in sight are elements.
 export const tableTab = (ctx) => {
-  const { api, make, tab, tell, download, choices, csvPieces, t } = ctx;
+  const { app, api, module, make, tab, tell, download, choices, syncFields, t } = ctx;
   const tablePanel = tab('Table', t('tableTab'));
   const tableButtons = make('div', { className: 'controls' }, tablePanel);
   const csvButton = make(
@@ -8,6 +10,17 @@ export const tableTab = (ctx) => {
     { id: 'DownloadCsv', type: 'button', textContent: t('downloadCsv') },
     tableButtons,
   );
+  const stopButton = make(
+    'button',
+    { id: 'StopCsv', type: 'button', textContent: t('stopMaking'), hidden: true },
+    tableButtons,
+  );
+  const progress = make(
+    'progress',
+    { id: 'CsvProgress', max: 1, value: 0, hidden: true },
+    tableButtons,
+  );
+  progress.setAttribute('aria-label', t('csvProgress'));
   // The file's cells and decimal mark: by default as a spreadsheet in the page's language
   // reads them (a decimal comma needs ';' between the cells).
   const kFormats = [
@@ -87,18 +100,58 @@ export const tableTab = (ctx) => {
     tableSpace.style.height = `${Math.min(tableRows * kRowPixels, kMaxSpace)}px`;
     drawRows();
   };
-  csvButton.addEventListener('click', () => {
+  // The file: its size said before it is written, then a progress bar and Стоп.
+  let writing = null;
+  const shownBytes = (n) => new Intl.NumberFormat(app.language).format(n);
+  csvButton.addEventListener('click', async () => {
     const c = choices();
-    if (!c) return;
+    if (!c || writing) return;
+    const name = 'trimbol.csv';
+    let bytes = 0;
     try {
-      const { separator, decimal } = kFormats[Number(formatInput.value)];
-      download(
-        'trimbol.csv',
-        new Blob(csvPieces({ ...c, separator, decimal }), { type: 'text/csv' }),
-      );
+      syncFields();
+      bytes = csvBegin(api, { ...c, ...kFormats[Number(formatInput.value)] });
     } catch (error) {
       tell(String(error.message));
+      return;
+    }
+    let stopped = false;
+    writing = { stop: () => (stopped = true) };
+    csvButton.disabled = true;
+    try {
+      const end = await writeCsv({
+        module,
+        name,
+        bytes,
+        download,
+        start: () => {
+          tell(t('csvWriting', { name, size: shownBytes(bytes) }));
+          stopButton.hidden = false;
+          progress.hidden = false;
+          progress.value = 0;
+        },
+        report: (written) => {
+          progress.value = written / bytes;
+        },
+        stopped: () => stopped,
+      });
+      if (end === 'stopped') tell(t('csvStopped'));
+      else if (end === 'cancelled') tell('');
+      else if (end === 'saved') tell(t('fileSaved', { name, size: shownBytes(bytes) }));
+      else if (end === 'tooBig') {
+        tell(t('csvTooBig', { name, size: shownBytes(bytes), limit: shownBytes(kHeldFileLimit) }));
+      }
+    } catch (error) {
+      tell(t('csvWriteFailed', { name, error: error.message }));
+    } finally {
+      writing = null;
+      csvButton.disabled = false;
+      stopButton.hidden = true;
+      progress.hidden = true;
     }
   });
-  return { show: showTable, redraw: drawRows };
+  stopButton.addEventListener('click', () => writing?.stop());
+  // Whether a file is being written (the table the module holds is its).
+  const busy = () => writing !== null;
+  return { show: showTable, redraw: drawRows, busy };
 };

@@ -8,7 +8,6 @@ import { buildFields } from './fields.js';
 import { buildMenu } from './menu.js';
 import { drawPanel } from './panel.js';
 import { applyAddress, readTicksWith } from './query.js';
-import { tableTexts } from './table_texts.js';
 import { pageLanguage, showLanguage, textsIn } from './texts.js';
 import { startTicker } from './ticker.js';
 import { buildValues } from './values.js';
@@ -93,7 +92,6 @@ import { buildValues } from './values.js';
     const codes = design.languages.map((l) => l.code).join(', ');
     say(t('languageRefused', { shown: language.refused.slice(0, 40), codes }));
   }
-  const { summary, csvPieces, csv } = tableTexts(api);
 
   const loadAnalysis = analysisLoader({
     separator,
@@ -111,14 +109,12 @@ import { buildValues } from './values.js';
     step: () => api.step(),
     asked,
     readTicks,
-    summary,
-    csvPieces,
   });
 
   // What tests and users' scripts may call.
   window.trimbolPage = {
-    csv,
-    summary,
+    csv: async (options) => (await loadAnalysis()).csv(options),
+    summary: async (options) => (await loadAnalysis()).summary(options),
     svg: async (options) => (await loadAnalysis()).svg(options),
     gif: async (options) => (await loadAnalysis()).gif(options),
     chart: async (options) => (await loadAnalysis()).chart(options),
