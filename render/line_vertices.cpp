@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "render/guard_band.h"
 #include "render/scene_emit.h"
 
 namespace trimbol {
@@ -103,7 +104,7 @@ std::span<const float> LineVertices::WideLines(float width, int viewportWidth, i
 
 void EmitLineVertices(std::span<const SceneCommand> commands, LineVertices& out) {
   out.Clear();
-  EmitCommands(commands, out);
+  EmitCommands(CutToGuardBand(commands, out.cut_), out);
 }
 
 }  // namespace trimbol

@@ -64,9 +64,12 @@ class LineVertices {
   std::vector<float> floats_;
   std::size_t count_ = 0;
   std::vector<float> wide_;
+  // The commands with the lines beyond the guard band cut, when a frame has such lines.
+  std::vector<SceneCommand> cut_;
+  friend void EmitLineVertices(std::span<const SceneCommand> commands, LineVertices& out);
 };
 
-// The lines of one frame of commands.
+// The lines of one frame of commands, those beyond the guard band cut at it.
 void EmitLineVertices(std::span<const SceneCommand> commands, LineVertices& out);
 
 }  // namespace trimbol

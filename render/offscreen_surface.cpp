@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "render/gl_frame.h"
+#include "render/guard_band.h"
 
 namespace trimbol {
 
@@ -179,7 +180,7 @@ void OffscreenSurface::SetLook(float ground, float lineWidth) {
 
 void OffscreenSurface::Draw(std::span<const SceneCommand> commands) {
   BeginGlFrame(lineWidth_, ground_);
-  DrawGlCommands(commands);
+  DrawGlCommands(CutToGuardBand(commands, cut_));
   EndGlFrame();
 }
 
@@ -197,7 +198,7 @@ void OffscreenSurface::DrawOverBackground(std::span<const SceneCommand> commands
   glRasterPos2f(-1.0f, -1.0f);
   glDrawPixels(width_, height_, GL_BGRA, GL_UNSIGNED_BYTE, egl_->background.data());
   glViewport(view_.x, height_ - view_.y - view_.height, view_.width, view_.height);
-  DrawGlCommands(commands);
+  DrawGlCommands(CutToGuardBand(commands, cut_));
   EndGlFrame();
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "render/scene.h"
 
@@ -36,7 +37,8 @@ class OffscreenSurface {
   // The ground's grey and the lines' width in pixels for the frames that follow: the panel's
   // black and one pixel until set.
   void SetLook(float ground, float lineWidth);
-  // Draws one frame as the panel does: clear, the lines' width, the commands.
+  // Draws one frame as the panel does: clear, the lines' width, the commands (their lines
+  // beyond the guard band cut at it, so every driver draws the same).
   void Draw(std::span<const SceneCommand> commands);
   // Draws what many frames share once and keeps its pixels; DrawOverBackground then starts
   // each frame from a copy of them and draws only its own commands. The pixels are those of
@@ -57,6 +59,7 @@ class OffscreenSurface {
   float ground_ = 0.0f;
   float lineWidth_ = 1.0f;
   std::unique_ptr<Egl> egl_;
+  std::vector<SceneCommand> cut_;
 };
 
 }  // namespace trimbol

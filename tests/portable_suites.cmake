@@ -9,6 +9,7 @@ set(TRIMBOL_PORTABLE_MODEL_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/mechanism/value_text_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mechanism/x86_nan_test.cpp)
 set(TRIMBOL_PORTABLE_SCENE_TESTS
+  ${CMAKE_CURRENT_LIST_DIR}/render/guard_band_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/render/line_vertices_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/render/scene_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/render/svg_scene_test.cpp)

@@ -881,6 +881,26 @@ describe("the analysis's files and curves", () => {
         }
       }
     }
+    // A crank of 2^31 - 1: its line reaches every driver cut at the guard band, so the page's
+    // WebGL and trimbol-render's OpenGL draw it alike (one driver left it out, another not).
+    await reloadWithFields(page, ['--L1=2147483647']);
+    execFileSync(
+      renderProgram,
+      ['--L1', '2147483647', '--size', '640x480', '--output', join(work, 'huge.gif')],
+      { stdio: 'ignore' },
+    );
+    const huge = await page.evaluate(async () =>
+      Array.from(await window.trimbolPage.gif({ width: 640, height: 480 })),
+    );
+    const hugeResult = await page.evaluate(unmatchedGifFrames, [
+      huge,
+      '/work/huge.gif',
+      [0, 1, 45, 90, 180, 270, 359],
+    ]);
+    for (const [k, , , pageToPicture, pictureToPage] of hugeResult.unmatched) {
+      assert.equal(pageToPicture, 0, `L1 = 2^31 - 1, frame ${k}: page pixels without a match`);
+      assert.equal(pictureToPage, 0, `L1 = 2^31 - 1, frame ${k}: picture pixels without a match`);
+    }
     // svg() and gif() take the same kinds of options, and refuse the same.
     const refused = await page.evaluate(async () => {
       const names = [];
