@@ -7,6 +7,7 @@
 #endif
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -42,9 +43,38 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
+bool WriteText(std::FILE* stream, std::string_view text) {
+#ifdef _WIN32
+  // A console shows UTF-16 as it is, whatever its code page; a file or a pipe takes the UTF-8.
+  const HANDLE handle = GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  if ((stream == stdout || stream == stderr) && GetConsoleMode(handle, &mode)) {
+    std::fflush(stream);
+    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                      nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+    DWORD written = 0;
+    return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) !=
+           0;
+  }
+#endif
+  return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+}
+
+bool BrokenPipe() {
+#ifdef _WIN32
+  // The C library calls it "Invalid argument".
+  const DWORD error = GetLastError();
+  return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED;
+#else
+  return errno == EPIPE;
+#endif
+}
+
 int Finish(const ProgramExit& exit) {
-  std::fputs(exit.out.c_str(), stdout);
-  std::fputs(exit.err.c_str(), stderr);
+  WriteText(stdout, exit.out);
+  WriteText(stderr, exit.err);
   return exit.status;
 }
 
@@ -64,7 +94,7 @@ ProgramExit Failure(const ProgramDoc& doc, std::string_view message) {
 void Note(const ProgramDoc& doc, std::string_view kind, std::string_view message) {
   std::string line;
   line.append(doc.name).append(": ").append(kind).append(": ").append(message).append("\n");
-  std::fputs(line.c_str(), stderr);
+  WriteText(stderr, line);
 }
 
 void PrintNotes(const ProgramDoc& doc, const CommandLine& line) {

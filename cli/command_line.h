@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
@@ -34,6 +35,11 @@ struct ProgramExit {
 };
 // Prints the texts and gives the status, for main to return.
 int Finish(const ProgramExit& exit);
+// Writes UTF-8 text to standard output or error; on a Windows console as its UTF-16, so any
+// language shows whatever the console's code page. False when the write fails.
+bool WriteText(std::FILE* stream, std::string_view text);
+// Whether the write that just failed failed because the reader has gone (a pipe to head).
+bool BrokenPipe();
 // "name: message (see name --help)", status 2.
 ProgramExit UsageError(const ProgramDoc& doc, std::string_view message);
 // "name: message", status 1.

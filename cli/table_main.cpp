@@ -14,7 +14,10 @@
 
 namespace {
 
+// A reader that has gone (a pipe to head) ends the program quietly, as a closed pipe ends
+// it on Linux; any other failure is said.
 int WriteFailure() {
+  if (trimbol::BrokenPipe()) return trimbol::kExitFailure;
   return trimbol::Finish(trimbol::Failure(
       trimbol::TableProgramDoc(),
       std::string("cannot write the table to standard output: ") + std::strerror(errno)));

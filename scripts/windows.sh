@@ -18,12 +18,14 @@ for arch in x86_64 i686; do
   rm -rf "$stage"
   mkdir -p "$stage"
   cp "$out/$arch/win32/trimbol.exe" "$out/$arch/cli/trimbol-table.exe" "$out/$arch/cli/trimbol-plot.exe" \
-    README.md "$stage/"
-  # Windows line ends, for every editor that opens it there.
+    "$stage/"
+  # Windows line ends, for every editor that opens them there; the README in UTF-8 with the
+  # byte-order mark Notepad before Windows 10 needs to read it so.
   sed 's/$/\r/' LICENSE >"$stage/LICENSE.txt"
+  { printf '\357\273\277'; sed "s/@VERSION@/$version/g; s/\$/\r/" win32/README.txt; } >"$stage/README.txt"
   rm -f "$out/trimbol-$version-windows-$arch.zip"
   (cd "$stage" && zip -q -X "../../trimbol-$version-windows-$arch.zip" trimbol.exe trimbol-table.exe \
-    trimbol-plot.exe README.md LICENSE.txt)
+    trimbol-plot.exe README.txt LICENSE.txt)
   makensis -V2 -DARCH="$arch" -DVERSION="$version" -DSOURCE="$PWD/$stage" \
     -DOUTPUT="$PWD/$out/trimbol-$version-setup-$arch.exe" win32/installer.nsi >/dev/null
 done

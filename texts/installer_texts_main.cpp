@@ -18,12 +18,19 @@ using trimbol::texts::TextOf;
 
 // The texts the installer shows.
 constexpr TextId kInstallerTexts[] = {TextId::ApplicationName, TextId::LicenceNote,
-                                      TextId::InstallerProgramRunning};
+                                      TextId::InstallerProgramRunning, TextId::InstallerNeeds64Bit,
+                                      TextId::InstallerStartNow};
 
+// As an NSIS string: quotes and dollars escaped, "{version}" the installer's version.
 std::string Quoted(std::string_view text) {
+  constexpr std::string_view kVersion = "{version}";
   std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"') {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (text.substr(i, kVersion.size()) == kVersion) {
+      out += "${VERSION}";
+      i += kVersion.size() - 1;
+    } else if (c == '"') {
       out += "$\\\"";
     } else if (c == '$') {
       out += "$$";
@@ -55,6 +62,12 @@ int main() {
   LoadLanguage(Info(kFallbackLanguage));
   for (const LanguageInfo& info : kLanguages) {
     if (info.language != kFallbackLanguage) LoadLanguage(info);
+  }
+  // The name as a define too: the installer's version info is written before its language
+  // strings exist.
+  for (const LanguageInfo& info : kLanguages) {
+    std::printf("!define APPLICATION_NAME_%s %s\n", Upper(info.nsisLanguage).c_str(),
+                Quoted(TextOf(TextId::ApplicationName, info.language)).c_str());
   }
   for (const TextId id : kInstallerTexts) {
     for (const LanguageInfo& info : kLanguages) {

@@ -45,6 +45,9 @@ enum class TextId {
   MenuAbout,
   LicenceNote,
   InstallerProgramRunning,
+  InstallerNeeds64Bit,
+  InstallerStartNow,
+  PanelNoOpenGl,
   ChartNoValue,
   ChartTicksTitle,
   ChartGapAtTick,
@@ -84,6 +87,18 @@ inline constexpr TextRow kTexts[] = {
      "programRunning",
      {"Тримбол запущен: закройте его и нажмите «Повтор», иначе «Отмена».",
       "Trimbol is running: close it and press Retry, or Cancel."}},
+    {TextId::InstallerNeeds64Bit,
+     "needs64Bit",
+     {"Этот установщик — для 64-разрядной Windows, а эта Windows 32-разрядная: возьмите "
+      "trimbol-{version}-setup-i686.exe.",
+      "This installer is for 64-bit Windows, and this Windows is 32-bit: take "
+      "trimbol-{version}-setup-i686.exe."}},
+    {TextId::InstallerStartNow, "startNow", {"Запустить Тримбол сейчас?", "Start Trimbol now?"}},
+    // The Windows panel's, where it cannot draw.
+    {TextId::PanelNoOpenGl,
+     "panelNoOpenGl",
+     {"Панель не рисует: нет OpenGL ({reason}).",
+      "The panel cannot draw: there is no OpenGL ({reason})."}},
     // A chart's, in the page and trimbol-plot; "{name}" stands for a value filled in.
     {TextId::ChartNoValue, "chartNoValue", {"нет значений", "no values"}},
     {TextId::ChartTicksTitle,

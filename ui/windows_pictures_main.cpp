@@ -1,42 +1,104 @@
 // Writes the Windows program's pictures from the ones the window uses: the button's glyph as a
 // BMP (the same drawing, silver where the button is transparent) and the icon as an ICO from
-// the program's SVG icon. The Windows build takes the committed copies, win32/start_glyph.bmp
-// and win32/trimbol.ico; with --check this program compares them with what it makes, pixel for
-// pixel (an ICO's padding bytes are not the picture, and Qt leaves them as they were):
+// the program's SVG icon, at each size Windows shows (the title bar's 16 pixels to Explorer's
+// 256), each image a PNG, as ICO files hold them from Windows Vista on. The Windows build takes
+// the committed copies, win32/start_glyph.bmp and win32/trimbol.ico; with --check this program
+// compares them with what it makes, pixel for pixel:
 //   trimbol-windows-pictures [--check] GLYPH.bmp ICON.ico ICON.svg
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QtEndian>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "ui/glyph.h"
 
 namespace {
 
-// The largest size an icon holds; Windows scales it down for the title bar and the taskbar.
-constexpr int kIconSide = 48;
+// The sizes an icon holds, each drawn from the SVG at that size rather than scaled by Windows.
+constexpr int kIconSides[] = {16, 24, 32, 48, 256};
+// An ICO's header and each image's entry in its directory, in bytes.
+constexpr int kIcoHeader = 6;
+constexpr int kIcoEntry = 16;
 
 QImage Glyph() {
   return trimbol::StartGlyphImage().convertToFormat(QImage::Format_RGB888);
 }
 
-QImage Icon(const char* svgPath) {
+std::vector<QImage> Icons(const char* svgPath) {
   QSvgRenderer svg{QString::fromLocal8Bit(svgPath)};
   if (!svg.isValid()) return {};
-  QImage icon(kIconSide, kIconSide, QImage::Format_ARGB32);
-  icon.fill(Qt::transparent);
-  QPainter painter(&icon);
-  svg.render(&painter);
-  painter.end();
-  return icon;
+  std::vector<QImage> icons;
+  for (const int side : kIconSides) {
+    QImage icon(side, side, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    svg.render(&painter);
+    painter.end();
+    icons.push_back(icon);
+  }
+  return icons;
 }
 
-bool SamePixels(const QImage& made, const char* path) {
-  const QImage committed =
-      QImage(QString::fromLocal8Bit(path)).convertToFormat(QImage::Format_ARGB32);
-  return !made.isNull() && made.convertToFormat(QImage::Format_ARGB32) == committed;
+// The ICO of the images, each a PNG: a header, a directory entry per image, the PNGs.
+QByteArray Ico(const std::vector<QImage>& icons) {
+  std::vector<QByteArray> pngs;
+  for (const QImage& icon : icons) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    icon.save(&buffer, "PNG");
+    pngs.push_back(png);
+  }
+  QByteArray ico(kIcoHeader, '\0');
+  qToLittleEndian<quint16>(1, ico.data() + 2);  // an icon
+  qToLittleEndian<quint16>(static_cast<quint16>(icons.size()), ico.data() + 4);
+  quint32 offset = static_cast<quint32>(kIcoHeader + kIcoEntry * icons.size());
+  for (std::size_t i = 0; i < icons.size(); ++i) {
+    QByteArray entry(kIcoEntry, '\0');
+    // A side of 256 is written as 0.
+    entry[0] = static_cast<char>(icons[i].width() & 0xFF);
+    entry[1] = static_cast<char>(icons[i].height() & 0xFF);
+    qToLittleEndian<quint16>(1, entry.data() + 4);   // colour planes
+    qToLittleEndian<quint16>(32, entry.data() + 6);  // bits a pixel
+    qToLittleEndian<quint32>(static_cast<quint32>(pngs[i].size()), entry.data() + 8);
+    qToLittleEndian<quint32>(offset, entry.data() + 12);
+    offset += static_cast<quint32>(pngs[i].size());
+    ico += entry;
+  }
+  for (const QByteArray& png : pngs) ico += png;
+  return ico;
+}
+
+// The images of an ICO this program wrote, in its order; none for another file.
+std::vector<QImage> ReadIco(const char* path) {
+  QFile file(QString::fromLocal8Bit(path));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray ico = file.readAll();
+  if (ico.size() < kIcoHeader) return {};
+  const int count = qFromLittleEndian<quint16>(ico.constData() + 4);
+  std::vector<QImage> images;
+  for (int i = 0; i < count; ++i) {
+    const int at = kIcoHeader + kIcoEntry * i;
+    if (at + kIcoEntry > ico.size()) return {};
+    const quint32 size = qFromLittleEndian<quint32>(ico.constData() + at + 8);
+    const quint32 offset = qFromLittleEndian<quint32>(ico.constData() + at + 12);
+    if (offset + size > static_cast<quint32>(ico.size())) return {};
+    images.push_back(QImage::fromData(
+        ico.mid(static_cast<qsizetype>(offset), static_cast<qsizetype>(size)), "PNG"));
+  }
+  return images;
+}
+
+bool SamePixels(const QImage& made, const QImage& committed) {
+  return !made.isNull() && made.convertToFormat(QImage::Format_ARGB32) ==
+                               committed.convertToFormat(QImage::Format_ARGB32);
 }
 
 }  // namespace
@@ -50,13 +112,21 @@ int main(int argc, char** argv) {
   QGuiApplication application(argc, argv);
   const char* const* files = argv + (check ? 2 : 1);
   const QImage glyph = Glyph();
-  const QImage icon = Icon(files[2]);
+  const std::vector<QImage> icons = Icons(files[2]);
   if (check) {
     int status = 0;
-    for (const auto& [made, path] : {std::pair{glyph, files[0]}, std::pair{icon, files[1]}}) {
-      if (SamePixels(made, path)) continue;
+    if (!SamePixels(glyph, QImage(QString::fromLocal8Bit(files[0])))) {
       std::fprintf(stderr, "trimbol-windows-pictures: %s is not what the drawing makes now\n",
-                   path);
+                   files[0]);
+      status = 1;
+    }
+    const std::vector<QImage> committed = ReadIco(files[1]);
+    bool same = !icons.empty() && committed.size() == icons.size();
+    for (std::size_t i = 0; same && i < icons.size(); ++i)
+      same = SamePixels(icons[i], committed[i]);
+    if (!same) {
+      std::fprintf(stderr, "trimbol-windows-pictures: %s is not what the drawing makes now\n",
+                   files[1]);
       status = 1;
     }
     return status;
@@ -65,7 +135,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "trimbol-windows-pictures: cannot write %s\n", files[0]);
     return 1;
   }
-  if (icon.isNull() || !icon.save(files[1], "ICO")) {
+  QFile ico(QString::fromLocal8Bit(files[1]));
+  if (icons.empty() || !ico.open(QIODevice::WriteOnly) || ico.write(Ico(icons)) < 0) {
     std::fprintf(stderr, "trimbol-windows-pictures: cannot write %s\n", files[1]);
     return 1;
   }

@@ -1,17 +1,35 @@
 ; Installs Тримбол for the current user (no administrator needed): the program, the table
-; and chart programs, the README and the licence, a Start-menu shortcut and an uninstaller. /S installs
+; and chart programs, the README (plain text) and the licence, a Start-menu shortcut and an uninstaller. /S installs
 ; and uninstalls without a question. It speaks the system's language where it has it (its texts
 ; are in installer_texts.nsh, from the program's table of texts), English elsewhere. Neither
 ; writes nor removes a file while the installed program runs: that would leave a mixed install;
-; they ask for it to be closed, and /S ends with status 2 having changed nothing.
+; they ask for it to be closed, and /S ends with status 2 having changed nothing. The 64-bit
+; installer refuses a 32-bit Windows, naming the installer for it (status 2 under /S).
 ;   makensis -DARCH=x86_64|i686 -DVERSION=1.0 -DSOURCE=folder -DOUTPUT=setup.exe installer.nsi
 Unicode true
 !ifndef ARCH | VERSION | SOURCE | OUTPUT
   !error "define ARCH, VERSION, SOURCE and OUTPUT"
 !endif
 !define KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Trimbol"
+!define PUBLISHER "The Trimbol developers"
 
+!include "FileFunc.nsh"
+!include "LogicLib.nsh"
+!include "x64.nsh"
 !include "installer_texts.nsh"
+
+; What Explorer's properties show of the installer.
+VIProductVersion "${VERSION}.0.0"
+!macro VersionKeys LANGUAGE
+  VIAddVersionKey /LANG=${LANG_${LANGUAGE}} "ProductName" "${APPLICATION_NAME_${LANGUAGE}}"
+  VIAddVersionKey /LANG=${LANG_${LANGUAGE}} "ProductVersion" "${VERSION}"
+  VIAddVersionKey /LANG=${LANG_${LANGUAGE}} "FileVersion" "${VERSION}"
+  VIAddVersionKey /LANG=${LANG_${LANGUAGE}} "FileDescription" "${APPLICATION_NAME_${LANGUAGE}} ${VERSION} (${ARCH})"
+  VIAddVersionKey /LANG=${LANG_${LANGUAGE}} "CompanyName" "${PUBLISHER}"
+  VIAddVersionKey /LANG=${LANG_${LANGUAGE}} "LegalCopyright" "MIT License, ${PUBLISHER}"
+!macroend
+!insertmacro VersionKeys ENGLISH
+!insertmacro VersionKeys RUSSIAN
 Name "$(applicationName)"
 Caption "$(applicationName) ${VERSION}"
 OutFile "${OUTPUT}"
@@ -52,7 +70,23 @@ AllowSkipFiles off
 !macroend
 
 Function .onInit
+!if ${ARCH} == x86_64
+  ${IfNot} ${RunningX64}
+    IfSilent +2
+      MessageBox MB_ICONSTOP "$(needs64Bit)"
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
+!endif
   !insertmacro StopIfRunning
+FunctionEnd
+
+; Asks whether to start the program now; a silent install does not.
+Function .onInstSuccess
+  IfSilent done
+  MessageBox MB_YESNO|MB_ICONQUESTION "$(startNow)" IDNO done
+  Exec '"$INSTDIR\trimbol.exe"'
+  done:
 FunctionEnd
 
 Function un.onInit
@@ -64,7 +98,7 @@ Section
   File "${SOURCE}\trimbol.exe"
   File "${SOURCE}\trimbol-table.exe"
   File "${SOURCE}\trimbol-plot.exe"
-  File "${SOURCE}\README.md"
+  File "${SOURCE}\README.txt"
   File "${SOURCE}\LICENSE.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\$(applicationName).lnk" "$INSTDIR\trimbol.exe"
@@ -76,6 +110,9 @@ Section
   WriteRegStr HKCU "${KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKCU "${KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegStr HKCU "${KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegStr HKCU "${KEY}" "Publisher" "${PUBLISHER}"
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  WriteRegDWORD HKCU "${KEY}" "EstimatedSize" $0
   WriteRegDWORD HKCU "${KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${KEY}" "NoRepair" 1
 SectionEnd
@@ -84,7 +121,7 @@ Section "Uninstall"
   Delete "$INSTDIR\trimbol.exe"
   Delete "$INSTDIR\trimbol-table.exe"
   Delete "$INSTDIR\trimbol-plot.exe"
-  Delete "$INSTDIR\README.md"
+  Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"

@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 #include <commctrl.h>
+#include <mmsystem.h>
+#include <uxtheme.h>
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +39,10 @@ constexpr int kEditEdge = 2;
 // Room past a caption's advance for the overhang of its last glyph.
 constexpr int kLabelSlack = 2;
 constexpr int kBoxInset = 8;  // a value label reaches to its box's edge less this
+// The system clock ticks every 15.6 ms unless a program asks for finer, and a timer fires on
+// its ticks: a 16 ms timer would fire every second one, 32 ticks a second. Asked for while the
+// crank runs, given back when it stops.
+constexpr UINT kTimerResolutionMs = 1;
 
 // The locale's decimal separator, as the fields show it and the labels write it.
 std::string UserDecimalSeparator() {
@@ -92,7 +98,14 @@ TForm1* TForm1::Create(HINSTANCE instance, int show, texts::Language language) {
   windowClass.lpfnWndProc = &TForm1::WindowProc;
   windowClass.hInstance = instance;
   windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(kIconResource));
+  // Each at its own size from the icon's images: the title bar's small one is not the large
+  // one scaled.
+  windowClass.hIcon =
+      static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON,
+                                    GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+  windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconResource),
+                                                      IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                      GetSystemMetrics(SM_CYSMICON), 0));
   windowClass.hbrBackground = form->moneyGreen_;
   windowClass.lpszClassName = kWindowClass;
   RegisterClassExW(&windowClass);
@@ -101,6 +114,7 @@ TForm1* TForm1::Create(HINSTANCE instance, int show, texts::Language language) {
   panelClass.style = CS_OWNDC;
   panelClass.lpfnWndProc = &TForm1::PanelProc;
   panelClass.hIcon = nullptr;
+  panelClass.hIconSm = nullptr;
   panelClass.lpszClassName = kPanelClass;
   RegisterClassExW(&panelClass);
 
@@ -108,25 +122,46 @@ TForm1* TForm1::Create(HINSTANCE instance, int show, texts::Language language) {
   AdjustWindowRectEx(&frame, kWindowStyle, TRUE, 0);
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
-  RECT work{};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  const int x = work.left + std::max(0L, (work.right - work.left - width) / 2);
-  const int y = work.top + std::max(0L, (work.bottom - work.top - height) / 2);
   HWND window = CreateWindowExW(0, kWindowClass, form->Caption(form::kTitle).c_str(), kWindowStyle,
-                                x, y, width, height, nullptr, nullptr, instance, form);
+                                CW_USEDEFAULT, CW_USEDEFAULT, width, height, nullptr, nullptr,
+                                instance, form);
   if (window == nullptr) {
     delete form;
     return nullptr;
   }
-  // The frame made for the system's scale, the client area fitted to the design at the window's.
-  form->FitFrame(x, y);
+  // The frame made for the system's scale, the client area fitted to the design at the window's,
+  // then placed on its screen.
+  RECT made{};
+  GetWindowRect(window, &made);
+  form->FitFrame(made.left, made.top);
+  form->PlaceOnScreen();
   ShowWindow(window, show);
   UpdateWindow(window);
+  // Typing goes to the first field of the tab order at once.
+  SetFocus(form->fields_[static_cast<std::size_t>(form::kFieldDesigns[0].field)]);
   return form;
 }
 
 LRESULT CALLBACK TForm1::PanelProc(HWND panel, UINT message, WPARAM w, LPARAM l) {
   auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(GetParent(panel), GWLP_USERDATA));
+  if (form != nullptr && message == WM_PAINT && form->glContext_ == nullptr) {
+    // Without OpenGL the panel says why, on its own colour.
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(panel, &paint);
+    RECT r{};
+    GetClientRect(panel, &r);
+    FillRect(dc, &r, form->moneyGreen_);
+    InflateRect(&r, -form->Scaled(kBoxInset), -form->Scaled(kBoxInset));
+    const std::wstring text = WindowText(panel);
+    HGDIOBJ old = SelectObject(dc, form->fonts_[static_cast<std::size_t>(FontRole::kCaption)]);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, Rgb(form::kBlack));
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+              DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, old);
+    EndPaint(panel, &paint);
+    return 0;
+  }
   if (form == nullptr || !form->lastScene_) return DefWindowProcW(panel, message, w, l);
   switch (message) {
     case WM_ERASEBKGND:
@@ -172,12 +207,19 @@ LRESULT TForm1::Handle(UINT message, WPARAM w, LPARAM l) {
     case WM_DPICHANGED:
       DpiChanged(HIWORD(w), *reinterpret_cast<const RECT*>(l));
       return 0;
+    case WM_DISPLAYCHANGE:
+      // A screen made smaller, or taken away: the window comes back onto one.
+      BackOnScreen();
+      return 0;
     case WM_COMMAND: {
       const int id = LOWORD(w);
       if (l == 0 && HIWORD(w) == 0 && id >= kFirstMenuId &&
           id < kFirstMenuId + static_cast<int>(std::size(form::kMenu))) {
         if (std::string_view(form::kMenu[id - kFirstMenuId].id) == form::kExitItemId) N1Click();
       } else if (id == kButtonId && HIWORD(w) == BN_CLICKED) {
+        BitBtn2Click();
+      } else if (id == IDOK && GetFocus() == button_) {
+        // Enter, which the dialog handling turns into IDOK: on the focused button it presses it.
         BitBtn2Click();
       } else if (HIWORD(w) == EN_CHANGE) {
         FieldChanged(id);
@@ -260,12 +302,20 @@ void TForm1::BuildControls() {
     return form::Rect{r.x + box.rect.x, r.y + box.rect.y, r.width, r.height};
   };
 
-  // In the window's tab order: the panel, the lengths box and its fields, the angles box, the
-  // button. The boxes are drawn behind the controls laid over them.
-  panel_ = make(0, kPanelClass, L"", WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, form::kPanel1.rect,
-                kPanelId, FontRole::kNone);
-  make(0, L"BUTTON", Caption(form::kGroupBox3.caption), WS_VISIBLE | BS_GROUPBOX | WS_CLIPSIBLINGS,
-       form::kGroupBox3.rect, 0, FontRole::kBoxCaption);
+  // In the window's order: the panel, the lengths box and its fields, the angles box, the
+  // button. The panel takes no focus (it has nothing to type into): the tab stops are the
+  // fields and the button. The boxes are drawn behind the controls laid over them, unthemed:
+  // a themed group box draws its caption in the theme's colour, whatever WM_CTLCOLORSTATIC
+  // says, and the captions are navy.
+  panel_ = make(0, kPanelClass, L"", WS_VISIBLE | WS_CLIPSIBLINGS, form::kPanel1.rect, kPanelId,
+                FontRole::kNone);
+  const auto box = [&](const form::BoxDesign& design) {
+    HWND made =
+        make(0, L"BUTTON", Caption(design.caption), WS_VISIBLE | BS_GROUPBOX | WS_CLIPSIBLINGS,
+             design.rect, 0, FontRole::kBoxCaption);
+    SetWindowTheme(made, L"", L"");
+  };
+  box(form::kGroupBox3);
   for (const form::FieldDesign& d : form::kFieldDesigns) {
     const auto i = static_cast<std::size_t>(d.field);
     make(0, L"STATIC", Wide(form::FieldCaption(d.field)), WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
@@ -293,8 +343,7 @@ void TForm1::BuildControls() {
     SendMessageW(updown, UDM_SETPOS32, 0, 1);
     fields_[i] = edit;
   }
-  make(0, L"BUTTON", Caption(form::kGroupBox4.caption), WS_VISIBLE | BS_GROUPBOX | WS_CLIPSIBLINGS,
-       form::kGroupBox4.rect, 0, FontRole::kBoxCaption);
+  box(form::kGroupBox4);
   for (const form::ValueDesign& d : form::kValueDesigns) {
     const auto i = static_cast<std::size_t>(d.value);
     make(0, L"STATIC", Wide(form::ValueCaption(d.value)), WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
@@ -371,6 +420,35 @@ void TForm1::FitFrame(int left, int top) {
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void TForm1::PlaceOnScreen() {
+  RECT frame{};
+  GetWindowRect(window_, &frame);
+  MONITORINFO screen{};
+  screen.cbSize = sizeof screen;
+  if (!GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &screen)) return;
+  const RECT& work = screen.rcWork;
+  const LONG width = frame.right - frame.left;
+  const LONG height = frame.bottom - frame.top;
+  SetWindowPos(window_, nullptr, work.left + std::max(0L, (work.right - work.left - width) / 2),
+               work.top + std::max(0L, (work.bottom - work.top - height) / 2), 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm1::BackOnScreen() {
+  RECT frame{};
+  GetWindowRect(window_, &frame);
+  MONITORINFO screen{};
+  screen.cbSize = sizeof screen;
+  if (!GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &screen)) return;
+  const RECT& work = screen.rcWork;
+  // Where it still lies wholly on the screen, or as well as it can (its top left in view), it
+  // stays.
+  const bool whole = frame.left >= work.left && frame.top >= work.top &&
+                     frame.right <= work.right && frame.bottom <= work.bottom;
+  const bool pinned = frame.left == work.left && frame.top == work.top;
+  if (!whole && !pinned) PlaceOnScreen();
+}
+
 void TForm1::DpiChanged(int dpi, const RECT& suggested) {
   dpi_ = dpi;
   FitFrame(suggested.left, suggested.top);
@@ -434,13 +512,30 @@ void TForm1::CreateSurface() {
   request.nSize = sizeof request;
   request.nVersion = 1;
   request.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+  // The first step that fails, and Windows's error code, are what the panel then says.
+  const char* failed = nullptr;
   const int format = ChoosePixelFormat(panelDc_, &request);
-  SetPixelFormat(panelDc_, format, &request);
-  glContext_ = wglCreateContext(panelDc_);
+  if (format == 0) {
+    failed = "ChoosePixelFormat";
+  } else if (!SetPixelFormat(panelDc_, format, &request)) {
+    failed = "SetPixelFormat";
+  } else if ((glContext_ = wglCreateContext(panelDc_)) == nullptr) {
+    failed = "wglCreateContext";
+  }
+  if (failed != nullptr) {
+    const std::string reason =
+        std::string(failed) + " failed, error " + std::to_string(GetLastError());
+    SetWindowTextW(panel_,
+                   Wide(texts::Filled(texts::TextOf(texts::TextId::PanelNoOpenGl, language_),
+                                      {{"reason", reason}}))
+                       .c_str());
+    InvalidateRect(panel_, nullptr, TRUE);
+  }
 }
 
 void TForm1::FormDestroy() {
   KillTimer(window_, kTimerId);
+  if (running_) timeEndPeriod(kTimerResolutionMs);
   wglMakeCurrent(nullptr, nullptr);
   if (glContext_ != nullptr) wglDeleteContext(glContext_);
   if (glyph_ != nullptr) ImageList_Destroy(glyph_);
@@ -471,10 +566,12 @@ void TForm1::DrawLastScene() {
 void TForm1::BitBtn2Click() {
   if (running_) {
     KillTimer(window_, kTimerId);
+    timeEndPeriod(kTimerResolutionMs);
     running_ = false;
     SetWindowTextW(button_, Caption(form::kBitBtn2.startCaption).c_str());
     return;
   }
+  timeBeginPeriod(kTimerResolutionMs);
   SetTimer(window_, kTimerId, kTickMilliseconds, nullptr);
   running_ = true;
   SetWindowTextW(button_, Caption(form::kBitBtn2.stopCaption).c_str());

@@ -58,6 +58,12 @@ class TForm1 final : private TickIo {
   void DpiChanged(int dpi, const RECT& suggested);
   // The window's frame about a client area of the design's size, its top left corner there.
   void FitFrame(int left, int top);
+  // Centred in its screen's work area where it fits, else at the area's top left: the title
+  // bar, the menu and the first fields stay in reach on a small or highly scaled screen.
+  void PlaceOnScreen();
+  // After a change of screens: placed again unless it still lies wholly on one (or pinned to
+  // its top left, as far on as it can be).
+  void BackOnScreen();
   void CreateSurface();
   void Timer1Timer();
   // The last frame into the panel: a tick's new one, or the same again when uncovered.

@@ -21,6 +21,15 @@
 //   length FIELD              the field's text's length
 //   texts                     the title and the group boxes' captions (wine keeps a menu's
 //                             items in its own process, out of another's reach)
+//   focus                     the id of the control with the keyboard focus (0: none)
+//   press KEY                 tab or enter to the control with the focus, as typed
+//   paneltext                 what the panel says where it cannot draw (empty where it can)
+//   version FILE              a program file's version info: its product, version, company
+//                             and description, a line each
+//   icons FILE                the sides of the images in a program file's icon
+//   frame                     the window's frame and its screen's work area: left top right
+//                             bottom of each
+//   displaychange X Y         the window moved to X, Y, then told the screens changed
 // The common controls' header needs the base one first.
 #include <windows.h>
 
@@ -30,6 +39,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <string>
 
 #include "form/window_design.h"
@@ -148,6 +158,54 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("ready\n");
     return 0;
   }
+  if (command == L"version" && argc == 3) {
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(argv[2], &ignored);
+    std::string info(size, '\0');
+    if (size == 0 || !GetFileVersionInfoW(argv[2], 0, size, info.data()))
+      return Fail("no version info");
+    struct Translation {
+      WORD language, codePage;
+    }* translations = nullptr;
+    UINT bytes = 0;
+    if (!VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation",
+                        reinterpret_cast<void**>(&translations), &bytes) ||
+        bytes < sizeof(Translation)) {
+      return Fail("no translation");
+    }
+    for (const wchar_t* name :
+         {L"ProductName", L"ProductVersion", L"CompanyName", L"FileDescription"}) {
+      wchar_t path[96];
+      std::swprintf(path, std::size(path), L"\\StringFileInfo\\%04x%04x\\%ls",
+                    translations->language, translations->codePage, name);
+      wchar_t* value = nullptr;
+      UINT length = 0;
+      const bool found =
+          VerQueryValueW(info.data(), path, reinterpret_cast<void**>(&value), &length) &&
+          length > 0;
+      std::printf("%s\n", found ? Utf8(value).c_str() : "");
+    }
+    return 0;
+  }
+  if (command == L"icons" && argc == 3) {
+    HMODULE file = LoadLibraryExW(argv[2], nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HRSRC found = file == nullptr
+                      ? nullptr
+                      : FindResourceW(file, MAKEINTRESOURCEW(kIconResource), RT_GROUP_ICON);
+    HGLOBAL loaded = found == nullptr ? nullptr : LoadResource(file, found);
+    const auto* group =
+        static_cast<const BYTE*>(loaded == nullptr ? nullptr : LockResource(loaded));
+    if (group == nullptr) return Fail("no icon");
+    // A group's directory: reserved, type and count (three WORDs), then 14 bytes an image,
+    // its width first (0 for 256).
+    const int count = group[4] | (group[5] << 8);
+    for (int i = 0; i < count; ++i) {
+      const int width = group[6 + 14 * i];
+      std::printf("%s%d", i == 0 ? "" : " ", width == 0 ? 256 : width);
+    }
+    std::printf("\n");
+    return 0;
+  }
   const HWND window = Window();
   if (window == nullptr) return Fail("no window");
   if (command == L"read") {
@@ -256,6 +314,47 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"texts") {
     std::printf("%s\n", Utf8(Text(window)).c_str());
     EnumChildWindows(window, &PrintGroupBox, 0);
+    return 0;
+  }
+  if (command == L"focus" || command == L"press") {
+    // The focus is the window's thread's.
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread)) {
+      return Fail("no thread info");
+    }
+    if (command == L"focus") {
+      std::printf("%d\n", thread.hwndFocus == nullptr ? 0 : GetDlgCtrlID(thread.hwndFocus));
+      return 0;
+    }
+    if (argc != 3 || thread.hwndFocus == nullptr) return Fail("press tab|enter, with a focus");
+    // Posted, as typed keys are: the window's message loop and its dialog handling take them.
+    const WPARAM key = std::wstring(argv[2]) == L"tab" ? VK_TAB : VK_RETURN;
+    PostMessageW(thread.hwndFocus, WM_KEYDOWN, key, 1);
+    PostMessageW(thread.hwndFocus, WM_KEYUP, key, 0xC0000001);
+    Sleep(200);
+    return 0;
+  }
+  if (command == L"frame") {
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    MONITORINFO screen{};
+    screen.cbSize = sizeof screen;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &screen);
+    std::printf("%ld %ld %ld %ld %ld %ld %ld %ld\n", frame.left, frame.top, frame.right,
+                frame.bottom, screen.rcWork.left, screen.rcWork.top, screen.rcWork.right,
+                screen.rcWork.bottom);
+    return 0;
+  }
+  if (command == L"displaychange" && argc == 4) {
+    SetWindowPos(window, nullptr, _wtoi(argv[2]), _wtoi(argv[3]), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(window, WM_DISPLAYCHANGE, 32,
+                 MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
+    return 0;
+  }
+  if (command == L"paneltext") {
+    std::printf("%s\n", Utf8(Text(GetDlgItem(window, kPanelId))).c_str());
     return 0;
   }
   if (command == L"panel") {

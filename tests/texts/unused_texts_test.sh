@@ -20,7 +20,7 @@ fi
 root=$1
 table=$root/texts/texts.h
 status=0
-ids=$(sed -n '/^enum class TextId {/,/^};/p' "$table" | grep -o '^  [A-Z][A-Za-z]*' | tr -d ' ')
+ids=$(sed -n '/^enum class TextId {/,/^};/p' "$table" | grep -o '^  [A-Z][A-Za-z0-9]*' | tr -d ' ')
 [ -n "$ids" ] || { echo "unused_texts: no ids read from $table" >&2; exit 1; }
 for id in $ids; do
   if ! grep -rqw --include=*.cpp --include=*.h "TextId::$id" "$root" --exclude-dir=build\* \
@@ -30,7 +30,7 @@ for id in $ids; do
   fi
 done
 keys=$(sed -n '/^inline constexpr KeyedText kPageTexts\[\] = {/,/^};/p' "$table" |
-  grep -o '^ *{"[A-Za-z]*"' | tr -d ' {"')
+  grep -o '^ *{"[A-Za-z0-9]*"' | tr -d ' {"')
 [ -n "$keys" ] || { echo "unused_texts: no page keys read from $table" >&2; exit 1; }
 for key in $keys; do
   if ! grep -rqE "'$key'|\"$key\"|TEXT:$key@" "$root/web" --include=*.js --include=*.in; then

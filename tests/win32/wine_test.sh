@@ -16,8 +16,12 @@
 #     revolution, the pace is 62.5 ticks a second within 3%, Выход ends with status 0;
 #   - at 200% (192 dots per inch) the window is laid out twice as large, and a window told of
 #     a move to such a screen and back is laid out as one started there;
-#   - the installer installs silently, the installed program starts, the uninstaller removes
-#     it.
+#   - the keyboard's focus and Enter, the timer resolution asked for while running, the
+#     panel's message without OpenGL, the programs' and the installer's version info, the
+#     zip's README, trimbol-table.exe into a closed pipe;
+#   - the installer installs silently (its entry with publisher and size), the installed
+#     program starts, the uninstaller removes it; on 32-bit Windows the 64-bit installer
+#     refuses.
 #   wine_test.sh BUILD_WINDOWS NATIVE_BUILD
 set -euo pipefail
 out=$(realpath "$1")
@@ -296,6 +300,148 @@ for arch in x86_64 i686; do
       "back: $(diff "$work/started96" "$work/moved96" | head -4 | tr '\n' ' ')"
   fi
 
+  # The keyboard: at start the first field of the tab order (L1) has the focus, Tab walks the
+  # fields to the button (the panel is no stop), Enter on the button presses it.
+  export LANG=ru_RU.UTF-8
+  probe() { wine "$bin/win32/trimbol-probe.exe" "$@" | tr -d '\r'; }
+  wine "$bin/win32/trimbol.exe" &
+  pid=$!
+  probe wait >/dev/null
+  first=$(probe focus)
+  walk=()
+  for _ in 1 2 3 4 5 6 7 8; do
+    probe press tab
+    walk+=("$(probe focus)")
+  done
+  probe press enter
+  pressed=$(probe read | sed -n 6p)
+  probe press enter
+  probe press tab
+  walk+=("$(probe focus)")
+  [ "$first" = 104 ] && [ "${walk[*]}" = "105 106 107 100 101 102 103 300 104" ] &&
+    [ "$pressed" = "Остановить работу" ] && [ "$(probe read | sed -n 6p)" = Запустить ] &&
+    pass "$arch: focus on L1 at start, Tab through the fields and the button, Enter presses it" ||
+    fail "$arch: focus $first, Tab ${walk[*]}, Enter gave '$pressed'"
+  probe exit
+  wait $pid || fail "$arch: after the keyboard checks, exit status $?"
+
+  # Placement: centred on its screen; moved off it and told the screens changed, it comes back;
+  # moved elsewhere on it, it stays.
+  wine "$bin/win32/trimbol.exe" &
+  pid=$!
+  probe wait >/dev/null
+  read -r left top right bottom wleft wtop wright wbottom < <(probe frame)
+  centred=$(( (left - wleft) - (wright - right) ))
+  probe displaychange -3000 -2000
+  read -r bleft btop _ < <(probe frame)
+  probe displaychange $((wleft + 40)) $((wtop + 30))
+  read -r sleft stop _ < <(probe frame)
+  probe exit
+  wait $pid || true
+  [ "${centred#-}" -le 1 ] && [ "$bleft" = "$left" ] && [ "$btop" = "$top" ] &&
+    [ "$sleft $stop" = "$((wleft + 40)) $((wtop + 30))" ] &&
+    pass "$arch: centred on its screen, back on it after a screen change, left where it is on it" ||
+    fail "$arch: frame $left $top $right $bottom in $wleft $wtop $wright $wbottom; back at $bleft $btop; moved to $sleft $stop"
+
+  # On a screen smaller than the window (a 1024 x 768 desktop): its top left on the screen,
+  # where the title bar, the menu and the first fields are in reach.
+  wine explorer /desktop=small,1024x768 "$bin/win32/trimbol.exe" &
+  pid=$!
+  sleep 4
+  wine explorer /desktop=small,1024x768 "$bin/win32/trimbol-probe.exe" frame >"$work/small.txt"
+  sleep 1
+  read -r left top right bottom wleft wtop wright wbottom <"$work/small.txt" || true
+  wine explorer /desktop=small,1024x768 "$bin/win32/trimbol-probe.exe" exit
+  wait $pid || true
+  [ "${left:-x}" = "$wleft" ] && [ "$top" -ge "$wtop" ] && [ $((right - left)) -gt $((wright - wleft)) ] &&
+    pass "$arch: wider than a 1024 x 768 screen, it opens at the screen's left edge, top $top" ||
+    fail "$arch: on a 1024 x 768 screen the frame is $(cat "$work/small.txt")"
+
+  # The pace on a real PC: its timers fire on the system clock's 15.6 ms ticks unless a program
+  # asks for finer; wine's are exact either way, so what is checked is that the program asks
+  # while it runs and gives it back on a stop and at exit (wine's trace of its calls).
+  WINEDEBUG=+relay wine "$bin/win32/trimbol.exe" 2>"$work/relay.log" &
+  pid=$!
+  probe wait >/dev/null
+  probe click
+  sleep 0.3
+  probe click
+  probe click
+  sleep 0.3
+  probe exit
+  wait $pid || true
+  periods=$(sed -n 's/.*Call winmm\.time\(Begin\|End\)Period(00000001).*/\1/p' "$work/relay.log" | paste -sd' ')
+  rm -f "$work/relay.log"
+  [ "$periods" = "Begin End Begin End" ] &&
+    pass "$arch: a 1 ms timer resolution while it runs, given back on a stop and at exit" ||
+    fail "$arch: the timer resolution's calls: '$periods'"
+
+  # Without OpenGL (a display with no GLX) the panel says why; the rest works.
+  Xvfb :77 -screen 0 1280x1024x24 -extension GLX >/dev/null 2>&1 &
+  xvfb=$!
+  sleep 1
+  DISPLAY=:77 wine "$bin/win32/trimbol.exe" &
+  pid=$!
+  probe wait >/dev/null
+  said=$(probe paneltext)
+  probe click
+  sleep 0.3
+  step=$(probe step)
+  probe exit
+  wait $pid && status=0 || status=$?
+  kill $xvfb
+  [[ "$said" == "Панель не рисует: нет OpenGL ("*" failed, error "*")." ]] && [ "$step" -gt 0 ] &&
+    [ $status -eq 0 ] && pass "$arch: without OpenGL the panel says so: $said" ||
+    fail "$arch: without OpenGL the panel says '$said', step $step, status $status"
+  export LANG=C.UTF-8
+
+  # The files as Explorer shows them: each program's version, product and maker, the
+  # installer's too; the zip's README plain text for Windows (UTF-8 with its mark, CRLF, both
+  # languages) beside the licence.
+  for file in "$bin/win32/trimbol.exe" "$bin/cli/trimbol-table.exe" "$bin/cli/trimbol-plot.exe" \
+    "$out/trimbol-$version-setup-$arch.exe"; do
+    info=$(wine "$bin/win32/trimbol-probe.exe" version "$(winepath -w "$file")" | tr -d '\r' | head -3 | paste -sd'|')
+    [[ "$info" == *"|$version|The Trimbol developers" ]] &&
+      pass "$arch $(basename "$file"): version info $info" ||
+      fail "$arch $(basename "$file"): version info '$info'"
+  done
+  # Each program says it is for Windows 7 to 11 and needs no administrator: the headers' version
+  # 6.1, the manifest's supported systems and execution level.
+  for file in "$bin/win32/trimbol.exe" "$bin/cli/trimbol-table.exe" "$bin/cli/trimbol-plot.exe"; do
+    header=$("$arch-w64-mingw32-objdump" -p "$file" |
+      sed -n 's/^Major\(OSystem\|Subsystem\)Version\s*\([0-9]*\)$/\2/p; s/^Minor\(OSystem\|Subsystem\)Version\s*\([0-9]*\)$/\2/p' | paste -sd.)
+    manifest=$("$arch-w64-mingw32-windres" -i "$file" -J coff -O rc 2>/dev/null | tr -d '"\n ')
+    ids=0
+    for id in 35138b9a-5d96-4fbd-8e2d-a2440225f93a 4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38 \
+      1f676c76-80e1-4239-95bb-83d0f6d0da78 8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a; do
+      [[ "$manifest" == *"supportedOSId={$id}"* ]] && ids=$((ids + 1))
+    done
+    [ "$header" = "6.1.6.1" ] && [ $ids = 4 ] && [[ "$manifest" == *"level=asInvokeruiAccess=false"* ]] &&
+      pass "$arch $(basename "$file"): for Windows 7 to 11, as the invoker" ||
+      fail "$arch $(basename "$file"): header versions $header, $ids of 4 systems, level: $(grep -o 'level=[a-zA-Z]*' <<<"$manifest")"
+  done
+  icons=$(wine "$bin/win32/trimbol-probe.exe" icons "$(winepath -w "$bin/win32/trimbol.exe")" | tr -d '\r')
+  [ "$icons" = "16 24 32 48 256" ] && pass "$arch: the icon has its images at 16, 24, 32, 48 and 256 pixels" ||
+    fail "$arch: the icon's images: '$icons'"
+  unzip -o -q "$out/trimbol-$version-windows-$arch.zip" README.txt LICENSE.txt -d "$work/zip"
+  readme=$work/zip/README.txt
+  if [ "$(head -c 3 "$readme" | od -An -tx1 | tr -d ' ')" = efbbbf ] &&
+    [ "$(grep -c $'\r$' "$readme")" = "$(wc -l <"$readme")" ] &&
+    grep -q "Тримбол $version для Windows" "$readme" && grep -q "Trimbol $version for Windows" "$readme" &&
+    [ -s "$work/zip/LICENSE.txt" ]; then
+    pass "$arch: the zip's README.txt is UTF-8 with its mark, CRLF, Russian and English"
+  else
+    fail "$arch: the zip's README.txt: $(head -c 40 "$readme" | od -c | head -2 | tr '\n' ' ')"
+  fi
+  rm -rf "$work/zip"
+
+  # trimbol-table.exe into a pipe its reader closes: it ends quietly, as on Linux.
+  message=$(wine "$bin/cli/trimbol-table.exe" --ticks 1000000 2>&1 >/dev/full | head -c 200) || true
+  quiet=$( { wine "$bin/cli/trimbol-table.exe" --ticks 1000000 2>"$work/pipe.err" | head -1 >/dev/null; } ; cat "$work/pipe.err")
+  [ -z "$quiet" ] && [[ "$message" == "trimbol-table: cannot write the table to standard output: "* ]] &&
+    pass "$arch trimbol-table.exe: quiet into a closed pipe, a full disk said" ||
+    fail "$arch trimbol-table.exe: into a closed pipe '$quiet', into a full disk '$message'"
+
   # The installer, silently, in the system's language (the shortcut's name and the uninstall
   # entry's); the installed program starts; the uninstaller removes it and the shortcut.
   installed="$WINEPREFIX/drive_c/users/${USER:-$(id -un)}/AppData/Local/Programs/Trimbol"
@@ -315,6 +461,16 @@ for arch in x86_64 i686; do
       [ -f "$menu/$name.lnk" ] && [ "$entry" = "$name" ] &&
         pass "$arch $lang: the installer names the shortcut and the entry $name" ||
         fail "$arch $lang: shortcut $(ls "$menu" | paste -sd,), entry '$entry', want $name"
+      # The entry's publisher, and its size in KB as the files' (within a KB a file).
+      publisher=$(iconv -f UTF-16 -t UTF-8 "$work/entry.reg" | tr -d '\r' |
+        sed -n 's/^"Publisher"="\(.*\)"$/\1/p')
+      size=$(( 16#$(iconv -f UTF-16 -t UTF-8 "$work/entry.reg" | tr -d '\r' |
+        sed -n 's/^"EstimatedSize"=dword:\(.*\)$/\1/p') ))
+      files=$(( $(du -cb "$installed"/* | tail -1 | cut -f1) / 1024 ))
+      [ "$publisher" = "The Trimbol developers" ] && [ $((size - files)) -le 8 ] &&
+        [ $((files - size)) -le 8 ] &&
+        pass "$arch $lang: the entry names its publisher and its size ($size KB)" ||
+        fail "$arch $lang: the entry's publisher '$publisher', size $size KB, the files $files KB"
       wine "$installed/trimbol.exe" &
       pid=$!
       wine "$bin/win32/trimbol-probe.exe" wait >/dev/null
@@ -352,6 +508,26 @@ for arch in x86_64 i686; do
   done
   export LANG=C.UTF-8
 done
+
+# On 32-bit Windows the 64-bit installer refuses, naming the one to take (status 2 under /S,
+# nothing installed), and that one installs.
+prefix32=$out/wineprefix32
+if [ ! -f "$prefix32/system.reg" ]; then
+  WINEARCH=win32 WINEPREFIX=$prefix32 wine wineboot -i >/dev/null 2>&1
+  WINEPREFIX=$prefix32 wineserver -w
+fi
+installed32="$prefix32/drive_c/users/${USER:-$(id -un)}/AppData/Local/Programs/Trimbol"
+status=0
+WINEPREFIX=$prefix32 wine "$out/trimbol-$version-setup-x86_64.exe" /S || status=$?
+WINEPREFIX=$prefix32 wineserver -w
+refused=$([ -e "$installed32/trimbol.exe" ] && echo installed || echo nothing)
+WINEPREFIX=$prefix32 wine "$out/trimbol-$version-setup-i686.exe" /S
+WINEPREFIX=$prefix32 wineserver -w
+[ $status -eq 2 ] && [ "$refused" = nothing ] && [ -f "$installed32/trimbol.exe" ] &&
+  pass "on 32-bit Windows the x86_64 installer refuses (status 2) and the i686 one installs" ||
+  fail "on 32-bit Windows: the x86_64 installer status $status, $refused; the i686 one: $(ls "$installed32" 2>&1)"
+WINEPREFIX=$prefix32 wine "$installed32/uninstall.exe" /S 2>/dev/null || true
+WINEPREFIX=$prefix32 wineserver -w
 
 [ $failures -eq 0 ] || { echo "wine_test: $failures failed" >&2; exit 1; }
 echo "wine_test: every check passed"
