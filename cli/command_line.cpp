@@ -50,8 +50,8 @@ bool WriteText(std::FILE* stream, std::string_view text) {
   DWORD mode = 0;
   if ((stream == stdout || stream == stderr) && GetConsoleMode(handle, &mode)) {
     std::fflush(stream);
-    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                      nullptr, 0);
+    const int n =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(n), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
     DWORD written = 0;

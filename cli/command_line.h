@@ -4,8 +4,8 @@
 
 #include <array>
 #include <cstddef>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
