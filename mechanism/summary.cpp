@@ -1,9 +1,13 @@
 #include "mechanism/summary.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
+#include "elementary/elementary.h"
 #include "mechanism/constants.h"
 #include "mechanism/derivatives.h"
 #include "mechanism/detail/solve_step_with.h"
@@ -100,6 +104,88 @@ Bracketed TurnBetween(const MechanismState& s, double a, double b, Pick pick, do
   const bool nearerLo = atLo <= atHi;
   return {{nearerLo ? lo : hi, limit ? TurnKind::LimitPosition : TurnKind::DeadCentre},
           nearerLo ? hi : lo};
+}
+
+// Where the coupler folds over, its component across the rocker's (L2 sin Psi - v) / L3, the
+// cosine of the arcsine that gives Ksi, passes through zero: Ksi has a corner there, and Lt
+// with it. Its sign at a crank angle; NaN where the rocker is not assembled.
+double FoldSide(const MechanismState& s, double fi) {
+  const double psi = DerivativesAtCrankAngle(s, fi, kPsiStar).Psi.v;
+  const SineCosine crank = SinCos(fi);
+  const SineCosine star = SinCos(kPi - kPsiStar);
+  const double v = -s.L1 * crank.sin - s.L2 * star.sin;
+  return (s.L2 * SinCos(psi).sin - v) / s.L3;
+}
+
+// Sub-samples a step is looked at in, for a turn and a fold both inside it.
+constexpr int kStepParts = 8;
+
+// The turns in [a, b], a step or part of one, whatever the slopes at its ends say: the folds
+// inside it located and split at (the slope may change sign across one), and each smooth
+// piece sampled kStepParts times, where two sample's slopes of one sign with the slope's own
+// slope changing sign between them may hide a pair of turns about the slope's extreme.
+std::vector<Bracketed> TurnsWithin(const MechanismState& s, double a, double b, Pick pick,
+                                   double scale, bool rocker) {
+  const auto slope = [&](double fi) { return pick(Between(s, fi, pick)); };
+  const auto parts = [&](double lo, double hi) {
+    std::array<double, kStepParts + 1> x{};
+    for (int i = 0; i <= kStepParts; ++i) x[i] = lo + (hi - lo) * i / kStepParts;
+    x[kStepParts] = hi;
+    return x;
+  };
+  const auto changes = [](double p, double q) {
+    return std::isfinite(p) && std::isfinite(q) && (p < 0.0) != (q < 0.0);
+  };
+  // The smooth pieces between the folds, and each fold as the two doubles either side of it.
+  std::vector<std::pair<double, double>> pieces;
+  std::vector<std::pair<double, double>> folds;
+  double start = a;
+  const auto x = parts(a, b);
+  for (int i = 0; !rocker && i < kStepParts; ++i) {
+    const double lo = FoldSide(s, x[i]), hi = FoldSide(s, x[i + 1]);
+    if (!changes(lo, hi)) continue;
+    const bool negativeAtLo = lo < 0.0;
+    const double right = Boundary(x[i], x[i + 1], [&](double fi) {
+      const double f = FoldSide(s, fi);
+      return std::isfinite(f) && (f < 0.0) != negativeAtLo;
+    });
+    const double left = std::nextafter(right, x[i]);
+    if (left > start) pieces.push_back({start, left});
+    folds.push_back({left, right});
+    start = right;
+  }
+  pieces.push_back({start, b});
+
+  std::vector<Bracketed> turns;
+  for (const auto& [lo, hi] : pieces) {
+    const auto p = parts(lo, hi);
+    for (int j = 0; j < kStepParts; ++j) {
+      const Dual2 l = slope(p[j]), r = slope(p[j + 1]);
+      if (changes(l.d, r.d)) {
+        turns.push_back(TurnBetween(s, p[j], p[j + 1], pick, scale));
+      } else if (changes(l.dd, r.dd)) {
+        // The slope's extreme between them: past zero, a turn either side of it.
+        const bool falling = l.dd < 0.0;
+        const double m = Boundary(p[j], p[j + 1], [&](double fi) {
+          const double dd = slope(fi).dd;
+          return std::isfinite(dd) && (dd < 0.0) != falling;
+        });
+        if (changes(l.d, slope(m).d)) {
+          turns.push_back(TurnBetween(s, p[j], m, pick, scale));
+          turns.push_back(TurnBetween(s, m, p[j + 1], pick, scale));
+        }
+      }
+    }
+  }
+  // Across a fold the slope changes sign with no zero between: the coupler's limit position.
+  for (const auto& [left, right] : folds) {
+    if (changes(slope(left).d, slope(right).d)) {
+      turns.push_back({{left, TurnKind::LimitPosition}, right});
+    }
+  }
+  std::sort(turns.begin(), turns.end(),
+            [](const Bracketed& p, const Bracketed& q) { return p.turn.fi < q.turn.fi; });
+  return turns;
 }
 
 class RangeSummer {
@@ -231,9 +317,16 @@ class RangeSummer {
       }
       if (k + 1 < n && !rest[k + 1]) {
         const double a = pick(run_[k].d).d, b = pick(run_[k + 1].d).d;
-        // A sign change of the first derivative between two steps holds a turn.
-        if (std::isfinite(a) && std::isfinite(b) && (a < 0.0) != (b < 0.0)) {
-          const auto [t, other] = TurnBetween(s_, run_[k].fi, run_[k + 1].fi, pick, scale);
+        // A sign change of the first derivative between two steps holds a turn; more turns
+        // than one, or two, may hide inside a step.
+        std::vector<Bracketed> within =
+            TurnsWithin(s_, run_[k].fi, run_[k + 1].fi, pick, scale, pick == PsiOf);
+        const bool one = std::isfinite(a) && std::isfinite(b) && (a < 0.0) != (b < 0.0);
+        // One turn as the steps show it is located over the whole step, as ever.
+        if (one && within.size() <= 1) {
+          within = {TurnBetween(s_, run_[k].fi, run_[k + 1].fi, pick, scale)};
+        }
+        for (const auto& [t, other] : within) {
           const bool foldHere = TakeAt(t.fi, run_[k]);
           const bool foldBeside = TakeAt(other, run_[k]);
           const bool fold = foldHere || foldBeside;

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "mechanism/constants.h"
 #include "mechanism/derivatives.h"
@@ -107,6 +110,50 @@ TEST(SummaryTest, StartValuesAgreeWithTheirSteps) {
   EXPECT_NEAR(*r.travelSpeedCoefficient,
               std::fmax(a, 2 * trimbol::kPi - a) / std::fmin(a, 2 * trimbol::kPi - a), 1e-12);
   EXPECT_GT(*r.travelSpeedCoefficient, 1.0);
+}
+
+// Two turns inside one crank step: a dead centre and the coupler folding over a few tenths of
+// a degree apart, with the slope of one sign at both steps. Each is found, and the extremes
+// and the stroke with them (the exact figures, from the exact solution).
+TEST(SummaryTest, TwoTurnsInsideOneStepAreBothFound) {
+  using trimbol::TurnKind;
+  struct Case {
+    std::array<double, 8> parameters;  // L1 L2 L3 L4 a1 b1 a2 b2
+    std::vector<trimbol::Turn> turns;  // of Lt, those at least
+    double ltMin, ltMax;
+  };
+  const Case cases[] = {
+      {{5, 9, -1, -1, -9, 6, -10, -9},
+       {{4.80471343474862, TurnKind::DeadCentre}, {4.81255640154625, TurnKind::LimitPosition}},
+       -15.0,
+       -14.033296378372908},
+      {{2, -7, 1, 1, 1, 5, 0, -3}, {}, -8.0, -8.0 + 0.93774225170145},
+  };
+  for (const Case& c : cases) {
+    const auto& p = c.parameters;
+    const auto ranges =
+        trimbol::SummarizeRevolution(WithParameters(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]),
+                                     1.0, trimbol::MechanismPart::Slider);
+    ASSERT_EQ(ranges.size(), 1u) << p[0];
+    const RangeSummary& r = ranges[0];
+    EXPECT_NEAR(r.ltMin.value, c.ltMin, 1e-12) << p[0];
+    EXPECT_NEAR(r.ltMax.value, c.ltMax, 1e-12) << p[0];
+    EXPECT_NEAR(r.ltMax.value - r.ltMin.value, c.ltMax - c.ltMin, 1e-12) << p[0];
+    // The extremes lie at turns the summary names.
+    for (const trimbol::AtCrankAngle& extreme : {r.ltMin, r.ltMax}) {
+      EXPECT_TRUE(
+          std::any_of(r.ltTurns.begin(), r.ltTurns.end(),
+                      [&](const trimbol::Turn& t) { return std::fabs(t.fi - extreme.fi) < 1e-12; }))
+          << p[0] << " extreme at " << extreme.fi;
+    }
+    for (const trimbol::Turn& want : c.turns) {
+      EXPECT_TRUE(std::any_of(r.ltTurns.begin(), r.ltTurns.end(),
+                              [&](const trimbol::Turn& t) {
+                                return std::fabs(t.fi - want.fi) < 1e-12 && t.kind == want.kind;
+                              }))
+          << p[0] << " turn at " << want.fi;
+    }
+  }
 }
 
 TEST(SummaryTest, PartlyAssembledGivesEachRangeAndNowhereGivesNone) {
