@@ -41,6 +41,7 @@ struct Sample {
   double fi;
   StepDerivatives d;  // the exact solution's values and derivatives at fi
   double psi;         // unwrapped
+  double stepFi;      // the step's own crank angle, as printed (fi may be a turn on)
 };
 
 // Psi or Lt of a sample's derivatives.
@@ -196,11 +197,11 @@ class RangeSummer {
 
   RangeSummary Sum() {
     r_.wholeRevolution = whole_;
-    r_.fiFirst = Normalized(run_.front().fi);
-    r_.fiLast = Normalized(whole_ ? run_[run_.size() - 2].fi : run_.back().fi);
+    r_.fiFirst = run_.front().stepFi;
+    r_.fiLast = whole_ ? run_[run_.size() - 2].stepFi : run_.back().stepFi;
     r_.psiMin = r_.psiMax = {run_.front().psi, r_.fiFirst};
     r_.ltMin = r_.ltMax = {run_.front().d.Lt.v, r_.fiFirst};
-    for (const Sample& p : run_) Take(p.psi, p.d.Lt.v, p.fi);
+    for (const Sample& p : run_) Take(p.psi, p.d.Lt.v, p.stepFi, false);
     Largest();
     // Each part's own value: the other's may be missing over the range.
     if (part_ == MechanismPart::Rocker) Motion(PsiOf, r_.psiTurns, r_.psiRests);
@@ -215,12 +216,13 @@ class RangeSummer {
 
  private:
   // A value that is not finite is never an extreme; one that is replaces an extreme that is not.
-  void Take(double psi, double lt, double fi) {
-    const auto lower = [](double v, const AtCrankAngle& m) {
-      return std::isfinite(v) && (v < m.value || !std::isfinite(m.value));
+  // A turn's value equal to a step's is the extreme at the turn: the step's only rounds to it.
+  void Take(double psi, double lt, double fi, bool turn) {
+    const auto lower = [turn](double v, const AtCrankAngle& m) {
+      return std::isfinite(v) && (v < m.value || (turn && v == m.value) || !std::isfinite(m.value));
     };
-    const auto higher = [](double v, const AtCrankAngle& m) {
-      return std::isfinite(v) && (v > m.value || !std::isfinite(m.value));
+    const auto higher = [turn](double v, const AtCrankAngle& m) {
+      return std::isfinite(v) && (v > m.value || (turn && v == m.value) || !std::isfinite(m.value));
     };
     if (lower(psi, r_.psiMin)) r_.psiMin = {psi, Normalized(fi)};
     if (higher(psi, r_.psiMax)) r_.psiMax = {psi, Normalized(fi)};
@@ -228,9 +230,10 @@ class RangeSummer {
     if (higher(lt, r_.ltMax)) r_.ltMax = {lt, Normalized(fi)};
   }
 
-  // The exact values at a crank angle between samples, Psi unwrapped near the sample's.
-  // Returns whether the coupler folds over there.
-  bool TakeAt(double fi, const Sample& near) {
+  // The exact values at a crank angle between samples, Psi unwrapped near the sample's; at a
+  // turn they win a tie with an extreme found before. Returns whether the coupler folds over
+  // there.
+  bool TakeAt(double fi, const Sample& near, bool turn = true) {
     const StepDerivatives at = PreciseAtCrankAngle(s_, fi, kPsiStar);
     double lt = at.Lt.v;
     // Where the coupler folds over, Ksi is +-pi/2 exactly. Lt can have a cusp there (its
@@ -240,7 +243,7 @@ class RangeSummer {
     const bool fold = std::fabs(kPi / 2.0 - std::fabs(at.Ksi.v)) < kFoldAngle;
     if (fold) lt = SliderDistance(s_, {0.0, at.Ksi.v < 0.0 ? -1.0 : 1.0});
     // Each value that is there: the other part may not be assembled at fi.
-    Take(at.Psi.v + kTurn * std::round((near.psi - at.Psi.v) / kTurn), lt, fi);
+    Take(at.Psi.v + kTurn * std::round((near.psi - at.Psi.v) / kTurn), lt, fi, turn);
     return fold;
   }
 
@@ -258,7 +261,7 @@ class RangeSummer {
           const std::size_t i = k * kValuesPerOrder + j;
           if (std::isnan(size)) continue;
           if (first[i] || size > r_.largest[i].value) {
-            r_.largest[i] = {size, Normalized(p.fi)};
+            r_.largest[i] = {size, p.stepFi};
             first[i] = false;
           }
         }
@@ -292,7 +295,7 @@ class RangeSummer {
         while (end + 1 < n && rest[end + 1]) ++end;
         if (k == 0 && end + 1 == n) {
           rests.push_back({r_.fiFirst, r_.fiLast});
-          TakeAt(run_[0].fi, run_[0]);
+          TakeAt(run_[0].stepFi, run_[0]);
           break;
         }
         // A rest across the revolution's start is the last stretch's: it ends at the first.
@@ -311,7 +314,7 @@ class RangeSummer {
         }
         const double from = k > 0 ? Boundary(run_[k - 1].fi, run_[k].fi, restsAt) : run_[k].fi;
         rests.push_back({Normalized(from), Normalized(to)});
-        TakeAt(run_[k].fi, run_[k]);
+        TakeAt(run_[k].stepFi, run_[k]);
         k = end + 1;
         continue;
       }
@@ -328,7 +331,8 @@ class RangeSummer {
         }
         for (const auto& [t, other] : within) {
           const bool foldHere = TakeAt(t.fi, run_[k]);
-          const bool foldBeside = TakeAt(other, run_[k]);
+          // The double beside it counts only where its value is further out.
+          const bool foldBeside = TakeAt(other, run_[k], false);
           const bool fold = foldHere || foldBeside;
           // The coupler folding over turns the motion without a smooth zero of its slope.
           turns.push_back({Normalized(t.fi), fold ? TurnKind::LimitPosition : t.kind});
@@ -392,14 +396,14 @@ std::vector<RangeSummary> SummarizeRevolution(const MechanismState& s, double om
       const double fi = CrankAngleOfStep(i + 1) + (i < first ? kTurn : 0.0);
       double psi = d.Psi.v;
       if (!run.empty()) psi += kTurn * std::round((run.back().psi - psi) / kTurn);
-      run.push_back({fi, d, psi});
+      run.push_back({fi, d, psi, Normalized(CrankAngleOfStep(i + 1))});
     }
     if (whole) {
       // The step after the last is the first again, a turn on.
       const Sample& last = run.back();
       double psi = run.front().psi;
       psi += kTurn * std::round((last.psi - psi) / kTurn);
-      run.push_back({run.front().fi + kTurn, run.front().d, psi});
+      run.push_back({run.front().fi + kTurn, run.front().d, psi, run.front().stepFi});
     }
     out.push_back(RangeSummer(s, run, whole, omega, part).Sum());
   }

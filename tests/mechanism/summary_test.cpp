@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "mechanism/constants.h"
@@ -154,6 +155,70 @@ TEST(SummaryTest, TwoTurnsInsideOneStepAreBothFound) {
           << p[0] << " turn at " << want.fi;
     }
   }
+}
+
+// No value between the steps lies beyond the summary's extremes: Lt sampled 32 times a step
+// over each range, for the sets above and one whose maximum hid inside a step (found by such
+// a search over random sets, one in about a thousand).
+TEST(SummaryTest, NothingBetweenTheStepsLiesBeyondTheExtremes) {
+  const std::array<double, 8> sets[] = {
+      {5, 9, -1, -1, -9, 6, -10, -9}, {2, -7, 1, 1, 1, 5, 0, -3}, {-4, 10, -1, -7, 7, 9, 8, -8}};
+  constexpr int kParts = 32;
+  for (const auto& p : sets) {
+    const trimbol::MechanismState s =
+        WithParameters(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
+    for (const RangeSummary& r :
+         trimbol::SummarizeRevolution(s, 1.0, trimbol::MechanismPart::Slider)) {
+      const double step = trimbol::CrankAngleOfStep(1);
+      const double span =
+          r.wholeRevolution ? 2 * trimbol::kPi
+                            : std::fmod(r.fiLast - r.fiFirst + 2 * trimbol::kPi, 2 * trimbol::kPi);
+      for (int k = 0; k * step / kParts <= span; ++k) {
+        const double lt =
+            trimbol::PreciseAtCrankAngle(s, r.fiFirst + k * step / kParts, trimbol::kPsiStar).Lt.v;
+        if (!std::isfinite(lt)) continue;
+        EXPECT_GE(lt, r.ltMin.value - 1e-12) << p[0] << " at " << r.fiFirst + k * step / kParts;
+        EXPECT_LE(lt, r.ltMax.value + 1e-12) << p[0] << " at " << r.fiFirst + k * step / kParts;
+      }
+    }
+  }
+}
+
+// Where an extreme is: a turn's crank angle when the turn is where it lies (a step's value may
+// round to the turn's), else a step's own angle as the model makes it (never a step's a turn
+// on and back), for random sets.
+TEST(SummaryTest, AnExtremeIsAtItsTurnOrAtItsStepsOwnAngle) {
+  std::mt19937 random(20270102);
+  std::uniform_int_distribution<int> value(-10, 10);
+  int checked = 0;
+  for (int set = 0; set < 60; ++set) {
+    std::array<double, 8> p{};
+    for (double& v : p) v = value(random);
+    const trimbol::MechanismState s =
+        WithParameters(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
+    for (const auto part : {trimbol::MechanismPart::Rocker, trimbol::MechanismPart::Slider}) {
+      for (const RangeSummary& r : trimbol::SummarizeRevolution(s, 1.0, part)) {
+        const bool rocker = part == trimbol::MechanismPart::Rocker;
+        const auto& turns = rocker ? r.psiTurns : r.ltTurns;
+        const auto& rests = rocker ? r.psiRests : r.ltRests;
+        for (const trimbol::AtCrankAngle& e :
+             rocker ? std::array{r.psiMin, r.psiMax} : std::array{r.ltMin, r.ltMax}) {
+          const bool atTurn = std::any_of(turns.begin(), turns.end(),
+                                          [&](const trimbol::Turn& t) { return t.fi == e.fi; });
+          bool atStep = false;
+          for (int n = 1; n <= trimbol::kStepsPerRevolution; ++n) {
+            atStep = atStep || e.fi == trimbol::CrankAngleOfStep(n) ||
+                     (n == trimbol::kStepsPerRevolution && e.fi == 0.0);
+          }
+          EXPECT_TRUE(atTurn || atStep || !rests.empty())
+              << p[0] << " " << p[1] << " " << p[2] << " " << p[3] << " " << p[4] << " " << p[5]
+              << " " << p[6] << " " << p[7] << ": an extreme at " << e.fi;
+          ++checked;
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 60);
 }
 
 TEST(SummaryTest, PartlyAssembledGivesEachRangeAndNowhereGivesNone) {
