@@ -72,6 +72,9 @@ for (const derivatives of [false, true]) {
       `${csv.bytes} bytes (aim ${derivatives ? 1500 : 500} ms)`,
   );
 }
+// Held in memory, as in a browser without File System Access (headless chromium's file picker
+// would wait for a user).
+await page.evaluate(() => delete window.showSaveFilePicker);
 await page.click('#TableTab');
 await page.fill('#AnalysisTicks', '1000000');
 const written = await page.evaluate(async () => {
@@ -83,7 +86,8 @@ const written = await page.evaluate(async () => {
   const start = performance.now();
   document.getElementById('DownloadCsv').click();
   await new Promise((done) => {
-    const wait = () => (document.getElementById('StopCsv').hidden ? done() : setTimeout(wait, 10));
+    const wait = () =>
+      document.getElementById('DownloadCsv').disabled ? setTimeout(wait, 10) : done();
     wait();
   });
   const ms = performance.now() - start;

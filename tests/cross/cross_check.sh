@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The same digits on every processor: builds trimbol-table and trimbol-digits for 32-bit x86
 # (the compiler's own defaults) and for 64-bit ARM, statically, runs them under qemu, runs
-# trimbol-digits as WebAssembly under node, and compares every output with this machine's
+# both as WebAssembly under node, and compares every output with this machine's
 # byte for byte: the table plain, with --derivatives and --summary (by Fi and at a crank
 # speed) for each parameter set, the label texts and derivative bits per tick, and the bits
 # of the elementary functions on the portable arguments (checked against MPFR natively).
@@ -34,7 +34,8 @@ for arch in i686 aarch64; do
 done
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 emcmake cmake -S "$root" -B "$build/web" -DCMAKE_BUILD_TYPE=MinSizeRel -DTRIMBOL_BUILD_TESTS=ON >/dev/null
-cmake --build "$build/web" -j"${JOBS:-$(nproc)}" --target trimbol-digits >/dev/null
+cmake --build "$build/web" -j"${JOBS:-$(nproc)}" --target trimbol-table trimbol-digits >/dev/null
+tables[wasm]=$build/web/cli/trimbol-table.js
 digit_programs[wasm]=$build/web/tests/cross/trimbol-digits.js
 
 failures=0
@@ -52,7 +53,7 @@ while read -r L1 L2 L3 L4 a1 b1 a2 b2; do
   case "$L1" in '#'* | '') continue ;; esac
   sets=$((sets + 1))
   args=(--L1 "$L1" --L2 "$L2" --L3 "$L3" --L4 "$L4" --a1="$a1" --b1="$b1" --a2="$a2" --b2="$b2")
-  for name in native i686 aarch64; do
+  for name in native i686 aarch64 wasm; do
     run=(${runner[$name]} "${tables[$name]}")
     "${run[@]}" "${args[@]}" --ticks 720 >"$work/$name.table$sets"
     "${run[@]}" "${args[@]}" --ticks 360 --derivatives >"$work/$name.derivatives$sets"
@@ -63,10 +64,9 @@ while read -r L1 L2 L3 L4 a1 b1 a2 b2; do
     ${runner[$name]} "${digit_programs[$name]}" ticks 360 "$L1" "$L2" "$L3" "$L4" "$a1" "$b1" "$a2" "$b2" \
       >"$work/$name.ticks$sets"
   done
-  for name in i686 aarch64; do
+  for name in i686 aarch64 wasm; do
     for what in table derivatives summary rpm ticks; do compare "$what$sets" "$name"; done
   done
-  compare "ticks$sets" wasm
 done <"$here/parameter_sets.txt"
 
 for name in native i686 aarch64 wasm; do
