@@ -1,6 +1,5 @@
 #include "form/design_json.h"
 
-#include <cstdio>
 #include <string_view>
 
 #include "form/window_design.h"
@@ -97,9 +96,8 @@ class JsonWriter {
         out_ += '\\';
         out_ += c;
       } else if (static_cast<unsigned char>(c) < 0x20) {
-        char escaped[8];
-        std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
-        out_ += escaped;
+        constexpr char kHex[] = "0123456789abcdef";
+        out_.append("\\u00").append(1, kHex[(c >> 4) & 0xF]).append(1, kHex[c & 0xF]);
       } else {
         out_ += c;
       }

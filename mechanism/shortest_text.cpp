@@ -4,12 +4,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <version>
 
+#include "mechanism/decimal_digits.h"
 #include "mechanism/detail/shortest_tables.h"
 
 namespace trimbol {
@@ -214,14 +214,7 @@ void AppendShortestPortable(std::string& out, double x) {
     // A whole number in fixed form is written exactly, all its digits (as long as the
     // shortest digits padded with zeros).
     if (exponent + 1 <= length) {
-      // Below 2^64 its digits come from the integer; the C library's are exact for the rest.
-      if (x < 0x1p64) {
-        out += std::to_string(static_cast<std::uint64_t>(x));
-      } else {
-        char whole[320];
-        std::snprintf(whole, sizeof whole, "%.0f", x);
-        out += whole;
-      }
+      AppendWholeExact(out, x);
       return;
     }
   } else if (exponent >= 0) {

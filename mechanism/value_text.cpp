@@ -1,11 +1,14 @@
 #include "mechanism/value_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
+#include <string>
 #include <version>
 
 #include "mechanism/constants.h"
+#include "mechanism/decimal_digits.h"
 
 namespace trimbol {
 namespace {
@@ -26,15 +29,18 @@ std::size_t FirstCharacterBytes(std::string_view s) {
 }
 
 // x in scientific notation with 15 significant digits, correctly rounded; returns the end.
-// The C++ library of the WebAssembly build has no floating-point to_chars: there the C
-// library's printf, exact in musl, gives the same digits.
+// The C++ library of the WebAssembly build has no floating-point to_chars: there exact
+// integer arithmetic gives the same digits (its printf would too, at ten times the size).
 const char* ScientificDigits(char* out, std::size_t size, double x) {
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
   return std::to_chars(out, out + size, x, std::chars_format::scientific, kValueTextPrecision - 1)
       .ptr;
 #else
-  const int n = std::snprintf(out, size, "%.*e", kValueTextPrecision - 1, x);
-  return out + (n > 0 ? n : 0);
+  std::string text;
+  AppendScientificExact(text, x, kValueTextPrecision);
+  const std::size_t n = std::min(text.size(), size);
+  std::memcpy(out, text.data(), n);
+  return out + n;
 #endif
 }
 
