@@ -1,5 +1,7 @@
 #include "render/guard_band.h"
 
+#include "render/clip.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -30,31 +32,6 @@ struct Point {
   double x, y;
   std::array<double, 3> rgb;
 };
-
-// Liang-Barsky: the part of a to b within the band, as fractions t0 <= t1 of the way; false
-// when nothing of it is.
-bool CutToBand(const Point& a, const Point& b, double& t0, double& t1) {
-  const double dx = b.x - a.x;
-  const double dy = b.y - a.y;
-  t0 = 0.0;
-  t1 = 1.0;
-  const double p[] = {-dx, dx, -dy, dy};
-  const double q[] = {a.x + kGuardBand, kGuardBand - a.x, a.y + kGuardBand, kGuardBand - a.y};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0.0) {
-      if (q[i] < 0.0) return false;
-      continue;
-    }
-    const double t = q[i] / p[i];
-    if (p[i] < 0.0) {
-      t0 = std::max(t0, t);
-    } else {
-      t1 = std::min(t1, t);
-    }
-    if (t0 > t1) return false;
-  }
-  return true;
-}
 
 // A point t of the way from a to b, its colour shaded between theirs; an end as it is.
 Point Along(const Point& a, const Point& b, double t) {
@@ -118,7 +95,9 @@ std::span<const SceneCommand> CutToGuardBand(std::span<const SceneCommand> comma
       double t0 = 0.0;
       double t1 = 1.0;
       if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) ||
-          !std::isfinite(b.y) || !CutToBand(a, b, t0, t1)) {
+          !std::isfinite(b.y) ||
+          !ClipFractions(a.x, a.y, b.x, b.y, -kGuardBand, -kGuardBand, kGuardBand, kGuardBand, t0,
+                         t1)) {
         continue;
       }
       for (const Point& p : {Along(a, b, t0), Along(a, b, t1)}) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "render/clip.h"
 #include "render/scene_emit.h"
 
 namespace trimbol {
@@ -16,32 +17,16 @@ std::uint8_t ColourByte(double c) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0, 1.0) * 255.0));
 }
 
-// Liang-Barsky: cuts the line to [lo, hi] in both axes; false when nothing is left.
+// Cuts the line to [lo, hi] in both axes; false when nothing is left.
 bool Clip(SvgLine& line, double loX, double loY, double hiX, double hiY) {
-  const double dx = line.x2 - line.x1;
-  const double dy = line.y2 - line.y1;
   double t0 = 0.0;
   double t1 = 1.0;
-  const double p[] = {-dx, dx, -dy, dy};
-  const double q[] = {line.x1 - loX, hiX - line.x1, line.y1 - loY, hiY - line.y1};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0.0) {
-      if (q[i] < 0.0) return false;
-      continue;
-    }
-    const double t = q[i] / p[i];
-    if (p[i] < 0.0) {
-      t0 = std::max(t0, t);
-    } else {
-      t1 = std::min(t1, t);
-    }
-    if (t0 > t1) return false;
-  }
+  if (!ClipFractions(line.x1, line.y1, line.x2, line.y2, loX, loY, hiX, hiY, t0, t1)) return false;
   const SvgLine whole = line;
-  line.x1 = whole.x1 + t0 * dx;
-  line.y1 = whole.y1 + t0 * dy;
-  line.x2 = whole.x1 + t1 * dx;
-  line.y2 = whole.y1 + t1 * dy;
+  line.x1 = whole.x1 + t0 * (whole.x2 - whole.x1);
+  line.y1 = whole.y1 + t0 * (whole.y2 - whole.y1);
+  line.x2 = whole.x1 + t1 * (whole.x2 - whole.x1);
+  line.y2 = whole.y1 + t1 * (whole.y2 - whole.y1);
   return true;
 }
 

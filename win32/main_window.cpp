@@ -420,13 +420,23 @@ void TForm1::FitFrame(int left, int top) {
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TForm1::PlaceOnScreen() {
-  RECT frame{};
-  GetWindowRect(window_, &frame);
+namespace {
+
+// The window's frame and the work area of the screen it is on (most of).
+bool FrameAndWorkArea(HWND window, RECT& frame, RECT& work) {
+  GetWindowRect(window, &frame);
   MONITORINFO screen{};
   screen.cbSize = sizeof screen;
-  if (!GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &screen)) return;
-  const RECT& work = screen.rcWork;
+  if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &screen)) return false;
+  work = screen.rcWork;
+  return true;
+}
+
+}  // namespace
+
+void TForm1::PlaceOnScreen() {
+  RECT frame{}, work{};
+  if (!FrameAndWorkArea(window_, frame, work)) return;
   const LONG width = frame.right - frame.left;
   const LONG height = frame.bottom - frame.top;
   SetWindowPos(window_, nullptr, work.left + std::max(0L, (work.right - work.left - width) / 2),
@@ -435,12 +445,8 @@ void TForm1::PlaceOnScreen() {
 }
 
 void TForm1::BackOnScreen() {
-  RECT frame{};
-  GetWindowRect(window_, &frame);
-  MONITORINFO screen{};
-  screen.cbSize = sizeof screen;
-  if (!GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &screen)) return;
-  const RECT& work = screen.rcWork;
+  RECT frame{}, work{};
+  if (!FrameAndWorkArea(window_, frame, work)) return;
   // Where it still lies wholly on the screen, or as well as it can (its top left in view), it
   // stays.
   const bool whole = frame.left >= work.left && frame.top >= work.top &&

@@ -135,6 +135,22 @@ globalThis.trimbolAnalysis = (app) => {
     schedule();
   };
 
+  // A long job's Стоп and progress bar (ids StopNAME and NAMEProgress), hidden until it runs.
+  const stopAndProgress = (parent, name, label) => {
+    const stop = make(
+      'button',
+      { id: `Stop${name}`, type: 'button', textContent: t('stopMaking'), hidden: true },
+      parent,
+    );
+    const progress = make(
+      'progress',
+      { id: `${name}Progress`, max: 1, value: 0, hidden: true },
+      parent,
+    );
+    progress.setAttribute('aria-label', label);
+    return { stop, progress };
+  };
+
   const ctx = {
     app,
     t,
@@ -149,6 +165,7 @@ globalThis.trimbolAnalysis = (app) => {
     labelled,
     choices,
     syncFields,
+    stopAndProgress,
   };
   const table = tableTab(ctx);
   const chart = chartTab(ctx);

@@ -1,6 +1,19 @@
 // Pictures: the panel as PNG, the panel's SVG after N ticks, a revolution's GIF.
 export const picturesTab = (ctx) => {
-  const { app, api, module, make, limits, tab, tell, download, choices, syncFields, t } = ctx;
+  const {
+    app,
+    api,
+    module,
+    make,
+    limits,
+    tab,
+    tell,
+    download,
+    choices,
+    syncFields,
+    stopAndProgress,
+    t,
+  } = ctx;
   const picturePanel = tab('Pictures', t('picturesTab'));
   const pictureControls = make('div', { className: 'controls' }, picturePanel);
   make('label', { htmlFor: 'PictureWidth', textContent: t('pictureSize') }, pictureControls);
@@ -51,17 +64,7 @@ export const picturesTab = (ctx) => {
     { id: 'MakeGif', type: 'button', textContent: t('revolutionGif') },
     pictureButtons,
   );
-  const stopButton = make(
-    'button',
-    { id: 'StopGif', type: 'button', textContent: t('stopMaking'), hidden: true },
-    pictureButtons,
-  );
-  const progress = make(
-    'progress',
-    { id: 'GifProgress', max: 1, value: 0, hidden: true },
-    pictureButtons,
-  );
-  progress.setAttribute('aria-label', t('gifProgress'));
+  const { stop: stopButton, progress } = stopAndProgress(pictureButtons, 'Gif', t('gifProgress'));
   const pictureSize = (max) => {
     const width = Number(widthInput.value);
     const height = Number(heightInput.value);

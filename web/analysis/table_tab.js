@@ -2,7 +2,8 @@ import { csvBegin, kHeldFileLimit, writeCsv } from './csv_file.js';
 
 // Table: trimbol-table's rows for the choices; only the rows in sight are elements.
 export const tableTab = (ctx) => {
-  const { app, api, module, make, tab, tell, download, choices, syncFields, t } = ctx;
+  const { app, api, module, make, tab, tell, download, choices, syncFields, stopAndProgress, t } =
+    ctx;
   const tablePanel = tab('Table', t('tableTab'));
   const tableButtons = make('div', { className: 'controls' }, tablePanel);
   const csvButton = make(
@@ -10,17 +11,7 @@ export const tableTab = (ctx) => {
     { id: 'DownloadCsv', type: 'button', textContent: t('downloadCsv') },
     tableButtons,
   );
-  const stopButton = make(
-    'button',
-    { id: 'StopCsv', type: 'button', textContent: t('stopMaking'), hidden: true },
-    tableButtons,
-  );
-  const progress = make(
-    'progress',
-    { id: 'CsvProgress', max: 1, value: 0, hidden: true },
-    tableButtons,
-  );
-  progress.setAttribute('aria-label', t('csvProgress'));
+  const { stop: stopButton, progress } = stopAndProgress(tableButtons, 'Csv', t('csvProgress'));
   // The file's cells and decimal mark: by default as a spreadsheet in the page's language
   // reads them (a decimal comma needs ';' between the cells).
   const kFormats = [
