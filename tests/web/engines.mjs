@@ -172,6 +172,17 @@ async function webkit() {
         if (i === 200) throw new Error(`${url} did not get ready`);
         await new Promise((done) => setTimeout(done, 100));
       }
+      // A first visit's service worker takes the page once it is active; WebKit's driver can
+      // lose a script that runs across that moment, so a page is handed over once it is taken
+      // (or after 5 s, or at once where there is no service worker).
+      await evaluate(async () => {
+        if (!('serviceWorker' in navigator) || !location.protocol.startsWith('http')) return;
+        const taken = new Promise((done) => {
+          if (navigator.serviceWorker.controller) done();
+          navigator.serviceWorker.addEventListener('controllerchange', done);
+        });
+        await Promise.race([taken, new Promise((done) => setTimeout(done, 5000))]);
+      });
       const element = async (selector) =>
         Object.values(
           await call('POST', `${session}/element`, { using: 'css selector', value: selector }),
