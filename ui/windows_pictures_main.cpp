@@ -12,7 +12,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
-#include <QtEndian>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -46,6 +45,16 @@ std::vector<QImage> Icons(const char* svgPath) {
   return icons;
 }
 
+// Little-endian numbers in the ICO's header and directory.
+void AppendLittle(QByteArray& out, quint32 value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+quint32 ReadLittle(const QByteArray& in, qsizetype at, int bytes) {
+  quint32 value = 0;
+  for (int i = bytes; i-- > 0;) value = value << 8 | static_cast<unsigned char>(in.at(at + i));
+  return value;
+}
+
 // The ICO of the images, each a PNG: a header, a directory entry per image, the PNGs.
 QByteArray Ico(const std::vector<QImage>& icons) {
   std::vector<QByteArray> pngs;
@@ -56,21 +65,21 @@ QByteArray Ico(const std::vector<QImage>& icons) {
     icon.save(&buffer, "PNG");
     pngs.push_back(png);
   }
-  QByteArray ico(kIcoHeader, '\0');
-  qToLittleEndian<quint16>(1, ico.data() + 2);  // an icon
-  qToLittleEndian<quint16>(static_cast<quint16>(icons.size()), ico.data() + 4);
+  QByteArray ico;
+  AppendLittle(ico, 0, 2);
+  AppendLittle(ico, 1, 2);  // an icon
+  AppendLittle(ico, static_cast<quint32>(icons.size()), 2);
   quint32 offset = static_cast<quint32>(kIcoHeader + kIcoEntry * icons.size());
   for (std::size_t i = 0; i < icons.size(); ++i) {
-    QByteArray entry(kIcoEntry, '\0');
     // A side of 256 is written as 0.
-    entry[0] = static_cast<char>(icons[i].width() & 0xFF);
-    entry[1] = static_cast<char>(icons[i].height() & 0xFF);
-    qToLittleEndian<quint16>(1, entry.data() + 4);   // colour planes
-    qToLittleEndian<quint16>(32, entry.data() + 6);  // bits a pixel
-    qToLittleEndian<quint32>(static_cast<quint32>(pngs[i].size()), entry.data() + 8);
-    qToLittleEndian<quint32>(offset, entry.data() + 12);
+    AppendLittle(ico, static_cast<quint32>(icons[i].width()) & 0xFF, 1);
+    AppendLittle(ico, static_cast<quint32>(icons[i].height()) & 0xFF, 1);
+    AppendLittle(ico, 0, 2);   // no palette
+    AppendLittle(ico, 1, 2);   // colour planes
+    AppendLittle(ico, 32, 2);  // bits a pixel
+    AppendLittle(ico, static_cast<quint32>(pngs[i].size()), 4);
+    AppendLittle(ico, offset, 4);
     offset += static_cast<quint32>(pngs[i].size());
-    ico += entry;
   }
   for (const QByteArray& png : pngs) ico += png;
   return ico;
@@ -82,13 +91,13 @@ std::vector<QImage> ReadIco(const char* path) {
   if (!file.open(QIODevice::ReadOnly)) return {};
   const QByteArray ico = file.readAll();
   if (ico.size() < kIcoHeader) return {};
-  const int count = qFromLittleEndian<quint16>(ico.constData() + 4);
+  const auto count = static_cast<int>(ReadLittle(ico, 4, 2));
   std::vector<QImage> images;
   for (int i = 0; i < count; ++i) {
-    const int at = kIcoHeader + kIcoEntry * i;
+    const qsizetype at = kIcoHeader + kIcoEntry * i;
     if (at + kIcoEntry > ico.size()) return {};
-    const quint32 size = qFromLittleEndian<quint32>(ico.constData() + at + 8);
-    const quint32 offset = qFromLittleEndian<quint32>(ico.constData() + at + 12);
+    const quint32 size = ReadLittle(ico, at + 8, 4);
+    const quint32 offset = ReadLittle(ico, at + 12, 4);
     if (offset + size > static_cast<quint32>(ico.size())) return {};
     images.push_back(QImage::fromData(
         ico.mid(static_cast<qsizetype>(offset), static_cast<qsizetype>(size)), "PNG"));
