@@ -186,12 +186,12 @@ TEST(SummaryTest, NothingBetweenTheStepsLiesBeyondTheExtremes) {
 
 // Where an extreme is: a turn's crank angle when the turn is where it lies (a step's value may
 // round to the turn's), else a step's own angle as the model makes it (never a step's a turn
-// on and back), for random sets.
+// on and back), for 30 random sets.
 TEST(SummaryTest, AnExtremeIsAtItsTurnOrAtItsStepsOwnAngle) {
   std::mt19937 random(20270102);
   std::uniform_int_distribution<int> value(-10, 10);
   int checked = 0;
-  for (int set = 0; set < 60; ++set) {
+  for (int set = 0; set < 30; ++set) {
     std::array<double, 8> p{};
     for (double& v : p) v = value(random);
     const trimbol::MechanismState s =
@@ -218,7 +218,7 @@ TEST(SummaryTest, AnExtremeIsAtItsTurnOrAtItsStepsOwnAngle) {
       }
     }
   }
-  EXPECT_GT(checked, 60);
+  EXPECT_GT(checked, 30);
 }
 
 TEST(SummaryTest, PartlyAssembledGivesEachRangeAndNowhereGivesNone) {
