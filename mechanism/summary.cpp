@@ -142,8 +142,10 @@ std::vector<Bracketed> TurnsWithin(const MechanismState& s, double a, double b, 
   std::vector<std::pair<double, double>> folds;
   double start = a;
   const auto x = parts(a, b);
+  std::array<double, kStepParts + 1> side{};
+  for (int i = 0; !rocker && i <= kStepParts; ++i) side[i] = FoldSide(s, x[i]);
   for (int i = 0; !rocker && i < kStepParts; ++i) {
-    const double lo = FoldSide(s, x[i]), hi = FoldSide(s, x[i + 1]);
+    const double lo = side[i], hi = side[i + 1];
     if (!changes(lo, hi)) continue;
     const bool negativeAtLo = lo < 0.0;
     const double right = Boundary(x[i], x[i + 1], [&](double fi) {
@@ -160,8 +162,11 @@ std::vector<Bracketed> TurnsWithin(const MechanismState& s, double a, double b, 
   std::vector<Bracketed> turns;
   for (const auto& [lo, hi] : pieces) {
     const auto p = parts(lo, hi);
+    std::array<Dual2, kStepParts + 1> at{};
+    for (int j = 0; j <= kStepParts; ++j) at[j] = slope(p[j]);
     for (int j = 0; j < kStepParts; ++j) {
-      const Dual2 l = slope(p[j]), r = slope(p[j + 1]);
+      const Dual2& l = at[j];
+      const Dual2& r = at[j + 1];
       if (changes(l.d, r.d)) {
         turns.push_back(TurnBetween(s, p[j], p[j + 1], pick, scale));
       } else if (changes(l.dd, r.dd)) {
