@@ -47,15 +47,24 @@ for (const name of wanted) {
     });
     after(async () => engine?.close());
 
-    // A page opened for one check; it must end with an empty error log.
-    const withPage = async (url, options, check) => {
+    // A page opened for one check; it must end with an empty error log. WebKit's driver now
+    // and then stops answering altogether (a script in the page gets an error after 30 s; this
+    // is no answer at all for 60): the driver is started again and the check run once more.
+    const withPage = async (url, options, check, again = true) => {
       const page = await engine.open(inRussian(served.origin + url), options);
       try {
         await check(page);
         assert.deepEqual(await errors(page), [], 'no error in the page');
-      } finally {
-        await page.close();
+      } catch (error) {
+        if (again && /no answer in/.test(String(error?.message))) {
+          await engine.close();
+          engine = await engines[name]();
+          return withPage(url, options, check, false);
+        }
+        await page.close().catch(() => {});
+        throw error;
       }
+      await page.close();
     };
     const fieldsOf = (args) =>
       kOptions.map((option) => {
