@@ -21,20 +21,18 @@ inline double RoundToInteger(double v) {
   return (v + kRoundingShift) - kRoundingShift;
 }
 
-inline DoubleDouble Negated(DoubleDouble a) {
-  return {-a.hi, -a.lo};
-}
-
 // pi/2 - a, for 0 <= a <= pi/4 + 2^-8.
 [[gnu::always_inline]] inline DoubleDouble HalfPiMinus(DoubleDouble a) {
   const DoubleDouble d = FastTwoSum(kHalfPi.hi, -a.hi);
   return FastTwoSum(d.hi, (d.lo + kHalfPi.lo) - a.lo);
 }
 
+// The sign by an exact product rather than a branch: in the model's arguments the sign is
+// about as often one as the other, and a mispredicted branch costs more than the product.
 [[gnu::always_inline]] inline Approximation WithSignOf(double x, DoubleDouble magnitude,
                                                        double relativeError) {
-  const DoubleDouble v = x < 0.0 ? Negated(magnitude) : magnitude;
-  return {v, relativeError * std::fabs(v.hi)};
+  const double sign = std::copysign(1.0, x);
+  return {{sign * magnitude.hi, sign * magnitude.lo}, relativeError * magnitude.hi};
 }
 
 // The double the approximation rounds to, if the whole interval rounds to it.
