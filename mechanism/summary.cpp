@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -118,6 +119,15 @@ double FoldSide(const MechanismState& s, double fi) {
   return (s.L2 * SinCos(psi).sin - v) / s.L3;
 }
 
+// A step whose value changes by more than this many times its larger slope times its length
+// (or whose slope is not finite) is looked into for a jump.
+constexpr double kJumpSlopes = 4.0;
+// A jump keeps its size from a bracket this many ulps wide down to neighbouring doubles (at
+// least half of it); beside a cusp the difference shrinks, as a root of the bracket's width.
+constexpr double kJumpPersistence = 0x1p20;
+// Smaller than this part of the value (or of 1) is no jump: within the figures' rounding.
+constexpr double kJumpMinimum = 1e-9;
+
 // Sub-samples a step is looked at in, for a turn and a fold both inside it.
 constexpr int kStepParts = 8;
 
@@ -209,9 +219,16 @@ class RangeSummer {
     for (const Sample& p : run_) Take(p.psi, p.d.Lt.v, p.stepFi, false);
     Largest();
     // Each part's own value: the other's may be missing over the range.
-    if (part_ == MechanismPart::Rocker) Motion(PsiOf, r_.psiTurns, r_.psiRests);
-    if (part_ == MechanismPart::Slider) Motion(LtOf, r_.ltTurns, r_.ltRests);
-    if (part_ == MechanismPart::Slider && whole_ && r_.ltTurns.size() == 2 && r_.ltRests.empty()) {
+    if (part_ == MechanismPart::Rocker) {
+      Motion(PsiOf, r_.psiTurns, r_.psiRests);
+      Jumps(PsiOf, r_.psiJumps);
+    }
+    if (part_ == MechanismPart::Slider) {
+      Motion(LtOf, r_.ltTurns, r_.ltRests);
+      Jumps(LtOf, r_.ltJumps);
+    }
+    if (part_ == MechanismPart::Slider && whole_ && r_.ltTurns.size() == 2 && r_.ltRests.empty() &&
+        r_.ltJumps.empty()) {
       const double a = Normalized(r_.ltTurns[1].fi - r_.ltTurns[0].fi);
       const double b = kTurn - a;
       r_.travelSpeedCoefficient = std::fmax(a, b) / std::fmin(a, b);
@@ -222,23 +239,34 @@ class RangeSummer {
  private:
   // A value that is not finite is never an extreme; one that is replaces an extreme that is not.
   // A turn's value equal to a step's is the extreme at the turn: the step's only rounds to it.
-  void Take(double psi, double lt, double fi, bool turn) {
-    const auto lower = [turn](double v, const AtCrankAngle& m) {
-      return std::isfinite(v) && (v < m.value || (turn && v == m.value) || !std::isfinite(m.value));
+  // The value picked by approached is one beside a jump.
+  void Take(double psi, double lt, double fi, bool turn, Pick approached = nullptr) {
+    // A bound beside a jump counts where it lies beyond what is reached, not by rounding only
+    // (a jump onto a rest would otherwise replace the rest's own value).
+    const auto margin = [](bool beside, double v) {
+      return beside ? kJumpMinimum * std::fmax(1.0, std::fabs(v)) : 0.0;
     };
-    const auto higher = [turn](double v, const AtCrankAngle& m) {
-      return std::isfinite(v) && (v > m.value || (turn && v == m.value) || !std::isfinite(m.value));
+    const auto lower = [turn, &margin](double v, const AtCrankAngle& m, bool beside) {
+      return std::isfinite(v) &&
+             (v < m.value - margin(beside, v) || (turn && v == m.value) || !std::isfinite(m.value));
     };
-    if (lower(psi, r_.psiMin)) r_.psiMin = {psi, Normalized(fi)};
-    if (higher(psi, r_.psiMax)) r_.psiMax = {psi, Normalized(fi)};
-    if (lower(lt, r_.ltMin)) r_.ltMin = {lt, Normalized(fi)};
-    if (higher(lt, r_.ltMax)) r_.ltMax = {lt, Normalized(fi)};
+    const auto higher = [turn, &margin](double v, const AtCrankAngle& m, bool beside) {
+      return std::isfinite(v) &&
+             (v > m.value + margin(beside, v) || (turn && v == m.value) || !std::isfinite(m.value));
+    };
+    const bool psiBeside = approached == PsiOf, ltBeside = approached == LtOf;
+    if (lower(psi, r_.psiMin, psiBeside)) r_.psiMin = {psi, Normalized(fi), psiBeside};
+    if (higher(psi, r_.psiMax, psiBeside)) r_.psiMax = {psi, Normalized(fi), psiBeside};
+    if (lower(lt, r_.ltMin, ltBeside)) r_.ltMin = {lt, Normalized(fi), ltBeside};
+    if (higher(lt, r_.ltMax, ltBeside)) r_.ltMax = {lt, Normalized(fi), ltBeside};
   }
 
   // The exact values at a crank angle between samples, Psi unwrapped near the sample's; at a
   // turn they win a tie with an extreme found before. Returns whether the coupler folds over
   // there.
-  bool TakeAt(double fi, const Sample& near, bool turn = true) {
+  // A value beside a jump is given at the jump's crank angle, where.
+  bool TakeAt(double fi, const Sample& near, bool turn = true, Pick approached = nullptr,
+              double where = std::numeric_limits<double>::quiet_NaN()) {
     const StepDerivatives at = PreciseAtCrankAngle(s_, fi, kPsiStar);
     double lt = at.Lt.v;
     // Where the coupler folds over, Ksi is +-pi/2 exactly. Lt can have a cusp there (its
@@ -248,8 +276,70 @@ class RangeSummer {
     const bool fold = std::fabs(kPi / 2.0 - std::fabs(at.Ksi.v)) < kFoldAngle;
     if (fold) lt = SliderDistance(s_, {0.0, at.Ksi.v < 0.0 ? -1.0 : 1.0});
     // Each value that is there: the other part may not be assembled at fi.
-    Take(at.Psi.v + kTurn * std::round((near.psi - at.Psi.v) / kTurn), lt, fi, turn);
+    Take(at.Psi.v + kTurn * std::round((near.psi - at.Psi.v) / kTurn), lt,
+         std::isnan(where) ? fi : where, turn, approached);
     return fold;
+  }
+
+  // The value picked: Psi unwrapped, or Lt.
+  static double ValueOf(Pick pick, const Sample& p) { return pick == PsiOf ? p.psi : p.d.Lt.v; }
+
+  // The exact value picked at fi, Psi unwrapped to whichever of two values it comes nearer.
+  double ValueAt(Pick pick, double fi, double near, double other) const {
+    const StepDerivatives at = PreciseAtCrankAngle(s_, fi, kPsiStar);
+    if (pick != PsiOf) return at.Lt.v;
+    const double a = at.Psi.v + kTurn * std::round((near - at.Psi.v) / kTurn);
+    const double b = at.Psi.v + kTurn * std::round((other - at.Psi.v) / kTurn);
+    return std::fabs(a - near) <= std::fabs(b - other) ? a : b;
+  }
+
+  // Where the value jumps, as the closed form's branch changes (Psi by a half turn, Lt with it):
+  // a step whose change its slopes cannot account for is halved towards the half that changes
+  // more, down to two neighbouring doubles; a jump is a difference that stays there. The values
+  // either side are the bounds the motion approaches, and count for the extremes.
+  void Jumps(Pick pick, std::vector<double>& jumps) {
+    for (std::size_t k = 0; k + 1 < run_.size(); ++k) {
+      const Sample& p = run_[k];
+      const Sample& q = run_[k + 1];
+      double lo = p.fi, hi = q.fi;
+      double atLo = ValueOf(pick, p), atHi = ValueOf(pick, q);
+      const double change = std::fabs(atHi - atLo);
+      if (!(change > kJumpMinimum * std::fmax(1.0, std::fabs(atLo)))) continue;
+      const double slopeP = std::fabs(pick(p.d).d), slopeQ = std::fabs(pick(q.d).d);
+      if (std::isfinite(slopeP) && std::isfinite(slopeQ) &&
+          change <= kJumpSlopes * std::fmax(slopeP, slopeQ) * (hi - lo)) {
+        continue;
+      }
+      double wider = std::numeric_limits<double>::quiet_NaN();
+      bool assembled = true;
+      for (int i = 0; i < kBisections; ++i) {
+        const double m = 0.5 * (lo + hi);
+        if (!(m > lo && m < hi)) break;
+        const double at = ValueAt(pick, m, atLo, atHi);
+        if (!std::isfinite(at)) {
+          assembled = false;
+          break;
+        }
+        if (std::fabs(at - atLo) >= std::fabs(atHi - at)) {
+          hi = m;
+          atHi = at;
+        } else {
+          lo = m;
+          atLo = at;
+        }
+        const double ulp = std::nextafter(hi, std::numeric_limits<double>::infinity()) - hi;
+        if (std::isnan(wider) && hi - lo <= kJumpPersistence * ulp) wider = std::fabs(atHi - atLo);
+      }
+      const double jump = std::fabs(atHi - atLo);
+      if (!assembled || !(jump > kJumpMinimum * std::fmax(1.0, std::fabs(atLo))) ||
+          !(jump >= 0.5 * wider)) {
+        continue;
+      }
+      jumps.push_back(Normalized(hi));
+      TakeAt(lo, p, false, pick, hi);
+      TakeAt(hi, q, false, pick);
+    }
+    std::sort(jumps.begin(), jumps.end());
   }
 
   void Largest() {

@@ -36,10 +36,12 @@ struct Rest {
   double fiTo = 0.0;
 };
 
-// A value and the crank angle where it is taken [rad].
+// A value and the crank angle where it is taken [rad]. Beside a jump of the motion the value
+// is the bound it approaches there, which it may not reach.
 struct AtCrankAngle {
   double value = 0.0;
   double fi = 0.0;
+  bool approached = false;
 };
 
 // The derivatives, order by order, each in the order of kDerivedValues: dPsi, dKsi, dTetta,
@@ -58,8 +60,11 @@ struct RangeSummary {
   std::vector<Turn> ltTurns;
   std::vector<Rest> psiRests;
   std::vector<Rest> ltRests;
+  // Where the value jumps (the closed form's branch changing), to the nearest double [rad].
+  std::vector<double> psiJumps;
+  std::vector<double> ltJumps;
   // The longer stroke's crank angle over the shorter's: with exactly two turns of Lt and no
-  // rest in a whole revolution.
+  // rest or jump in a whole revolution.
   std::optional<double> travelSpeedCoefficient;
   // Largest |derivative| over the range's steps, times omega (first) or omega^2 (second);
   // infinite where a step falls on a fold.

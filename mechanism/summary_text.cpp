@@ -122,10 +122,14 @@ void SumUpPart(SummaryLines& out, const PartInfo& info, const std::vector<RangeS
     const std::string name(moving.name);
     const AtCrankAngle& low = rocker ? r.psiMin : r.ltMin;
     const AtCrankAngle& high = rocker ? r.psiMax : r.ltMax;
+    // Beside a jump an extreme is the bound the motion approaches there, perhaps not reached.
+    const auto where = [](const AtCrankAngle& m) {
+      return m.approached ? " approached at Fi" : " at Fi";
+    };
     out.Figure(prefix + name + " min", low.value, unit);
-    out.CrankAngle(prefix + name + " min at Fi", low.fi);
+    out.CrankAngle(prefix + name + " min" + where(low), low.fi);
     out.Figure(prefix + name + " max", high.value, unit);
-    out.CrankAngle(prefix + name + " max at Fi", high.fi);
+    out.CrankAngle(prefix + name + " max" + where(high), high.fi);
     out.Figure(prefix + name + " " + info.extent, high.value - low.value, unit);
     for (const Turn& turn : rocker ? r.psiTurns : r.ltTurns) {
       const bool limit = turn.kind == TurnKind::LimitPosition;
@@ -134,6 +138,9 @@ void SumUpPart(SummaryLines& out, const PartInfo& info, const std::vector<RangeS
     }
     for (const Rest& rest : rocker ? r.psiRests : r.ltRests) {
       out.Stretch(prefix + name + " at rest", rest.fiFrom, rest.fiTo);
+    }
+    for (const double jump : rocker ? r.psiJumps : r.ltJumps) {
+      out.CrankAngle(prefix + name + " jump at Fi", jump);
     }
     if (r.travelSpeedCoefficient) {
       out.Figure(prefix + "travel-speed coefficient", *r.travelSpeedCoefficient, "");

@@ -168,6 +168,49 @@ ExactTurn ExactTurnBetween(const MechanismState& s, double a, double b, bool psi
   return {lo.ToDouble(), at.Psi.ToDouble(), lt.ToDouble()};
 }
 
+struct ExactJump {
+  bool found = false;
+  double before = 0.0, after = 0.0;  // the values either side, Psi unwrapped from anchor
+};
+
+// A jump of Psi or Lt between two steps (the closed form's branch changing): a change their
+// exact slopes cannot account for, halved towards the half that changes more down to two
+// neighbouring doubles, where it keeps at least half the size it had 2^20 ulps wide (beside
+// a cusp it shrinks as a root of the width).
+ExactJump ExactJumpBetween(const MechanismState& s, double a, double b, bool psi, double anchor) {
+  const auto value = [&](double fi, double near, double other) {
+    const trimbol::testing_mpfr::ExactValues v = SolveExactly(s, fi);
+    if (!psi) return v.Lt.ToDouble();
+    const double turn = 2 * trimbol::kPi, raw = v.Psi.ToDouble();
+    const double x = raw + turn * std::round((near - raw) / turn);
+    const double y = raw + turn * std::round((other - raw) / turn);
+    return std::fabs(x - near) <= std::fabs(y - other) ? x : y;
+  };
+  double lo = a, hi = b;
+  double atLo = value(a, anchor, anchor);
+  double atHi = value(b, atLo, atLo);
+  const double minimum = 1e-9 * std::fmax(1.0, std::fabs(atLo));
+  const double slopes = std::fmax(std::fabs(ExactSlope(s, a, psi).ToDouble()),
+                                  std::fabs(ExactSlope(s, b, psi).ToDouble()));
+  if (!(std::fabs(atHi - atLo) > minimum)) return {};
+  if (std::isfinite(slopes) && std::fabs(atHi - atLo) <= 4 * slopes * (b - a)) return {};
+  double wider = NAN;
+  for (int i = 0; i < 80; ++i) {
+    const double m = 0.5 * (lo + hi);
+    if (!(m > lo && m < hi)) break;
+    const double at = value(m, atLo, atHi);
+    if (!std::isfinite(at)) return {};
+    (std::fabs(at - atLo) >= std::fabs(atHi - at) ? hi : lo) = m;
+    (hi == m ? atHi : atLo) = at;
+    if (std::isnan(wider) && hi - lo <= 0x1p20 * (std::nextafter(hi, INFINITY) - hi)) {
+      wider = std::fabs(atHi - atLo);
+    }
+  }
+  const double jump = std::fabs(atHi - atLo);
+  if (!(jump > minimum) || !(jump >= 0.5 * wider)) return {};
+  return {true, atLo, atHi};
+}
+
 TEST_P(ExactSolutionTest, SummaryFiguresAreTheExactSolutionsTo1e12) {
   const MechanismState& s = GetParam().s;
   for (const bool rocker : {true, false}) {
@@ -204,6 +247,7 @@ TEST_P(ExactSolutionTest, SummaryFiguresAreTheExactSolutionsTo1e12) {
         return psi;
       };
       std::vector<double> ltTurns;
+      std::size_t jumps = 0;
       for (std::size_t i = 0; i < steps.size(); ++i) {
         const trimbol::testing_mpfr::ExactValues v = SolveExactly(s, steps[i]);
         // The part's own value: the rocker's ranges may hold steps where Lt is missing.
@@ -219,7 +263,22 @@ TEST_P(ExactSolutionTest, SummaryFiguresAreTheExactSolutionsTo1e12) {
           take(t.psi, rocker ? NAN : t.lt);
           if (!psi) ltTurns.push_back(t.fi);
         }
+        // Beside a jump the motion approaches the values either side.
+        const ExactJump jump = ExactJumpBetween(s, steps[i], steps[i + 1], rocker, previousPsi);
+        if (jump.found) {
+          ++jumps;
+          for (const double side : {jump.before, jump.after}) {
+            if (rocker) {
+              psiMin = std::fmin(psiMin, side);
+              psiMax = std::fmax(psiMax, side);
+            } else {
+              ltMin = std::fmin(ltMin, side);
+              ltMax = std::fmax(ltMax, side);
+            }
+          }
+        }
       }
+      EXPECT_EQ((rocker ? r.psiJumps : r.ltJumps).size(), jumps) << "jumps";
       if (rocker) {
         EXPECT_TRUE(Near(r.psiMin.value, psiMin, 1e-12)) << "Psi min";
         EXPECT_TRUE(Near(r.psiMax.value, psiMax, 1e-12)) << "Psi max";

@@ -10,12 +10,14 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "mechanism/constants.h"
 #include "mechanism/derivatives.h"
 #include "mechanism/detail/solve_step_with.h"
 #include "mechanism/solve_step.h"
+#include "mechanism/summary_text.h"
 #include "tests/mechanism/parameters_fixture.h"
 
 namespace {
@@ -210,7 +212,10 @@ TEST(SummaryTest, AnExtremeIsAtItsTurnOrAtItsStepsOwnAngle) {
             atStep = atStep || e.fi == trimbol::CrankAngleOfStep(n) ||
                      (n == trimbol::kStepsPerRevolution && e.fi == 0.0);
           }
-          EXPECT_TRUE(atTurn || atStep || !rests.empty())
+          const auto& jumps = rocker ? r.psiJumps : r.ltJumps;
+          const bool atJump =
+              e.approached && std::find(jumps.begin(), jumps.end(), e.fi) != jumps.end();
+          EXPECT_TRUE(atTurn || atStep || atJump || !rests.empty())
               << p[0] << " " << p[1] << " " << p[2] << " " << p[3] << " " << p[4] << " " << p[5]
               << " " << p[6] << " " << p[7] << ": an extreme at " << e.fi;
           ++checked;
@@ -219,6 +224,39 @@ TEST(SummaryTest, AnExtremeIsAtItsTurnOrAtItsStepsOwnAngle) {
     }
   }
   EXPECT_GT(checked, 30);
+}
+
+// L1 = L2 = L3 far from the ground pivots: Psi rests at 0 for half a turn and follows the crank
+// the other half, up to a half turn, then jumps back to 0 at Fi = 0, and Lt with it (Ksi from
+// -pi/2 to pi/2). The largest Psi and Lt are the bounds approached beside the jump, said so;
+// the rests' values, reached, are not.
+TEST(SummaryTest, AJumpOfTheMotionGivesTheBoundsItApproaches) {
+  const trimbol::MechanismState s = WithParameters(1, 1, 1, 6, 4, -4, 2, -1);
+  const RangeSummary rocker =
+      trimbol::SummarizeRevolution(s, 1.0, trimbol::MechanismPart::Rocker)[0];
+  EXPECT_EQ(rocker.psiJumps, std::vector<double>{0.0});
+  EXPECT_NEAR(rocker.psiMax.value, trimbol::kPi, 1e-12);
+  EXPECT_TRUE(rocker.psiMax.approached);
+  EXPECT_EQ(rocker.psiMax.fi, 0.0);
+  EXPECT_NEAR(rocker.psiMin.value, 0.0, 1e-12);
+  EXPECT_FALSE(rocker.psiMin.approached);
+  const RangeSummary slider =
+      trimbol::SummarizeRevolution(s, 1.0, trimbol::MechanismPart::Slider)[0];
+  EXPECT_EQ(slider.ltJumps, std::vector<double>{0.0});
+  // Ksi = pi/2 beside the jump: Lt = (sqrt(n^2 - 4 m) - n) / 2 with n = 2 (b1 - b2) = -6 and
+  // m = |P1 P2|^2 - L4^2 = -23, 3 + 4 sqrt 2.
+  EXPECT_NEAR(slider.ltMax.value, 3.0 + 4.0 * std::sqrt(2.0), 1e-12);
+  EXPECT_TRUE(slider.ltMax.approached);
+  EXPECT_FALSE(slider.ltMin.approached);
+  EXPECT_FALSE(slider.travelSpeedCoefficient.has_value());
+  const std::string text = trimbol::SummaryText(s, 0.0);
+  for (const char* line :
+       {"\nPsi max approached at Fi = 0 rad (0\u00B0)\n",
+        "\nPsi min at Fi = ", "\nPsi jump at Fi = 0 rad (0\u00B0)\n",
+        "\nLt max = 8.656854249492 model units\nLt max approached at Fi = 0 rad (0\u00B0)\n",
+        "\nLt jump at Fi = 0 rad (0\u00B0)\n"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  }
 }
 
 TEST(SummaryTest, PartlyAssembledGivesEachRangeAndNowhereGivesNone) {

@@ -4,6 +4,8 @@
 const kNameSuffixes = [
   ['min at Fi', 'summaryMinAt'],
   ['max at Fi', 'summaryMaxAt'],
+  ['min approached at Fi', 'summaryMinApproached'],
+  ['max approached at Fi', 'summaryMaxApproached'],
   ['min', 'summaryMin'],
   ['max', 'summaryMax'],
   ['swing', 'summarySwing'],
@@ -11,6 +13,7 @@ const kNameSuffixes = [
   ['dead centre at Fi', 'summaryDeadCentre'],
   ['limit position at Fi', 'summaryLimit'],
   ['at rest from Fi', 'summaryRest'],
+  ['jump at Fi', 'summaryJump'],
 ];
 const kNames = {
   parameters: 'summaryParameters',
