@@ -99,6 +99,9 @@ struct DualSineCosineOf {
 // derivative an error of about 2^-53/c and the second 2^-53/c^2: at c = 2^-10, 10 digits
 // and more. An arcsine's argument within 2^-10 of +-1 is such a difference (1 - u^2).
 inline constexpr double kNearLimit = 0x1p-10;
+// Below this part of its terms a double-double difference is within its rounding: its sign
+// is not known (the terms' products carry 2^-104 of them each).
+inline constexpr double kUnresolved = 0x1p-100;
 
 // The elementary functions of duals, by the chain rule: f(u)' = f'(u) u',
 // f(u)'' = f'(u) u'' + f''(u) u'^2. Math gives the functions of the parts.
@@ -155,6 +158,17 @@ struct DualMathOf {
   static void NoteCancellation(Dual& difference, const Dual& terms) {
     difference.nearLimit =
         difference.nearLimit || !(std::fabs(Lead(difference.v)) > kNearLimit * Lead(terms.v));
+  }
+  // A radicand the same; in double-double, one within the rounding of its terms has no known
+  // sign, so that its root's derivatives (huge, or missing where it is negative) are not
+  // known either: NaN rather than the infinity of a root of zero.
+  static void NoteRadicand(Dual& radicand, const Dual& terms) {
+    NoteCancellation(radicand, terms);
+    if constexpr (std::is_same_v<R, DoubleDoubleReal>) {
+      if (!(std::fabs(Lead(radicand.v)) > kUnresolved * Lead(terms.v))) {
+        radicand.d = radicand.dd = std::numeric_limits<double>::quiet_NaN();
+      }
+    }
   }
 
  private:

@@ -35,6 +35,17 @@ T Noted(T difference, Terms terms) {
   return difference;
 }
 
+// The same for a radicand: a number type may also mark one too near zero to know its sign.
+template <class Math, class T, class Terms>
+T NotedRadicand(T radicand, Terms terms) {
+  if constexpr (requires { Math::NoteRadicand(radicand, terms()); }) {
+    Math::NoteRadicand(radicand, terms());
+    return radicand;
+  } else {
+    return Noted<Math>(radicand, terms);
+  }
+}
+
 template <class T>
 T Abs(const T& x) {
   return x > 0.0 ? x : -x;
@@ -60,7 +71,7 @@ T SliderDistanceWith(const MechanismState& s, const T& ksiCos, const T& ksiSin) 
   const T n = 2.0 * (dx * ksiCos + dy * ksiSin);
   const double m = dx * dx + dy * dy - s.L4 * s.L4;
   const T root =
-      Math::Sqrt(Noted<Math>(n * n - 4.0 * m, [&] { return n * n + 4.0 * std::fabs(m); }));
+      Math::Sqrt(NotedRadicand<Math>(n * n - 4.0 * m, [&] { return n * n + 4.0 * std::fabs(m); }));
   return Noted<Math>(root - n, [&] { return root + Abs(n); }) / 2.0;
 }
 
@@ -120,8 +131,8 @@ StepValues<T> SolveAtCrankAngle(const MechanismState& s, double crank, double ps
   const T u = -s.L1 * fi.cos - s.L2 * star.cos;
   const T v = -s.L1 * fi.sin - s.L2 * star.sin;
   const T k = (((-(s.L3 * s.L3) + u * u) + v * v) + s.L2 * s.L2) / (2.0 * s.L2);
-  const T root =
-      Math::Sqrt(Noted<Math>((v * v - k * k) + u * u, [&] { return (v * v + k * k) + u * u; }));
+  const T root = Math::Sqrt(
+      NotedRadicand<Math>((v * v - k * k) + u * u, [&] { return (v * v + k * k) + u * u; }));
   r.Psi = 2.0 * HalfAngleOf<Math>(u, v, k, root);
 
   const auto psi = Math::SinCos(r.Psi);

@@ -124,6 +124,26 @@ TEST_P(ExactSolutionTest, DerivativesAreTheExactOnesWhereverThoseExist) {
   }
 }
 
+// L3 = 0 assembles the rocker only where the crank points at its pivot: at step 180 the doubles'
+// radicand rounds to zero (Psi shows), the exact one is -1.5e-33 against terms of 36, below
+// double-double's rounding. The root's derivatives are not known there: NaN, not the
+// infinity of a root of zero. A radicand just above that rounding keeps them finite.
+TEST(ExactSolutionEdgeTest, ARadicandBelowDoubleDoublesRoundingLeavesTheDerivativesNan) {
+  const MechanismState s = trimbol::testing_state::WithParameters(-6, 3, 0, 1, -6, -4, 9, 9);
+  const double fi = trimbol::CrankAngleOfStep(180);
+  EXPECT_LT(ExactRadicand(s, fi), 0.0);
+  EXPECT_GT(ExactRadicand(s, fi), -1e-30);
+  EXPECT_TRUE(std::isfinite(trimbol::SolveStep(s, 180, trimbol::kPsiStar).Psi));
+  for (const trimbol::StepDerivatives& d :
+       {trimbol::SolveStepDerivatives(s, 180, trimbol::kPsiStar),
+        trimbol::PreciseAtCrankAngle(s, fi, trimbol::kPsiStar)}) {
+    for (const trimbol::Dual2& x : {d.Psi, d.Ksi, d.Tetta, d.Lt}) {
+      EXPECT_TRUE(std::isnan(x.d)) << x.d;
+      EXPECT_TRUE(std::isnan(x.dd)) << x.dd;
+    }
+  }
+}
+
 // ---- The summary --------------------------------------------------------------------------
 
 // The exact derivative of Psi or Lt by Fi at fi, by central differences.

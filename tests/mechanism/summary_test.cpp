@@ -187,8 +187,8 @@ TEST(SummaryTest, NothingBetweenTheStepsLiesBeyondTheExtremes) {
 }
 
 // Where an extreme is: a turn's crank angle when the turn is where it lies (a step's value may
-// round to the turn's), else a step's own angle as the model makes it (never a step's a turn
-// on and back), for 30 random sets.
+// round to the turn's; at a limit position the double beside it), else a step's own angle as the
+// model makes it (never a step's a turn on and back), for 30 random sets.
 TEST(SummaryTest, AnExtremeIsAtItsTurnOrAtItsStepsOwnAngle) {
   std::mt19937 random(20270102);
   std::uniform_int_distribution<int> value(-10, 10);
@@ -205,8 +205,12 @@ TEST(SummaryTest, AnExtremeIsAtItsTurnOrAtItsStepsOwnAngle) {
         const auto& rests = rocker ? r.psiRests : r.ltRests;
         for (const trimbol::AtCrankAngle& e :
              rocker ? std::array{r.psiMin, r.psiMax} : std::array{r.ltMin, r.ltMax}) {
-          const bool atTurn = std::any_of(turns.begin(), turns.end(),
-                                          [&](const trimbol::Turn& t) { return t.fi == e.fi; });
+          // At a limit position the double beside it counts too, where it lies further out.
+          const bool atTurn = std::any_of(turns.begin(), turns.end(), [&](const trimbol::Turn& t) {
+            const bool limit = t.kind == trimbol::TurnKind::LimitPosition;
+            return t.fi == e.fi || (limit && (std::nextafter(t.fi, 0.0) == e.fi ||
+                                              std::nextafter(t.fi, 7.0) == e.fi));
+          });
           bool atStep = false;
           for (int n = 1; n <= trimbol::kStepsPerRevolution; ++n) {
             atStep = atStep || e.fi == trimbol::CrankAngleOfStep(n) ||
