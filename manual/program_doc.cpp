@@ -145,7 +145,8 @@ std::vector<OptionDoc> TableOptions() {
        "d2Psi/dFi2 .. d2Lt/dFi2 [per rad^2], the exact derivatives at the crank angle (carried "
        "through the solution's own operations, no step size, in double-double where the doubles "
        "are within rounding of a limit; to 8 digits and more); NAN where the value is not "
-       "finite or the exact derivative does not exist. Across a jump of Psi "
+       "finite or the exact derivative does not exist, or where a radicand lies within "
+       "double-double's rounding of zero (its sign is not known). Across a jump of Psi "
        "by 2 pi or of Tetta by pi they are the smooth motion's."});
   options.push_back(
       {"--rpm", "N",

@@ -119,7 +119,7 @@ struct DualMathOf {
   // atan of Psi's half-angle tangent, from the form of it that does not cancel.
   static Dual HalfAngle(Dual u, Dual v, Dual k, Dual root) {
     Dual n, d;
-    if (Lead(v.v) >= 0.0) {
+    if (FirstForm(u, v, k, root)) {
       n = v + root;
       d = u + k;
       NoteCancellation(d, Abs(u) + Abs(k));
@@ -129,6 +129,24 @@ struct DualMathOf {
       NoteCancellation(n, Abs(u) + Abs(k));
     }
     return AtanOfQuotient(n, d);
+  }
+  // Which form of the half-angle tangent: in doubles, the first unless V < 0 (where V + root
+  // cancels). In double-double, the one whose parts keep more of their terms: where the
+  // linkage passes from one assembly to the other with V near zero, U + K cancels to the
+  // square of the crank angle's distance while V + root does not, and the second form holds.
+  static bool FirstForm(const Dual& u, const Dual& v, const Dual& k, const Dual& root) {
+    if constexpr (std::is_same_v<R, DoubleDoubleReal>) {
+      const double uu = std::fabs(Lead(u.v)), vv = std::fabs(Lead(v.v));
+      const double kk = std::fabs(Lead(k.v)), rr = std::fabs(Lead(root.v));
+      const auto kept = [](R part, double terms) {
+        return terms > 0.0 ? std::fabs(Lead(part)) / terms : 1.0;
+      };
+      const double first = std::fmin(kept(v.v + root.v, vv + rr), kept(u.v + k.v, uu + kk));
+      const double second = std::fmin(kept(u.v - k.v, uu + kk), kept(root.v - v.v, rr + vv));
+      return first >= second;
+    } else {
+      return Lead(v.v) >= 0.0;
+    }
   }
   // atan(n / d) by (n' d - n d') / (n^2 + d^2): no quotient, so no overflow where d is 0.
   static Dual AtanOfQuotient(Dual n, Dual d) {
@@ -168,6 +186,68 @@ struct DualMathOf {
       if (!(std::fabs(Lead(radicand.v)) > kUnresolved * Lead(terms.v))) {
         radicand.d = radicand.dd = std::numeric_limits<double>::quiet_NaN();
       }
+    }
+  }
+  // The closure's U, V and K as the same functions of y = Fi - theta: with P = L1 cos y + L2,
+  // U = -cos theta P + sin theta L1 sin y, V = -sin theta P - cos theta L1 sin y and K =
+  // ((L2^2 - L3^2) + P^2 + (L1 sin y)^2) / (2 L2), P taken as (L1 + L2) - 2 L1 sin^2(y/2) where
+  // cos y >= 0, else (L2 - L1) + 2 L1 cos^2(y/2). Where |L1| = |L2| the crank pin passes over
+  // the rocker's pivot and U, V and K cancel as the formulas write them; here only exact
+  // constants do. In doubles they stay as they are.
+  template <class State>
+  static void Closure(const State& s, const Dual& fi, double theta, Dual& u, Dual& v, Dual& k) {
+    if constexpr (std::is_same_v<R, DoubleDoubleReal>) {
+      const Dual y = fi - R(theta);
+      const auto half = SinCos(y * R(0.5));
+      const auto whole = SinCos(y);
+      const auto star = Math::SinCos(R(theta));
+      const bool nearOne = std::fabs(Lead(half.sin.v)) <= std::fabs(Lead(half.cos.v));
+      const R L1 = s.L1, L2 = s.L2, L3 = s.L3;
+      const Dual p = nearOne ? (L1 + L2) - (R(2.0) * L1) * (half.sin * half.sin)
+                             : (L2 - L1) + (R(2.0) * L1) * (half.cos * half.cos);
+      const Dual across = L1 * whole.sin;
+      u = -(star.cos * p) + star.sin * across;
+      v = -(star.sin * p) - star.cos * across;
+      k = ((L2 * L2 - L3 * L3) + (p * p + across * across)) / (R(2.0) * L2);
+    }
+  }
+
+  // Psi's radicand as the same function factored: with w = u^2 + v^2 = L1^2 + L2^2 +
+  // 2 L1 L2 cos y, y = Fi - theta, it is -(w - (L2 + L3)^2)(w - (L2 - L3)^2) / (4 L2^2), and
+  // each factor C + 2 L1 L2 cos y is taken as (C + 2 L1 L2) - 4 L1 L2 sin^2(y/2) where cos y
+  // >= 0, else (C - 2 L1 L2) + 4 L1 L2 cos^2(y/2): the constants are exact (whole parameters'
+  // products in double-double), so that where the linkage passes from one assembly to the
+  // other (a constant zero, the radicand touching zero as y^2) no digit cancels, and the
+  // root's second derivative, (R'' - 2 root'^2) / (2 root), keeps its digits. In doubles the
+  // radicand stays as it is: its cancellation sends the step here.
+  template <class State>
+  static Dual FactoredRadicand(const State& s, const Dual& fi, double theta, Dual radicand) {
+    if constexpr (std::is_same_v<R, DoubleDoubleReal>) {
+      const Dual y = fi - R(theta);
+      const auto half = SinCos(y * R(0.5));
+      const bool nearOne = std::fabs(Lead(half.sin.v)) <= std::fabs(Lead(half.cos.v));
+      const R L1 = s.L1, L2 = s.L2, L3 = s.L3;
+      const R base = L1 * L1 + L2 * L2;
+      const R twice = R(2.0) * L1 * L2;
+      bool unresolved = false;
+      const auto factor = [&](R c) {
+        const R constant = nearOne ? c + twice : c - twice;
+        const Dual term = nearOne ? -(R(2.0) * twice) * (half.sin * half.sin)
+                                  : (R(2.0) * twice) * (half.cos * half.cos);
+        const Dual f = constant + term;
+        unresolved =
+            unresolved || !(std::fabs(Lead(f.v)) >
+                            kUnresolved * (std::fabs(Lead(constant)) + std::fabs(Lead(term.v))));
+        return f;
+      };
+      const R sum = L2 + L3, difference = L2 - L3;
+      Dual r =
+          -(factor(base - sum * sum) * factor(base - difference * difference)) / (R(4.0) * L2 * L2);
+      if (unresolved) r.d = r.dd = std::numeric_limits<double>::quiet_NaN();
+      r.nearLimit = radicand.nearLimit;
+      return r;
+    } else {
+      return radicand;
     }
   }
 

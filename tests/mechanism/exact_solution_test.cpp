@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -58,6 +59,9 @@ std::vector<Set> Sets() {
       Named("TettaOfAQuotientOverZero", 7, 8, 8, 4, -1, 3, -1, -1),
       // U + K and V + root cancel together (Psi's half-angle tangent is 0/0-like).
       Named("HalfAngleTangentCancels", 7, 2, 4, 6, 1, -4, 4, -5),
+      // A change point with the coupler folded and V near zero: U + K cancels to the square
+      // of the crank angle's distance (step 180 is 3.6e-9 rad from it).
+      Named("ChangePointWithTheCouplerFolded", -7, 5, 3, -3, 9, -3, 7, -4),
   };
   std::mt19937 g(20261224);
   std::uniform_int_distribution<int> length(1, 8), place(-6, 6);
@@ -104,8 +108,8 @@ TEST_P(ExactSolutionTest, DerivativesAreTheExactOnesWhereverThoseExist) {
     const double fi = trimbol::CrankAngleOfStep(n);
     const trimbol::StepDerivatives ours = trimbol::SolveStepDerivatives(s, n, trimbol::kPsiStar);
     const ExactStep exact = SolveExactlyWithDerivatives(s, fi);
-    // Within 1e-8 rad of a change point the radicand is below 1e-15 of its terms, and the
-    // second derivative of its root cancels all but the last digits of double-double.
+    // Within 1e-8 rad of a change point the radicand is below 1e-15 of its terms: the second
+    // derivatives keep 8 digits there (of the value or of 1), 9 elsewhere.
     const bool changePoint = std::fabs(ExactRadicand(s, fi)) < 1e-12;
     const std::pair<trimbol::Dual2, ExactDerivatives> values[] = {{ours.Psi, exact.Psi},
                                                                   {ours.Ksi, exact.Ksi},
@@ -118,7 +122,7 @@ TEST_P(ExactSolutionTest, DerivativesAreTheExactOnesWhereverThoseExist) {
         EXPECT_TRUE(Near(got.d, want.d, 1e-9));
       }
       if (std::isfinite(want.dd)) {
-        EXPECT_TRUE(Near(got.dd, want.dd, changePoint ? 1e-6 : 1e-9));
+        EXPECT_TRUE(Near(got.dd, want.dd, changePoint ? 1e-8 : 1e-9));
       }
     }
   }
@@ -140,6 +144,29 @@ TEST(ExactSolutionEdgeTest, ARadicandBelowDoubleDoublesRoundingLeavesTheDerivati
     for (const trimbol::Dual2& x : {d.Psi, d.Ksi, d.Tetta, d.Lt}) {
       EXPECT_TRUE(std::isnan(x.d)) << x.d;
       EXPECT_TRUE(std::isnan(x.dd)) << x.dd;
+    }
+  }
+}
+
+// Change points where the crank pin passes over the rocker's pivot (|L1| = |L2|): U, V and K
+// cancel as the formulas write them, and the second derivatives lost every digit (2.6 and
+// 0.12 of their size) before the duals took them as functions of Fi - theta.
+TEST(ExactSolutionEdgeTest, OverTheRockersPivotTheSecondDerivativesKeepTheirDigits) {
+  const std::array<double, 8> sets[] = {{-4, 4, 4, 4, 4, 1, 0, 7}, {-8, -8, 8, -10, -3, -4, 7, -3}};
+  for (const auto& p : sets) {
+    const MechanismState s =
+        trimbol::testing_state::WithParameters(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
+    const double fi = trimbol::CrankAngleOfStep(180);
+    ASSERT_LT(std::fabs(ExactRadicand(s, fi)), 1e-15) << p[0];
+    const trimbol::StepDerivatives ours = trimbol::SolveStepDerivatives(s, 180, trimbol::kPsiStar);
+    const ExactStep exact = SolveExactlyWithDerivatives(s, fi);
+    const std::pair<trimbol::Dual2, ExactDerivatives> values[] = {{ours.Psi, exact.Psi},
+                                                                  {ours.Ksi, exact.Ksi},
+                                                                  {ours.Tetta, exact.Tetta},
+                                                                  {ours.Lt, exact.Lt}};
+    for (const auto& [got, want] : values) {
+      EXPECT_TRUE(Near(got.d, want.d, 1e-9)) << p[0];
+      EXPECT_TRUE(Near(got.dd, want.dd, 1e-8)) << p[0];
     }
   }
 }
