@@ -1,14 +1,25 @@
 // atan, correctly rounded.
 //
-// Fast path, error bound relative to the result R: z = n/d in [0, 1 + 2^-16] (x/1, or 1/x for |x| >
-// 1), c = j/128 nearest, t = (n - c d)/(d + c n) in double-double (2^-100 of z), |t| <= 2^-8, R =
-// atan(c) + atan t with R >= |t|. The odd series beyond t has five roundings on |t^3/3| <= 2^-17.6
-// |t|, and is evaluated at a q within 2^-52 of t: 2^-67.1 R; truncation 2^-83. pi/2 - R' for x > 1
-// has R >= pi/4 >= R'. Used as 2^-66 R.
+// Fast path, error bound relative to the result R, for 2^-27 <= |x| <= 2^60 (x > 0 below; the
+// sign is a product): x is looked up in buckets by its exponent and leading bits, with no
+// branch on it (the model's arguments fall either side of 1 unpredictably): c = 0 below 2^-8;
+// from 2^-8 to 2^8 sixteen buckets a binade, c its midpoint (six bits); above, one a binade,
+// c = 1.5 2^e. Then R = atan c + atan t, t = (x - c)/(1 + x c), where x - c is exact (c is a
+// multiple of x's last bit and |x - c| < x) and 1 + x c is a double-double (x c exact, c
+// short). |t| <= 2^-6 (the widest bucket at x = 1: |x - c| <= 2^-5, 1 + x c >= 2), and with
+// c != 0, |t| <= 2^-4.8 R (|x - c| <= 2^-5 x against atan x); with c = 0, t = x <= 2^-8.
+// t = q26 + rest/d in double-double: q26 is the quotient's leading 26 bits, so q26 d.hi is
+// exact without a split of q, x - (q26 d).hi is exact (Sterbenz), and what rounds is 2^-25 of
+// t: 2^-76 of t. The odd series beyond t is evaluated at q, within 2^-51.4 of t, with five
+// roundings: on |t^3/3| <= 2^-18.4 R (c != 0) it is 2^-68.4 R, on 2^-17.6 t (c = 0) 2^-67.1 R;
+// truncated after t^9, 2^-63.4 |t|, 2^-68.2 R (c != 0) or 2^-88 R (c = 0). The table's
+// atan c to 2^-107, the last sums to 2^-70: used as 2^-66 R.
 
 #include "elementary/elementary.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "elementary/detail/double_double.h"
 #include "elementary/detail/elementary_detail.h"
@@ -20,57 +31,49 @@ namespace trimbol {
 namespace elementary {
 namespace {
 
-inline constexpr double kAtanStepsPerUnit = 128.0;
-
-// Taylor coefficients of atan t - t for |t| <= 2^-8.
+// Taylor coefficients of atan t - t for |t| <= 2^-6.
 constexpr double kAtan3 = -1.0 / 3.0;
 constexpr double kAtan5 = 1.0 / 5.0;
 constexpr double kAtan7 = -1.0 / 7.0;
 constexpr double kAtan9 = 1.0 / 9.0;
 
-// atan c + atan(numerator/denominator) for c = j/128, |numerator/denominator| <= 2^-8.
-[[gnu::always_inline]] inline DoubleDouble AtanSum(double j, DoubleDouble numerator,
-                                                   DoubleDouble denominator) {
-  // t = q + rest/d as in Divide; the series beyond t takes q, which is within 2^-52 of t, so
-  // that it runs beside the remainder.
-  const double inverse = 1.0 / denominator.hi;
-  const double q = numerator.hi * inverse;
-  const double q2 = q * q;
-  const double tail = q * q2 * ((kAtan3 + q2 * kAtan5) + (q2 * q2) * (kAtan7 + q2 * kAtan9));
-  const DoubleDouble qd = TwoProduct(q, denominator.hi);
-  const double rest = (((numerator.hi - qd.hi) - qd.lo) + numerator.lo) - q * denominator.lo;
-  const DoubleDouble t = FastTwoSum(q, rest * inverse);
-  const DoubleDouble a = kAtanSteps[static_cast<int>(j)];
-  const DoubleDouble sum = TwoSum(a.hi, t.hi);
-  return FastTwoSum(sum.hi, ((sum.lo + a.lo) + t.lo) + tail);
-}
-
-// atan z for z = n/d in [0, 1 + 2^-16] is atan c + atan t with c = j/128 nearest and
-// t = (z - c)/(1 + z c) = (n - c d)/(d + c n): the two cases below.
-// The same for n/d = z <= 1: z - c is exact (both are multiples of z's last bit and
-// |z - c| <= 2^-8 <= z, or c = 0), and 1 + z c cannot cancel.
-[[gnu::always_inline]] inline DoubleDouble AtanOfAtMostOne(double z) {
-  const double j = RoundToInteger(z * kAtanStepsPerUnit);
-  const double c = j / kAtanStepsPerUnit;
-  const DoubleDouble zc = TwoProductShort(z, c);
-  const DoubleDouble one = FastTwoSum(1.0, zc.hi);
-  return AtanSum(j, {z - c, 0.0}, FastTwoSum(one.hi, one.lo + zc.lo));
-}
-
-// The same for n/d = 1/x, x > 1: t = (1 - c x)/(x + c), where 1 - (c x).hi is exact (c x
-// lies in [1/2, 2], or c = 0) and leaves at least the low part's magnitude.
-[[gnu::always_inline]] inline DoubleDouble AtanOfInverse(double x) {
-  const double j = RoundToInteger(kAtanStepsPerUnit / x);
-  const double c = j / kAtanStepsPerUnit;
-  const DoubleDouble cx = TwoProductShort(x, c);
-  return AtanSum(j, FastTwoSum(1.0 - cx.hi, -cx.lo), FastTwoSum(x, c));
+// The bucket of 2^-27 <= ax <= 2^60, from its bits: the biased exponent and the leading four
+// bits of the fraction.
+[[gnu::always_inline]] inline int BucketOf(double ax) {
+  constexpr int kBias = 1023;
+  constexpr int kFractionBits = 52;
+  constexpr int kFirstFine = (kBias + kAtanFineFromExponent) << kAtanBucketsPerBinadeBits;
+  constexpr int kFirstCoarse = (kBias + kAtanFineFromExponent + kAtanFineBinades)
+                               << kAtanBucketsPerBinadeBits;
+  const int k = static_cast<int>(std::bit_cast<std::uint64_t>(ax) >>
+                                 (kFractionBits - kAtanBucketsPerBinadeBits));
+  const int fine = k - kFirstFine + 1;
+  const int coarse = ((k - kFirstCoarse) >> kAtanBucketsPerBinadeBits) + 1 +
+                     (kAtanFineBinades << kAtanBucketsPerBinadeBits);
+  const int above = k < kFirstCoarse ? fine : coarse;
+  return k < kFirstFine ? 0 : above;
 }
 
 [[gnu::always_inline]] inline Approximation AtanFast(double x) {
   const double ax = std::fabs(x);
-  if (ax <= 1.0) return WithSignOf(x, AtanOfAtMostOne(ax), kAtanRelativeError);
-  // atan x = pi/2 - atan(1/x).
-  return WithSignOf(x, HalfPiMinus(AtanOfInverse(ax)), kAtanRelativeError);
+  const AtanBucket& bucket = kAtanBuckets[BucketOf(ax)];
+  const double c = bucket.c;
+  const double n = ax - c;
+  const DoubleDouble xc = TwoProductShort(ax, c);
+  const DoubleDouble one = TwoSum(1.0, xc.hi);
+  const DoubleDouble d = FastTwoSum(one.hi, one.lo + xc.lo);
+  const double inverse = 1.0 / d.hi;
+  const double q = n * inverse;
+  const double q26 = Split(q).hi;
+  const DoubleDouble qd = TwoProductShort(d.hi, q26);
+  const double rest = ((n - qd.hi) - qd.lo) - q26 * d.lo;
+  const DoubleDouble t = FastTwoSum(q26, rest * inverse);
+  const double q2 = q * q;
+  const double tail = q * q2 * ((kAtan3 + q2 * kAtan5) + (q2 * q2) * (kAtan7 + q2 * kAtan9));
+  // atan c is 0 or above |t|.
+  const DoubleDouble sum = FastTwoSum(bucket.atan.hi, t.hi);
+  const DoubleDouble r = FastTwoSum(sum.hi, ((sum.lo + bucket.atan.lo) + t.lo) + tail);
+  return WithSignOf(x, r, kAtanRelativeError);
 }
 
 }  // namespace

@@ -211,8 +211,16 @@ std::vector<Range> Ranges() {
                       return std::tan(Uniform(g, -trimbol::kPi / 2.0, trimbol::kPi / 2.0));
                     }});
   ranges.push_back({F::Atan, "link ratios [-50, 50]", [](auto& g) { return Uniform(g, -50, 50); }});
-  ranges.push_back({F::Atan, "near table steps j/128 and their midpoints",
-                    [](auto& g) { return NearMultiple(g, 1.0 / 256.0, 512); }});
+  // The buckets' edges, 2^e (1 + m/16) from 2^-9 to 2^61, and either side of them.
+  ranges.push_back({F::Atan, "near the buckets' edges", [](auto& g) {
+                      const int e = -9 + static_cast<int>(g() % 71);
+                      const double edge = std::ldexp(1.0 + static_cast<double>(g() % 16) / 16.0, e);
+                      const int ulps = static_cast<int>(g() % 9) - 4;
+                      double x = edge;
+                      for (int i = 0; i < std::abs(ulps); ++i) x = std::nextafter(x, ulps * 1e300);
+                      return RandomSign(g, x);
+                    }});
+  ranges.push_back({F::Atan, "small", [](auto& g) { return LogUniform(g, -20, 1); }});
   ranges.push_back({F::Atan, "[-1, 1]", [](auto& g) { return Uniform(g, -1.0, 1.0); }});
   ranges.push_back({F::Atan, "large", [](auto& g) { return LogUniform(g, 1, 62); }});
   ranges.push_back({F::Atan, "huge", [](auto& g) { return LogUniform(g, 62, 1024); }});

@@ -2,6 +2,7 @@
 // reduce and evaluate with. A test runs it and compares the output with the committed header.
 #include <mpfr.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
@@ -11,8 +12,14 @@ constexpr mpfr_prec_t kWorkBits = 2400;
 constexpr int kTwoOverPiWords = 56;
 constexpr int kHalfPiWords = 21;  // one integer word and 640 fraction bits
 constexpr int kSinSteps = 256;    // sin(j pi/512), j = 0..256
-constexpr int kAtanSteps = 128;   // atan(j/128), j = 0..128
-constexpr int kAsinSteps = 192;   // asin near j/256, j = 0..192
+// atan's buckets of |x|: one below 2^-8 (c = 0), sixteen to a binade from 2^-8 to 2^8 (c the
+// midpoint), one to a binade from 2^8 to 2^61 (c = 1.5 2^e).
+constexpr int kAtanFineFrom = -8;
+constexpr int kAtanFineBinades = 16;
+constexpr int kAtanBucketsPerBinadeBits = 4;
+constexpr int kAtanBucketsPerBinade = 1 << kAtanBucketsPerBinadeBits;
+constexpr int kAtanCoarseBinades = 53;  // to 2^61
+constexpr int kAsinSteps = 192;         // asin near j/256, j = 0..192
 constexpr int kAsinHigherTerms = 10;
 
 // Nearest double to v, and nearest double to what is left: a double-double.
@@ -117,14 +124,31 @@ int main() {
   }
   std::printf("};\n\n");
 
-  std::printf("// atan(j/128) for j = 0..%d.\n", kAtanSteps);
-  std::printf("inline constexpr DoubleDouble kAtanSteps[%d] = {\n", kAtanSteps + 1);
-  for (int j = 0; j <= kAtanSteps; ++j) {
-    mpfr_set_ui(v, static_cast<unsigned long>(j), MPFR_RNDN);
-    mpfr_div_2ui(v, v, 7, MPFR_RNDN);
+  const int buckets = 1 + kAtanFineBinades * kAtanBucketsPerBinade + kAtanCoarseBinades;
+  std::printf(
+      "// atan's buckets of |x| and atan c for each: c = 0 below 2^%d; from there to 2^%d,\n"
+      "// %d to a binade, c the bucket's midpoint; above, one to a binade, c = 1.5 2^e.\n",
+      kAtanFineFrom, kAtanFineFrom + kAtanFineBinades, kAtanBucketsPerBinade);
+  std::printf("inline constexpr int kAtanFineFromExponent = %d;\n", kAtanFineFrom);
+  std::printf("inline constexpr int kAtanFineBinades = %d;\n", kAtanFineBinades);
+  std::printf("inline constexpr int kAtanBucketsPerBinadeBits = %d;\n", kAtanBucketsPerBinadeBits);
+  std::printf("struct AtanBucket {\n  double c;\n  DoubleDouble atan;\n};\n");
+  std::printf("inline constexpr AtanBucket kAtanBuckets[%d] = {\n", buckets);
+  for (int i = 0; i < buckets; ++i) {
+    double c = 0.0;
+    if (i >= 1 && i <= kAtanFineBinades * kAtanBucketsPerBinade) {
+      const int e = kAtanFineFrom + (i - 1) / kAtanBucketsPerBinade;
+      const int m = (i - 1) % kAtanBucketsPerBinade;
+      c = std::ldexp((2.0 * kAtanBucketsPerBinade + 1 + 2 * m) / (2.0 * kAtanBucketsPerBinade), e);
+    } else if (i > kAtanFineBinades * kAtanBucketsPerBinade) {
+      const int e =
+          kAtanFineFrom + kAtanFineBinades + (i - 1 - kAtanFineBinades * kAtanBucketsPerBinade);
+      c = std::ldexp(1.5, e);
+    }
+    mpfr_set_d(v, c, MPFR_RNDN);
     mpfr_atan(v, v, MPFR_RNDN);
-    std::printf("    ");
-    PrintDoubleDouble(v, ",\n");
+    std::printf("    {%a, ", c);
+    PrintDoubleDouble(v, "},\n");
   }
   std::printf("};\n\n");
 
