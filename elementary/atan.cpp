@@ -17,7 +17,6 @@
 
 #include "elementary/elementary.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -45,8 +44,7 @@ constexpr double kAtan9 = 1.0 / 9.0;
   constexpr int kFirstFine = (kBias + kAtanFineFromExponent) << kAtanBucketsPerBinadeBits;
   constexpr int kFirstCoarse = (kBias + kAtanFineFromExponent + kAtanFineBinades)
                                << kAtanBucketsPerBinadeBits;
-  const int k = static_cast<int>(std::bit_cast<std::uint64_t>(ax) >>
-                                 (kFractionBits - kAtanBucketsPerBinadeBits));
+  const int k = static_cast<int>(DoubleBits(ax) >> (kFractionBits - kAtanBucketsPerBinadeBits));
   const int fine = k - kFirstFine + 1;
   const int coarse = ((k - kFirstCoarse) >> kAtanBucketsPerBinadeBits) + 1 +
                      (kAtanFineBinades << kAtanBucketsPerBinadeBits);
