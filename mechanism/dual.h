@@ -188,66 +188,53 @@ struct DualMathOf {
       }
     }
   }
-  // The closure's U, V and K as the same functions of y = Fi - theta: with P = L1 cos y + L2,
-  // U = -cos theta P + sin theta L1 sin y, V = -sin theta P - cos theta L1 sin y and K =
-  // ((L2^2 - L3^2) + P^2 + (L1 sin y)^2) / (2 L2), P taken as (L1 + L2) - 2 L1 sin^2(y/2) where
-  // cos y >= 0, else (L2 - L1) + 2 L1 cos^2(y/2). Where |L1| = |L2| the crank pin passes over
-  // the rocker's pivot and U, V and K cancel as the formulas write them; here only exact
-  // constants do. In doubles they stay as they are.
+  // The closure's U, V, K and Psi's radicand as the same functions of y = Fi - theta. With
+  // P = L1 cos y + L2: U = -cos theta P + sin theta L1 sin y, V = -sin theta P - cos theta L1
+  // sin y, and w = U^2 + V^2 = P^2 + (L1 sin y)^2 = L1^2 + L2^2 + 2 L1 L2 cos y, K =
+  // ((L2^2 - L3^2) + w) / (2 L2), and the radicand w - K^2 factored, -(w - (L2 + L3)^2)
+  // (w - (L2 - L3)^2) / (4 L2^2). Each A + B cos y is taken as (A + B) - 2 B sin^2(y/2) where
+  // cos y >= 0, else (A - B) + 2 B cos^2(y/2), with exact constants (whole parameters'
+  // products in double-double): where |L1| = |L2| (the crank pin over the rocker's pivot) or
+  // where the linkage passes from one assembly to the other (a factor's constant zero, the
+  // radicand touching zero as y^2), only those constants cancel, and the root's second
+  // derivative, (R'' - 2 root'^2) / (2 root), keeps its digits. A factor within its rounding
+  // of zero leaves the radicand's sign unknown: its derivatives NaN. In doubles all stay as
+  // the formulas write them: their cancellation sends the step here.
   template <class State>
-  static void Closure(const State& s, const Dual& fi, double theta, Dual& u, Dual& v, Dual& k) {
+  static void Closure(const State& s, const Dual& fi, double theta, Dual& u, Dual& v, Dual& k,
+                      Dual& radicand) {
     if constexpr (std::is_same_v<R, DoubleDoubleReal>) {
       const Dual y = fi - R(theta);
       const auto half = SinCos(y * R(0.5));
-      const auto whole = SinCos(y);
       const auto star = Math::SinCos(R(theta));
       const bool nearOne = std::fabs(Lead(half.sin.v)) <= std::fabs(Lead(half.cos.v));
-      const R L1 = s.L1, L2 = s.L2, L3 = s.L3;
-      const Dual p = nearOne ? (L1 + L2) - (R(2.0) * L1) * (half.sin * half.sin)
-                             : (L2 - L1) + (R(2.0) * L1) * (half.cos * half.cos);
-      const Dual across = L1 * whole.sin;
-      u = -(star.cos * p) + star.sin * across;
-      v = -(star.sin * p) - star.cos * across;
-      k = ((L2 * L2 - L3 * L3) + (p * p + across * across)) / (R(2.0) * L2);
-    }
-  }
-
-  // Psi's radicand as the same function factored: with w = u^2 + v^2 = L1^2 + L2^2 +
-  // 2 L1 L2 cos y, y = Fi - theta, it is -(w - (L2 + L3)^2)(w - (L2 - L3)^2) / (4 L2^2), and
-  // each factor C + 2 L1 L2 cos y is taken as (C + 2 L1 L2) - 4 L1 L2 sin^2(y/2) where cos y
-  // >= 0, else (C - 2 L1 L2) + 4 L1 L2 cos^2(y/2): the constants are exact (whole parameters'
-  // products in double-double), so that where the linkage passes from one assembly to the
-  // other (a constant zero, the radicand touching zero as y^2) no digit cancels, and the
-  // root's second derivative, (R'' - 2 root'^2) / (2 root), keeps its digits. In doubles the
-  // radicand stays as it is: its cancellation sends the step here.
-  template <class State>
-  static Dual FactoredRadicand(const State& s, const Dual& fi, double theta, Dual radicand) {
-    if constexpr (std::is_same_v<R, DoubleDoubleReal>) {
-      const Dual y = fi - R(theta);
-      const auto half = SinCos(y * R(0.5));
-      const bool nearOne = std::fabs(Lead(half.sin.v)) <= std::fabs(Lead(half.cos.v));
-      const R L1 = s.L1, L2 = s.L2, L3 = s.L3;
-      const R base = L1 * L1 + L2 * L2;
-      const R twice = R(2.0) * L1 * L2;
+      // a + b cos y, and what it is the difference of.
       bool unresolved = false;
-      const auto factor = [&](R c) {
-        const R constant = nearOne ? c + twice : c - twice;
-        const Dual term = nearOne ? -(R(2.0) * twice) * (half.sin * half.sin)
-                                  : (R(2.0) * twice) * (half.cos * half.cos);
+      const auto plusCos = [&](R a, R b) {
+        const R constant = nearOne ? a + b : a - b;
+        const Dual term =
+            nearOne ? -(R(2.0) * b) * (half.sin * half.sin) : (R(2.0) * b) * (half.cos * half.cos);
         const Dual f = constant + term;
         unresolved =
             unresolved || !(std::fabs(Lead(f.v)) >
                             kUnresolved * (std::fabs(Lead(constant)) + std::fabs(Lead(term.v))));
         return f;
       };
+      const R L1 = s.L1, L2 = s.L2, L3 = s.L3;
+      const Dual p = plusCos(L2, L1);
+      const Dual across = (R(2.0) * L1) * (half.sin * half.cos);  // L1 sin y
+      u = -(star.cos * p) + star.sin * across;
+      v = -(star.sin * p) - star.cos * across;
+      k = ((L2 * L2 - L3 * L3) + (p * p + across * across)) / (R(2.0) * L2);
+      unresolved = false;  // P itself may pass through zero; only the radicand's factors count
+      const R base = L1 * L1 + L2 * L2, twice = R(2.0) * L1 * L2;
       const R sum = L2 + L3, difference = L2 - L3;
       Dual r =
-          -(factor(base - sum * sum) * factor(base - difference * difference)) / (R(4.0) * L2 * L2);
+          -(plusCos(base - sum * sum, twice) * plusCos(base - difference * difference, twice)) /
+          (R(4.0) * L2 * L2);
       if (unresolved) r.d = r.dd = std::numeric_limits<double>::quiet_NaN();
       r.nearLimit = radicand.nearLimit;
-      return r;
-    } else {
-      return radicand;
+      radicand = r;
     }
   }
 

@@ -46,20 +46,6 @@ T NotedRadicand(T radicand, Terms terms) {
   }
 }
 
-// Psi's radicand (v^2 - k^2) + u^2. A number type that carries derivatives may take it as the
-// same function factored, whose digits hold where it cancels (see FactoredRadicand).
-template <class Math, class T>
-T PsiRadicand(const MechanismState& s, const T& fi, double theta, const T& u, const T& v,
-              const T& k) {
-  const T radicand = (v * v - k * k) + u * u;
-  const auto terms = [&] { return (v * v + k * k) + u * u; };
-  if constexpr (requires { Math::FactoredRadicand(s, fi, theta, radicand); }) {
-    return Math::FactoredRadicand(s, fi, theta, Noted<Math>(radicand, terms));
-  } else {
-    return NotedRadicand<Math>(radicand, terms);
-  }
-}
-
 template <class T>
 T Abs(const T& x) {
   return x > 0.0 ? x : -x;
@@ -146,12 +132,14 @@ StepValues<T> SolveAtCrankAngle(const MechanismState& s, double crank, double ps
   T u = -s.L1 * fi.cos - s.L2 * star.cos;
   T v = -s.L1 * fi.sin - s.L2 * star.sin;
   T k = (((-(s.L3 * s.L3) + u * u) + v * v) + s.L2 * s.L2) / (2.0 * s.L2);
-  // A number type that carries derivatives may take them as the same functions in a form
-  // whose digits hold where these cancel.
-  if constexpr (requires { Math::Closure(s, r.Fi, theta, u, v, k); }) {
-    Math::Closure(s, r.Fi, theta, u, v, k);
+  T radicand =
+      NotedRadicand<Math>((v * v - k * k) + u * u, [&] { return (v * v + k * k) + u * u; });
+  // A number type that carries derivatives may take these as the same functions in a form
+  // whose digits hold where they cancel.
+  if constexpr (requires { Math::Closure(s, r.Fi, theta, u, v, k, radicand); }) {
+    Math::Closure(s, r.Fi, theta, u, v, k, radicand);
   }
-  const T root = Math::Sqrt(PsiRadicand<Math>(s, r.Fi, theta, u, v, k));
+  const T root = Math::Sqrt(radicand);
   r.Psi = 2.0 * HalfAngleOf<Math>(u, v, k, root);
 
   const auto psi = Math::SinCos(r.Psi);
