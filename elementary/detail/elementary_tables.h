@@ -308,16 +308,16 @@ inline constexpr DoubleDouble kSinSteps[257] = {
     {0x1p+0, 0x0p+0},
 };
 
-// atan's buckets of |x| and atan c for each: c = 0 below 2^-8; from there to 2^8,
+// atan's buckets of |x| and atan c for each: c = 0 below 2^-8; from there to 2^5,
 // 16 to a binade, c the bucket's midpoint; above, one to a binade, c = 1.5 2^e.
 inline constexpr int kAtanFineFromExponent = -8;
-inline constexpr int kAtanFineBinades = 16;
+inline constexpr int kAtanFineBinades = 13;
 inline constexpr int kAtanBucketsPerBinadeBits = 4;
 struct AtanBucket {
   double c;
   DoubleDouble atan;
 };
-inline constexpr AtanBucket kAtanBuckets[310] = {
+inline constexpr AtanBucket kAtanBuckets[265] = {
     {0x0p+0, {0x0p+0, 0x0p+0}},
     {0x1.08p-8, {0x1.07ffa26a3bb71p-8, 0x1.7c15ea5b8e2ap-62}},
     {0x1.18p-8, {0x1.17ff9058facecp-8, 0x1.afd9328719208p-64}},
@@ -527,54 +527,9 @@ inline constexpr AtanBucket kAtanBuckets[310] = {
     {0x1.d8p+4, {0x1.8972ffc482372p+0, -0x1.b05c71dab726p-56}},
     {0x1.e8p+4, {0x1.89bbc196ec7fep+0, 0x1.c232ab696e88fp-54}},
     {0x1.f8p+4, {0x1.89ffe60cd476ep+0, -0x1.f3ca250b7d564p-55}},
-    {0x1.08p+5, {0x1.8a5e605023121p+0, 0x1.d8fd1b8c0ba6ap-54}},
-    {0x1.18p+5, {0x1.8acfc29bfd496p+0, 0x1.ab90a256eee99p-54}},
-    {0x1.28p+5, {0x1.8b34e55aadb0bp+0, 0x1.363eeb95499bap-55}},
-    {0x1.38p+5, {0x1.8b8faa7b0a723p+0, 0x1.16810fed9dc02p-55}},
-    {0x1.48p+5, {0x1.8be195fd5d56cp+0, -0x1.59cf0623e906p-61}},
-    {0x1.58p+5, {0x1.8c2be3c4b60d8p+0, 0x1.515de92ddf0a4p-55}},
-    {0x1.68p+5, {0x1.8c6f9798d1971p+0, 0x1.32642664559e2p-54}},
-    {0x1.78p+5, {0x1.8cad891303322p+0, -0x1.ea07cc8a6828ep-54}},
-    {0x1.88p+5, {0x1.8ce66ca04c5bp+0, -0x1.97335c3967b63p-54}},
-    {0x1.98p+5, {0x1.8d1ada6566ed2p+0, -0x1.58febcbef293ap-57}},
-    {0x1.a8p+5, {0x1.8d4b5393c8053p+0, -0x1.e740e340636f9p-57}},
-    {0x1.b8p+5, {0x1.8d7846951342fp+0, -0x1.e134d10f18b09p-55}},
-    {0x1.c8p+5, {0x1.8da21256028f4p+0, -0x1.b8321f8acd947p-54}},
-    {0x1.d8p+5, {0x1.8dc908e5fe989p+0, -0x1.05df57376e4d1p-54}},
-    {0x1.e8p+5, {0x1.8ded7192b0f61p+0, 0x1.e21b0f53af0e4p-59}},
-    {0x1.f8p+5, {0x1.8e0f8a9ce0f88p+0, -0x1.daba15818f0a1p-58}},
-    {0x1.08p+6, {0x1.8e3ed07941909p+0, -0x1.cb2907c7f8595p-54}},
-    {0x1.18p+6, {0x1.8e778b0e04305p+0, 0x1.6c961ab88fc9dp-54}},
-    {0x1.28p+6, {0x1.8eaa23ee471ebp+0, -0x1.4d6d7141b8e86p-54}},
-    {0x1.38p+6, {0x1.8ed78c8989fadp+0, -0x1.6148850466786p-55}},
-    {0x1.48p+6, {0x1.8f008736a1592p+0, 0x1.8b61178971d52p-54}},
-    {0x1.58p+6, {0x1.8f25b226b9ab8p+0, -0x1.7485a49a29deep-55}},
-    {0x1.68p+6, {0x1.8f478f6d22345p+0, -0x1.25c7c8750e0ecp-54}},
-    {0x1.78p+6, {0x1.8f668afa5eeeap+0, -0x1.459cbf43a6738p-57}},
-    {0x1.88p+6, {0x1.8f82ff20608eep+0, -0x1.a22e3cd58732ep-56}},
-    {0x1.98p+6, {0x1.8f9d3806c12e4p+0, 0x1.44989a1d0bdc1p-54}},
-    {0x1.a8p+6, {0x1.8fb57656d8acbp+0, 0x1.a53ccacb191bep-54}},
-    {0x1.b8p+6, {0x1.8fcbf15298715p+0, -0x1.f303d03164034p-54}},
-    {0x1.c8p+6, {0x1.8fe0d87ad2ef4p+0, -0x1.441fe6bb9322ep-54}},
-    {0x1.d8p+6, {0x1.8ff454dfa422fp+0, 0x1.748996c110e49p-54}},
-    {0x1.e8p+6, {0x1.90068a2eaf48ep+0, -0x1.01621d9bc35e3p-54}},
-    {0x1.f8p+6, {0x1.9017978de542bp+0, 0x1.61ffa45c00b24p-57}},
-    {0x1.08p+7, {0x1.902f3b93ad4d5p+0, 0x1.8de89ff4735dfp-54}},
-    {0x1.18p+7, {0x1.904b9a0c282bp+0, 0x1.0205e981533a2p-55}},
-    {0x1.28p+7, {0x1.9064e76c93906p+0, 0x1.cd851850b3017p-54}},
-    {0x1.38p+7, {0x1.907b9c7bb7c6bp+0, -0x1.273922a846dd8p-56}},
-    {0x1.48p+7, {0x1.90901a6fd8e0bp+0, -0x1.dbd275ec90071p-54}},
-    {0x1.58p+7, {0x1.90a2b06984324p+0, -0x1.df4596c6765f6p-55}},
-    {0x1.68p+7, {0x1.90b39f78512a8p+0, -0x1.9bb553d1ff46bp-54}},
-    {0x1.78p+7, {0x1.90c31d98fe3f7p+0, -0x1.788f6672ba895p-65}},
-    {0x1.88p+7, {0x1.90d157f7f29ccp+0, -0x1.8afba27d3f9bdp-60}},
-    {0x1.98p+7, {0x1.90de74aba38a2p+0, 0x1.21538b2a6f61p-54}},
-    {0x1.a8p+7, {0x1.90ea940ad10dap+0, -0x1.762bdf7de5237p-54}},
-    {0x1.b8p+7, {0x1.90f5d1b8181c5p+0, -0x1.529d21525479cp-54}},
-    {0x1.c8p+7, {0x1.9100457530d9dp+0, 0x1.fff9743041b38p-54}},
-    {0x1.d8p+7, {0x1.910a03cb36649p+0, -0x1.37221a8e8b3f8p-54}},
-    {0x1.e8p+7, {0x1.91131e91d4497p+0, 0x1.dd7384989db41p-54}},
-    {0x1.f8p+7, {0x1.911ba55cb4b9ap+0, 0x1.73f0cb4192594p-54}},
+    {0x1.8p+5, {0x1.8cca927cf0b3dp+0, -0x1.5173f363fcd3bp-55}},
+    {0x1.8p+6, {0x1.8f7510eba96e6p+0, 0x1.0c9d5390b9383p-54}},
+    {0x1.8p+7, {0x1.90ca60b9322c5p+0, 0x1.4edd220a9f6a5p-54}},
     {0x1.8p+8, {0x1.91750ab2e0d12p+0, -0x1.dd48e0ea29678p-54}},
     {0x1.8p+9, {0x1.91ca5ff216922p+0, -0x1.d054b199aab7fp-54}},
     {0x1.8p+10, {0x1.91f50a99fd49ap+0, -0x1.fea458f141cb3p-55}},

@@ -12,13 +12,13 @@ constexpr mpfr_prec_t kWorkBits = 2400;
 constexpr int kTwoOverPiWords = 56;
 constexpr int kHalfPiWords = 21;  // one integer word and 640 fraction bits
 constexpr int kSinSteps = 256;    // sin(j pi/512), j = 0..256
-// atan's buckets of |x|: one below 2^-8 (c = 0), sixteen to a binade from 2^-8 to 2^8 (c the
-// midpoint), one to a binade from 2^8 to 2^61 (c = 1.5 2^e).
+// atan's buckets of |x|: one below 2^-8 (c = 0), sixteen to a binade from 2^-8 to 2^5 (c the
+// midpoint), one to a binade from 2^5 to 2^61 (c = 1.5 2^e).
 constexpr int kAtanFineFrom = -8;
-constexpr int kAtanFineBinades = 16;
+constexpr int kAtanFineBinades = 13;
 constexpr int kAtanBucketsPerBinadeBits = 4;
 constexpr int kAtanBucketsPerBinade = 1 << kAtanBucketsPerBinadeBits;
-constexpr int kAtanCoarseBinades = 53;  // to 2^61
+constexpr int kAtanCoarseBinades = 61 - (kAtanFineFrom + kAtanFineBinades);
 constexpr int kAsinSteps = 192;         // asin near j/256, j = 0..192
 constexpr int kAsinHigherTerms = 10;
 
