@@ -4,10 +4,11 @@
 // sign is a product): x is looked up in buckets by its exponent and leading bits, with no
 // branch on it (the model's arguments fall either side of 1 unpredictably): c = 0 below 2^-8;
 // from 2^-8 to 2^5 sixteen buckets a binade, c its midpoint (six bits); above, one a binade,
-// c = 1.5 2^e (there t lies in [-2^-e/3, 2^-e/6]). Then R = atan c + atan t, t = (x - c)/(1 + x c), where x - c is exact (c is a
-// multiple of x's last bit and |x - c| < x) and 1 + x c is a double-double (x c exact, c
-// short). |t| <= 2^-6 (the widest bucket at x = 1: |x - c| <= 2^-5, 1 + x c >= 2), and with
-// c != 0, |t| <= 2^-4.8 R (|x - c| <= 2^-5 x against atan x); with c = 0, t = x <= 2^-8.
+// c = 1.5 2^e (there t lies in [-2^-e/3, 2^-e/6]). Then R = atan c + atan t with
+// t = (x - c)/(1 + x c), where x - c is exact (c is a multiple of x's last bit and
+// |x - c| < x) and 1 + x c is a double-double (x c exact, c short). |t| <= 2^-6 (the widest
+// bucket at x = 1: |x - c| <= 2^-5, 1 + x c >= 2), and with c != 0, |t| <= 2^-4.8 R
+// (|x - c| <= 2^-5 x against atan x); with c = 0, t = x <= 2^-8.
 // t = q26 + rest/d in double-double: q26 is the quotient's leading 26 bits, so q26 d.hi is
 // exact without a split of q, x - (q26 d).hi is exact (Sterbenz), and what rounds is 2^-25 of
 // t: 2^-76 of t. The odd series beyond t is evaluated at q, within 2^-51.4 of t, with five

@@ -19,7 +19,7 @@ constexpr int kAtanFineBinades = 13;
 constexpr int kAtanBucketsPerBinadeBits = 4;
 constexpr int kAtanBucketsPerBinade = 1 << kAtanBucketsPerBinadeBits;
 constexpr int kAtanCoarseBinades = 61 - (kAtanFineFrom + kAtanFineBinades);
-constexpr int kAsinSteps = 192;         // asin near j/256, j = 0..192
+constexpr int kAsinSteps = 192;  // asin near j/256, j = 0..192
 constexpr int kAsinHigherTerms = 10;
 
 // Nearest double to v, and nearest double to what is left: a double-double.
