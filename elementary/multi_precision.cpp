@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 #include "elementary/detail/elementary_tables.h"
@@ -116,25 +115,13 @@ Fixed FromUnits(Wide units, int fractionWords) {
   return r;
 }
 
-// The bits of a double and back (memcpy: the WebAssembly build's C++ library has no bit_cast).
-Wide BitsOf(double x) {
-  Wide bits;
-  std::memcpy(&bits, &x, sizeof bits);
-  return bits;
-}
-double FromBits(Wide bits) {
-  double x;
-  std::memcpy(&x, &bits, sizeof x);
-  return x;
-}
-
 // Significand and exponent of a finite double: |x| = m * 2^e.
 struct Decomposed {
   Wide m;
   int e;
 };
 Decomposed Decompose(double x) {
-  const Wide bits = BitsOf(x);
+  const Wide bits = DoubleBits(x);
   const int biased = static_cast<int>((bits >> 52) & 0x7ff);
   const Wide fraction = bits & ((Wide{1} << 52) - 1);
   if (biased == 0) return {fraction, -1074};
@@ -143,7 +130,7 @@ Decomposed Decompose(double x) {
 
 // The double m * 2^e for m < 2^54 and a result in the normal range.
 double Compose(Wide m, int e) {
-  const double scale = FromBits(static_cast<Wide>(1023 + e) << 52);
+  const double scale = DoubleFromBits(static_cast<Wide>(1023 + e) << 52);
   return static_cast<double>(m) * scale;
 }
 

@@ -2,9 +2,24 @@
 // no fused multiply-add, so that every platform computes the same bits.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+
 #include "elementary/exact_arithmetic.h"
 
 namespace trimbol::elementary {
+
+// The bits of a double and back (memcpy: the WebAssembly build's C++ library has no bit_cast).
+inline std::uint64_t DoubleBits(double x) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits;
+}
+inline double DoubleFromBits(std::uint64_t bits) {
+  double x;
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
+}
 
 // hi + lo, |lo| <= half an ulp of hi.
 struct DoubleDouble {

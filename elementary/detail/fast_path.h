@@ -6,8 +6,6 @@
 #pragma once
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <limits>
 
 #include "elementary/detail/double_double.h"
@@ -18,13 +16,6 @@ namespace trimbol::elementary {
 
 // Adding and taking away 1.5 * 2^52 rounds a double below 2^51 to an integer.
 inline constexpr double kRoundingShift = 0x1.8p52;
-
-// The bits of a double (memcpy: the WebAssembly build's C++ library has no bit_cast).
-inline std::uint64_t DoubleBits(double x) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &x, sizeof bits);
-  return bits;
-}
 
 inline double RoundToInteger(double v) {
   return (v + kRoundingShift) - kRoundingShift;
