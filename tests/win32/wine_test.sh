@@ -23,7 +23,7 @@
 #     program starts, the uninstaller removes it; on 32-bit Windows the 64-bit installer
 #     refuses.
 #   wine_test.sh BUILD_WINDOWS NATIVE_BUILD
-set -Eeuo pipefail
+set -euo pipefail
 # A command that stops the script says which, and where: wine's own failures print nothing.
 trap 'echo "wine_test: FAIL: stopped at line $LINENO: $BASH_COMMAND" >&2' ERR
 out=$(realpath "$1")
