@@ -23,9 +23,11 @@
 #     program starts, the uninstaller removes it; on 32-bit Windows the 64-bit installer
 #     refuses.
 #   wine_test.sh BUILD_WINDOWS NATIVE_BUILD
-set -euo pipefail
-# A command that stops the script says which, and where: wine's own failures print nothing.
-trap 'echo "wine_test: FAIL: stopped at line $LINENO: $BASH_COMMAND" >&2' ERR
+set -Eeuo pipefail
+# A command that stops the script is named at the end, with its line: wine's own failures
+# print nothing. (Failures inside a substitution, or tested, stop nothing and are not named.)
+stopped=
+trap 'stopped="line $LINENO: $BASH_COMMAND"' ERR
 out=$(realpath "$1")
 native=$(realpath "$2")
 table=$native/cli/trimbol-table
@@ -33,7 +35,7 @@ render=$native/cli/trimbol-render
 plot=$native/cli/trimbol-plot
 same=$native/tests/win32/trimbol-same-pictures
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'rm -rf "$work"; [ -z "$stopped" ] || echo "wine_test: FAIL: stopped at $stopped" >&2' EXIT
 export WINEDEBUG=-all
 export WINEPREFIX=${WINEPREFIX:-$out/wineprefix}
 version=$(sed -n 's/^project(trimbol VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
