@@ -208,30 +208,30 @@ struct DualMathOf {
       const auto half = SinCos(y * R(0.5));
       const auto star = Math::SinCos(R(theta));
       const bool nearOne = std::fabs(Lead(half.sin.v)) <= std::fabs(Lead(half.cos.v));
-      // a + b cos y, and what it is the difference of.
+      // a + b cos y; where it is a factor of the radicand, whether it lies within its rounding
+      // of zero.
       bool unresolved = false;
-      const auto plusCos = [&](R a, R b) {
+      const auto plusCos = [&](R a, R b, bool factor) {
         const R constant = nearOne ? a + b : a - b;
         const Dual term =
             nearOne ? -(R(2.0) * b) * (half.sin * half.sin) : (R(2.0) * b) * (half.cos * half.cos);
         const Dual f = constant + term;
-        unresolved =
-            unresolved || !(std::fabs(Lead(f.v)) >
-                            kUnresolved * (std::fabs(Lead(constant)) + std::fabs(Lead(term.v))));
+        unresolved = unresolved ||
+                     (factor && !(std::fabs(Lead(f.v)) > kUnresolved * (std::fabs(Lead(constant)) +
+                                                                        std::fabs(Lead(term.v)))));
         return f;
       };
       const R L1 = s.L1, L2 = s.L2, L3 = s.L3;
-      const Dual p = plusCos(L2, L1);
+      const Dual p = plusCos(L2, L1, false);
       const Dual across = (R(2.0) * L1) * (half.sin * half.cos);  // L1 sin y
       u = -(star.cos * p) + star.sin * across;
       v = -(star.sin * p) - star.cos * across;
       k = ((L2 * L2 - L3 * L3) + (p * p + across * across)) / (R(2.0) * L2);
-      unresolved = false;  // P itself may pass through zero; only the radicand's factors count
       const R base = L1 * L1 + L2 * L2, twice = R(2.0) * L1 * L2;
       const R sum = L2 + L3, difference = L2 - L3;
-      Dual r =
-          -(plusCos(base - sum * sum, twice) * plusCos(base - difference * difference, twice)) /
-          (R(4.0) * L2 * L2);
+      Dual r = -(plusCos(base - sum * sum, twice, true) *
+                 plusCos(base - difference * difference, twice, true)) /
+               (R(4.0) * L2 * L2);
       if (unresolved) r.d = r.dd = std::numeric_limits<double>::quiet_NaN();
       r.nearLimit = radicand.nearLimit;
       radicand = r;

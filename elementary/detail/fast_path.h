@@ -21,12 +21,6 @@ inline double RoundToInteger(double v) {
   return (v + kRoundingShift) - kRoundingShift;
 }
 
-// pi/2 - a, for 0 <= a <= pi/4 + 2^-8.
-[[gnu::always_inline]] inline DoubleDouble HalfPiMinus(DoubleDouble a) {
-  const DoubleDouble d = FastTwoSum(kHalfPi.hi, -a.hi);
-  return FastTwoSum(d.hi, (d.lo + kHalfPi.lo) - a.lo);
-}
-
 // The sign by an exact product rather than a branch: in the model's arguments the sign is
 // about as often one as the other, and a mispredicted branch costs more than the product.
 [[gnu::always_inline]] inline Approximation WithSignOf(double x, DoubleDouble magnitude,
