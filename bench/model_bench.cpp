@@ -106,7 +106,7 @@ const ModelArguments& Arguments() {
 
 // 2^20 draws from one kind of the model's arguments in a fixed random order: no run of
 // neighbouring ticks' arguments for the branch predictor to learn.
-const std::vector<double>& Shuffled(std::vector<double> ModelArguments::*kind) {
+const std::vector<double>& Shuffled(std::vector<double> ModelArguments::* kind) {
   static std::vector<double> cache[3];
   std::vector<double>& out = cache[kind == &ModelArguments::sinCos ? 0
                                    : kind == &ModelArguments::atan ? 1
@@ -130,7 +130,7 @@ enum class Order { Ticks, Shuffled };
 // One function over one kind of the model's arguments, each call on the next argument: in
 // the ticks' order, or shuffled.
 template <class F>
-void BM_Elementary(benchmark::State& st, std::vector<double> ModelArguments::*kind, Order order,
+void BM_Elementary(benchmark::State& st, std::vector<double> ModelArguments::* kind, Order order,
                    F f) {
   const std::vector<double>& xs = order == Order::Ticks ? Arguments().*kind : Shuffled(kind);
   std::size_t i = 0;

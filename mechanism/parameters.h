@@ -31,7 +31,7 @@ struct ParameterInfo {
   std::string_view name;     // as the window's caption, the options and the summaries write it
   std::string_view meaning;  // what the number is, for help texts
   std::int32_t designValue;  // the field's start value
-  double MechanismState::*member;  // where a tick puts what it reads from the field
+  double MechanismState::* member;  // where a tick puts what it reads from the field
 };
 
 // In the order the lengths box and the pivots box show them.

@@ -34,11 +34,11 @@ void InstallCleanup() {
   if (installed) return;
   installed = true;
   for (const int signal : kCleanupSignals) {
-    struct sigaction old {};
+    struct sigaction old{};
     sigaction(signal, nullptr, &old);
     // Under nohup or a shell's trap '' the signal stays ignored.
     if (old.sa_handler == SIG_IGN) continue;
-    struct sigaction action {};
+    struct sigaction action{};
     action.sa_handler = RemoveHiddenAndDie;
     action.sa_flags = SA_RESETHAND | SA_NODEFER;
     sigemptyset(&action.sa_mask);
@@ -79,14 +79,14 @@ void PictureFile::Discard() {
 bool PictureFile::Open() {
   if (path_.empty()) return Fail("no file name");
   mode_ = NewFileMode();
-  struct stat existing {};
+  struct stat existing{};
   if (stat(path_.c_str(), &existing) == 0) {
     if (!S_ISREG(existing.st_mode)) {
       return Fail("it exists and is not a regular file; nothing was written to it");
     }
     mode_ = existing.st_mode & 07777;
     // Through a symlink the picture replaces the file it points to, and the link stays.
-    struct stat link {};
+    struct stat link{};
     if (lstat(path_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
       char resolved[PATH_MAX];
       if (realpath(path_.c_str(), resolved) == nullptr) return Fail(std::strerror(errno));

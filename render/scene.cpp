@@ -166,7 +166,7 @@ std::vector<SceneCommand> BuildTrace(const MechanismState& state,
   trace.push_back({Kind::Color3d, kTraceRed, kTraceGreen, kTraceBlue});
   trace.push_back({Kind::BeginLines, 0.0, 0.0, 0.0});
   const auto finite = [](Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); };
-  for (Vec2 DrawnPose::*point : {&DrawnPose::A, &DrawnPose::B, &DrawnPose::C}) {
+  for (Vec2 DrawnPose::* point : {&DrawnPose::A, &DrawnPose::B, &DrawnPose::C}) {
     for (std::size_t i = 1; i < poses.size(); ++i) {
       const Vec2 from = ToView(state, poses[i - 1].*point);
       const Vec2 to = ToView(state, poses[i].*point);

@@ -1,27 +1,36 @@
 #!/usr/bin/env bash
-# The README's two commands on a bare Debian 12, as a new user's machine is: a minimal system
+# The README's two commands on a bare Debian, as a new user's machine is: a minimal system
 # made by debootstrap with only git, ca-certificates and sudo added, this checkout's HEAD
 # cloned into it, then, as root, scripts/run.sh without a display (it must build and say that
 # there is none; then its build installs with cmake --install) and scripts/test.sh (it must
 # pass).
-#   bare_debian_test.sh [folder]     (default build-bare/, made anew on every run; needs root)
+#   bare_debian_test.sh [release] [folder]
+# release is trixie (Debian 13, the default: what a new computer has) or bookworm (Debian 12);
+# folder defaults to build-bare-<release>/, made anew on every run. Needs root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-dir=${1:-build-bare}
+release=${1:-trixie}
+case "$release" in
+  bookworm) version=12 ;;
+  trixie) version=13 ;;
+  *) echo "bare: usage: bare_debian_test.sh [trixie|bookworm] [folder]" >&2; exit 2 ;;
+esac
+dir=${2:-build-bare-$release}
 root=$PWD/$dir/root
 [ "$(id -u)" -eq 0 ] || { echo "bare: needs root (debootstrap, chroot and mounts)" >&2; exit 1; }
 bash scripts/setup.sh bare
 
 # The system's packages come from the Debian mirrors this machine's apt uses, read from its
-# sources now: bookworm, its updates and its security suite, as an installed Debian 12 has.
+# sources now: the release, its updates and its security suite, as an installed Debian has,
+# each from the mirror that serves this machine's own release's suite of that kind.
 repositories() {
   apt-get indextargets 'Created-By: Packages' 'Origin: Debian' \
-    --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' | awk '$2 ~ /^bookworm(-updates|-security)?$/' | sort -u
+    --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' | awk '$2 ~ /^[a-z]+(-updates|-security)?$/' | sort -u
 }
 [ -n "$(repositories)" ] || apt-get update -qq
-mapfile -t sources < <(repositories)
-mirror=$(printf '%s\n' "${sources[@]}" | awk '$2 == "bookworm" { print $1; exit }')
-[ -n "$mirror" ] || { echo "bare: this machine's apt has no Debian bookworm source" >&2; exit 1; }
+mapfile -t sources < <(repositories | awk -v r="$release" '{ sub(/^[a-z]+/, r, $2); print }' | sort -u)
+mirror=$(printf '%s\n' "${sources[@]}" | awk -v r="$release" '$2 == r { print $1; exit }')
+[ -n "$mirror" ] || { echo "bare: this machine's apt has no Debian source to take $release from" >&2; exit 1; }
 
 # A system left from an interrupted run is removed, never one with something still mounted.
 if [ -d "$dir" ]; then
@@ -33,7 +42,7 @@ if [ -d "$dir" ]; then
 fi
 mkdir -p "$dir"
 start=$(date +%s)
-debootstrap --variant=minbase --include=git,ca-certificates,sudo bookworm "$root" "$mirror" \
+debootstrap --variant=minbase --include=git,ca-certificates,sudo "$release" "$root" "$mirror" \
   >"$dir/debootstrap.log" 2>&1 || { tail -n 30 "$dir/debootstrap.log" >&2; exit 1; }
 printf 'deb %s\n' "${sources[@]}" >"$root/etc/apt/sources.list"
 # This network's TLS is signed by the machine's own authorities, which npm must trust: they
@@ -42,7 +51,7 @@ if compgen -G '/usr/local/share/ca-certificates/*.crt' >/dev/null; then
   cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
 fi
 git clone --quiet --no-hardlinks "$PWD" "$root/root/trimbol"
-echo "bare: a bare Debian 12 of $(chroot "$root" dpkg-query -W | wc -l) packages in $(($(date +%s) - start)) s"
+echo "bare: a bare Debian $version ($release) of $(chroot "$root" dpkg-query -W | wc -l) packages in $(($(date +%s) - start)) s"
 
 # Everything below runs in a mount namespace of its own: what it mounts goes with it.
 export root

@@ -6,7 +6,7 @@
 #   setup.sh cross    only what the builds for other processors and their check need;
 #   setup.sh windows  only what building the Windows programs and testing them under wine need;
 #   setup.sh package  only what building and checking the Debian package needs;
-#   setup.sh bare     only what making a bare Debian 12 to run the README's commands in needs.
+#   setup.sh bare     only what making a bare Debian to run the README's commands in needs.
 set -euo pipefail
 
 window=(
@@ -24,7 +24,7 @@ everything=(
   weston openbox
   xdotool
   chromium bsdutils
-  freeglut3-dev clang libclang-rt-14-dev valgrind clang-format
+  freeglut3-dev clang libclang-rt-dev valgrind
 )
 # The web page: emscripten builds it, esbuild joins its script, python serves it, chromium,
 # firefox-esr and WebKit (with npm's drivers) test it.
@@ -46,7 +46,7 @@ windows=(cmake make zip g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix nsis
   "${wine_x[@]}" "${wine_x[@]/%/:i386}"
   apitrace apitrace-tracers apitrace-tracers:i386 fonts-liberation xvfb xauth locales bc openbox
   "${window[@]}")
-# The README's commands on a bare Debian 12 (scripts/bare_debian_test.sh).
+# The README's commands on a bare Debian (scripts/bare_debian_test.sh).
 bare=(debootstrap git)
 case "${1:-all}" in
   bare) packages=("${bare[@]}") ;;
@@ -59,9 +59,23 @@ case "${1:-all}" in
   *) echo "setup: usage: setup.sh [window|web|cross|windows|package|bare]" >&2; exit 2 ;;
 esac
 
+# A name counts as present when a package of that name is installed or an installed package
+# provides it (Debian 13's libqt6opengl6-dev is only provided, by qt6-base-dev): then nothing
+# is installed, and neither apt nor sudo is called.
+declare -A installed=()
+while IFS='|' read -r status name arch provides; do
+  [ "$status" = ii ] || continue
+  installed[$name]=1 installed[$name:$arch]=1
+  [ -n "$provides" ] || continue
+  IFS=',' read -ra provided <<<"$provides"
+  for q in "${provided[@]}"; do
+    q=${q%%(*} q=${q// /}
+    installed[$q]=1 installed[$q:$arch]=1
+  done
+done < <(dpkg-query -W -f='${db:Status-Abbrev}|${Package}|${Architecture}|${Provides}\n' 2>/dev/null | sed 's/^\(..\) *|/\1|/')
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 # The tests under wine read the window in Russian too: the system needs that locale.
 russian=false
@@ -80,7 +94,8 @@ install_packages() {
   fi
   if [ ${#missing[@]} -gt 0 ]; then
     "${sudo[@]}" "${apt[@]}" update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" "${apt[@]}" install -y -qq --no-install-recommends \
+    # sudo resets the environment: the variable goes through env, past it.
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq --no-install-recommends \
       "${missing[@]}" >/dev/null
   fi
   if $russian; then

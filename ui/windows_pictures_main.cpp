@@ -3,7 +3,8 @@
 // the program's SVG icon, at each size Windows shows (the title bar's 16 pixels to Explorer's
 // 256), each image a PNG, as ICO files hold them from Windows Vista on. The Windows build takes
 // the committed copies, win32/start_glyph.bmp and win32/trimbol.ico; with --check this program
-// compares them with what it makes, pixel for pixel:
+// compares them with what it makes: the glyph pixel for pixel, the icon within the few levels
+// by which Qt's SVG renderers of different releases antialias an edge:
 //   trimbol-windows-pictures [--check] GLYPH.bmp ICON.ico ICON.svg
 #include <QBuffer>
 #include <QByteArray>
@@ -12,7 +13,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -22,6 +25,10 @@ namespace {
 
 // The sizes an icon holds, each drawn from the SVG at that size rather than scaled by Windows.
 constexpr int kIconSides[] = {16, 24, 32, 48, 256};
+// How far an icon's channel may lie from the committed one's, in levels of 255. Qt 6.4 and 6.8
+// give an edge's pixel alpha 0 and 1; a shape moved by an eighth of a pixel changes its edge
+// by some 30 levels, a colour changed by the least a designer would notice by more than 2.
+constexpr int kIconLevels = 2;
 // An ICO's header and each image's entry in its directory, in bytes.
 constexpr int kIcoHeader = 6;
 constexpr int kIcoEntry = 16;
@@ -105,9 +112,23 @@ std::vector<QImage> ReadIco(const char* path) {
   return images;
 }
 
-bool SamePixels(const QImage& made, const QImage& committed) {
-  return !made.isNull() && made.convertToFormat(QImage::Format_ARGB32) ==
-                               committed.convertToFormat(QImage::Format_ARGB32);
+// The largest difference of a channel between the two, or -1 where they cannot be compared.
+int Difference(const QImage& made, const QImage& committed) {
+  if (made.isNull() || made.size() != committed.size()) return -1;
+  const QImage a = made.convertToFormat(QImage::Format_ARGB32);
+  const QImage b = committed.convertToFormat(QImage::Format_ARGB32);
+  int largest = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y);
+      const QRgb q = b.pixel(x, y);
+      for (const int shift : {0, 8, 16, 24}) {
+        const int d = static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF);
+        largest = std::max(largest, std::abs(d));
+      }
+    }
+  }
+  return largest;
 }
 
 }  // namespace
@@ -124,15 +145,21 @@ int main(int argc, char** argv) {
   const std::vector<QImage> icons = Icons(files[2]);
   if (check) {
     int status = 0;
-    if (!SamePixels(glyph, QImage(QString::fromLocal8Bit(files[0])))) {
+    if (Difference(glyph, QImage(QString::fromLocal8Bit(files[0]))) != 0) {
       std::fprintf(stderr, "trimbol-windows-pictures: %s is not what the drawing makes now\n",
                    files[0]);
       status = 1;
     }
     const std::vector<QImage> committed = ReadIco(files[1]);
     bool same = !icons.empty() && committed.size() == icons.size();
-    for (std::size_t i = 0; same && i < icons.size(); ++i)
-      same = SamePixels(icons[i], committed[i]);
+    for (std::size_t i = 0; same && i < icons.size(); ++i) {
+      const int difference = Difference(icons[i], committed[i]);
+      same = difference >= 0 && difference <= kIconLevels;
+      if (!same) {
+        std::fprintf(stderr, "trimbol-windows-pictures: the %d-pixel icon differs by %d levels\n",
+                     kIconSides[i], difference);
+      }
+    }
     if (!same) {
       std::fprintf(stderr, "trimbol-windows-pictures: %s is not what the drawing makes now\n",
                    files[1]);

@@ -416,7 +416,9 @@ TEST_F(PlotProgramTest, AnyTitleIsShownAsTypedAndEverySvgIsXmlWithoutScript) {
   for (const std::string& title : titles) {
     SCOPED_TRACE(title.substr(0, 40));
     // The title goes through a file, so no shell quoting can change it.
-    { std::ofstream(Path("title.txt")) << title; }
+    {
+      std::ofstream(Path("title.txt")) << title;
+    }
     const std::string option = "--title \"$(cat " + Path("title.txt") + ")\"";
     for (const char* name : {"c.svg", "c.pdf", "c.png"}) {
       const ProgramRun run = Plot(option + " --output " + Path(name));
@@ -498,7 +500,9 @@ TEST_F(PlotProgramTest, TheDesktopsThemeAndPluginsAreNotLookedAtAndAllIsQuiet) {
 }
 
 TEST_F(PlotProgramTest, WithoutAnyFontItWarns) {
-  { std::ofstream(Path("fonts.conf")) << "<?xml version=\"1.0\"?><fontconfig></fontconfig>\n"; }
+  {
+    std::ofstream(Path("fonts.conf")) << "<?xml version=\"1.0\"?><fontconfig></fontconfig>\n";
+  }
   const ProgramRun run =
       Plot("--output " + Path("c.png"), "FONTCONFIG_FILE=" + Path("fonts.conf") + " ");
   EXPECT_EQ(run.exitCode, 0) << run.out;

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -490,7 +491,9 @@ TEST_F(RenderProgramTest, NamesTakenByOtherThanARegularFileAreRefused) {
 
 TEST_F(RenderProgramTest, AReplacedFileKeepsItsModeAndALinkKeepsPointing) {
   const std::string kept = Path("kept.png");
-  { std::ofstream(kept) << "old"; }
+  {
+    std::ofstream(kept) << "old";
+  }
   fs::permissions(kept, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   ProgramRun run = Render("--output " + kept);
   EXPECT_EQ(run.exitCode, 0) << run.out;
@@ -499,7 +502,9 @@ TEST_F(RenderProgramTest, AReplacedFileKeepsItsModeAndALinkKeepsPointing) {
   EXPECT_GT(fs::file_size(kept), 1000u);
 
   const std::string target = Path("target.svg");
-  { std::ofstream(target) << "old"; }
+  {
+    std::ofstream(target) << "old";
+  }
   fs::create_symlink("target.svg", Path("link.svg"));
   run = Render("--output " + Path("link.svg"));
   EXPECT_EQ(run.exitCode, 0) << run.out;
@@ -551,7 +556,9 @@ TEST_F(RenderProgramTest, ASignalMidwayLeavesNothingAndEndsTheProgramByIt) {
   const std::string old = Path("long.gif");
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal));
-    { std::ofstream(old) << "the picture from before"; }
+    {
+      std::ofstream(old) << "the picture from before";
+    }
     const pid_t pid = Spawn("--ticks 100000 --trace --output " + old);
     ASSERT_GT(pid, 0);
     // Until the hidden file beside the picture has some frames in it.

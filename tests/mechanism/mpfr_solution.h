@@ -129,7 +129,7 @@ inline ExactStep SolveExactlyWithDerivatives(const MechanismState& s, double fi)
   const ExactValues at = SolveExactly(s, x);
   const ExactValues before = SolveExactly(s, x - h);
   const ExactValues after = SolveExactly(s, x + h);
-  const auto of = [&](Real ExactValues::*value) {
+  const auto of = [&](Real ExactValues::* value) {
     const Real& f0 = at.*value;
     const Real& fm = before.*value;
     const Real& fp = after.*value;

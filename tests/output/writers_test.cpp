@@ -165,7 +165,9 @@ class PictureFileTest : public testing_folder::TempFolderTest {
 };
 
 TEST_F(PictureFileTest, TheNameTakesTheFileOnlyWhenCommitted) {
-  { std::ofstream(Path("a.svg")) << "old"; }
+  {
+    std::ofstream(Path("a.svg")) << "old";
+  }
   {
     PictureFile file(Path("a.svg"));
     ASSERT_TRUE(file.Open()) << file.Error();

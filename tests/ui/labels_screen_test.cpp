@@ -1,6 +1,8 @@
-// The left part of the window as the X server shows it after many ticks, pixel for pixel
-// against the picture the window gave before its value labels were made cheaper: the texts,
-// their font, colour and place, and nothing left over from earlier, longer texts.
+// The left part of the window as the X server shows it after many ticks, each drawn over the
+// last, pixel for pixel against a fresh window given the same ticks and drawn once at the end:
+// nothing is left over from earlier, longer texts, and a text drawn over others is drawn as it
+// is alone. (The texts, their font, colour and place are the design's: tests/ui/main_form_test.)
+// Both pictures come from this build, so the fonts' and Qt's own antialiasing cannot differ.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,7 +10,6 @@
 #include <QLocale>
 #include <QScreen>
 #include <QTest>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -37,56 +38,43 @@ class LabelsScreenTest : public testing::TestWithParam<LocaleCase> {
     QLocale::setDefault(QLocale(GetParam().language, GetParam().territory));
     // A steady text cursor: a blinking one would make the picture depend on the moment.
     QApplication::setCursorFlashTime(0);
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
-    QTest::qWait(200);
   }
-  void TearDown() override {
-    form_.reset();
-    QLocale::setDefault(QLocale::c());
-  }
+  void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
-  QImage LeftPart() const {
-    const QPoint origin = form_->mapToGlobal(QPoint(0, 0));
-    return form_->screen()
-        ->grabWindow(0, origin.x(), origin.y(), kLeftPartWidth, form_->height())
+  // The left part after the ticks; with drawEachTick false the window draws nothing from its
+  // first tick to its last, then everything once.
+  QImage LeftPartAfterTicks(bool drawEachTick) {
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QTest::qWait(200);
+    form->BitBtn2Click();
+    form->BitBtn2Click();  // stopped again: the timer adds no tick of its own
+    if (!drawEachTick) form->setUpdatesEnabled(false);
+    for (int i = 0; i < kTicks; ++i) {
+      form->Timer1Timer();
+      QApplication::processEvents();  // each tick's texts reach the screen, if it draws
+    }
+    form->setUpdatesEnabled(true);
+    QTest::qWait(200);
+    const QPoint origin = form->mapToGlobal(QPoint(0, 0));
+    return form->screen()
+        ->grabWindow(0, origin.x(), origin.y(), kLeftPartWidth, form->height())
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
   }
-
-  std::unique_ptr<TForm1> form_;
 };
 
-TEST_P(LabelsScreenTest, LeftPartAfterTicksIsPixelForPixelAsBefore) {
-  form_->BitBtn2Click();
-  form_->BitBtn2Click();  // stopped again: the timer adds no tick of its own
-  for (int i = 0; i < kTicks; ++i) {
-    form_->Timer1Timer();
-    QApplication::processEvents();  // each tick's texts reach the screen
-  }
-  QTest::qWait(200);
-  const QImage shown = LeftPart();
-  const std::string name = std::string("left_part_") + GetParam().name + ".png";
-  if (const char* out = std::getenv("TRIMBOL_WRITE_REFERENCE")) {
-    ASSERT_TRUE(shown.save(QString::fromStdString(std::string(out) + "/" + name)));
-    GTEST_SKIP() << "reference written";
-  }
-  const QImage reference =
-      QImage(QString::fromStdString(std::string(TRIMBOL_UI_TEST_DATA) + "/" + name))
-          .convertToFormat(QImage::Format_RGB32);
-  ASSERT_FALSE(reference.isNull()) << name;
-  ASSERT_EQ(shown.size(), reference.size());
+TEST_P(LabelsScreenTest, LeftPartAfterTicksIsPixelForPixelAsDrawnOnce) {
+  const QImage shown = LeftPartAfterTicks(true);
+  const QImage once = LeftPartAfterTicks(false);
+  ASSERT_EQ(shown.size(), once.size());
   int differing = 0;
   QPoint first(-1, -1);
   for (int y = 0; y < shown.height(); ++y) {
     for (int x = 0; x < shown.width(); ++x) {
-      if (shown.pixel(x, y) != reference.pixel(x, y) && differing++ == 0) first = {x, y};
+      if (shown.pixel(x, y) != once.pixel(x, y) && differing++ == 0) first = {x, y};
     }
-  }
-  if (differing > 0 && std::getenv("TRIMBOL_SAVE_DIFFERENT") != nullptr) {
-    shown.save(
-        QString::fromStdString(std::string(std::getenv("TRIMBOL_SAVE_DIFFERENT")) + "/" + name));
   }
   EXPECT_EQ(differing, 0) << "first at (" << first.x() << ", " << first.y() << ")";
 }

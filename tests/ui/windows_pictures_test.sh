@@ -1,15 +1,32 @@
 #!/usr/bin/env bash
-# The Windows program's committed glyph and icon are what the window's own drawing makes now,
-# pixel for pixel:
+# The Windows program's committed glyph and icon are what the window's own drawing makes now
+# (the glyph pixel for pixel, the icon within its renderer's antialiasing), and the icon's check
+# still tells the least change: a colour 3 levels off, a link moved by 1/1024 of the side.
 #   windows_pictures_test.sh TRIMBOL_WINDOWS_PICTURES SOURCE_DIR
 set -euo pipefail
 tool=$1
 source_dir=$2
-if ! said=$(QT_QPA_PLATFORM=offscreen "$tool" --check "$source_dir/win32/start_glyph.bmp" \
-    "$source_dir/win32/trimbol.ico" "$source_dir/data/org.trimbol.trimbol.svg" 2>&1); then
-  grep -v '^QStandardPaths' <<<"$said" >&2
+svg=$source_dir/data/org.trimbol.trimbol.svg
+check() {
+  QT_QPA_PLATFORM=offscreen "$tool" --check "$source_dir/win32/start_glyph.bmp" \
+    "$source_dir/win32/trimbol.ico" "$1" 2>&1 | grep -v '^QStandardPaths'
+  return "${PIPESTATUS[0]}"
+}
+if ! said=$(check "$svg"); then
+  echo "$said" >&2
   echo "windows_pictures_test: to take the drawing's pictures:" >&2
   echo "  QT_QPA_PLATFORM=offscreen $tool win32/start_glyph.bmp win32/trimbol.ico data/org.trimbol.trimbol.svg" >&2
   exit 1
 fi
-echo "windows_pictures_test: the committed glyph and icon are the drawing's"
+changed=$(mktemp -d)
+trap 'rm -rf "$changed"' EXIT
+sed 's/fill="#c0dcc0"/fill="#c0dcc3"/' "$svg" >"$changed/colour.svg"
+sed 's/M24 74L40 50L92 36L84 74/M24.125 74L40.125 50L92.125 36L84.125 74/' "$svg" >"$changed/moved.svg"
+for kind in colour moved; do
+  ! cmp -s "$svg" "$changed/$kind.svg" || { echo "windows_pictures_test: the $kind change did not apply" >&2; exit 1; }
+  if check "$changed/$kind.svg" >/dev/null; then
+    echo "windows_pictures_test: the icon's check takes an icon with its $kind changed" >&2
+    exit 1
+  fi
+done
+echo "windows_pictures_test: the committed glyph and icon are the drawing's, and a changed colour or place is not"
