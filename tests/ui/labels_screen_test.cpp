@@ -50,12 +50,11 @@ class LabelsScreenTest : public testing::TestWithParam<LocaleCase> {
     QTest::qWait(200);
     form->BitBtn2Click();
     form->BitBtn2Click();  // stopped again: the timer adds no tick of its own
-    if (!drawEachTick) form->setUpdatesEnabled(false);
     for (int i = 0; i < kTicks; ++i) {
       form->Timer1Timer();
-      QApplication::processEvents();  // each tick's texts reach the screen, if it draws
+      // Each tick's texts reach the screen; otherwise only the last tick's, at the wait below.
+      if (drawEachTick) QApplication::processEvents();
     }
-    form->setUpdatesEnabled(true);
     QTest::qWait(200);
     const QPoint origin = form->mapToGlobal(QPoint(0, 0));
     return form->screen()
