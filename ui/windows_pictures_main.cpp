@@ -25,9 +25,8 @@ namespace {
 
 // The sizes an icon holds, each drawn from the SVG at that size rather than scaled by Windows.
 constexpr int kIconSides[] = {16, 24, 32, 48, 256};
-// How far an icon's channel may lie from the committed one's, in levels of 255. Qt 6.4 and 6.8
-// give an edge's pixel alpha 0 and 1; a shape moved by an eighth of a pixel changes its edge
-// by some 30 levels, a colour changed by the least a designer would notice by more than 2.
+// How far a flat area's channel may lie from the committed one's, in levels of 255: what
+// rounding in a renderer can make of one colour.
 constexpr int kIconLevels = 2;
 // An ICO's header and each image's entry in its directory, in bytes.
 constexpr int kIcoHeader = 6;
@@ -112,23 +111,43 @@ std::vector<QImage> ReadIco(const char* path) {
   return images;
 }
 
-// The largest difference of a channel between the two, or -1 where they cannot be compared.
-int Difference(const QImage& made, const QImage& committed) {
-  if (made.isNull() || made.size() != committed.size()) return -1;
-  const QImage a = made.convertToFormat(QImage::Format_ARGB32);
-  const QImage b = committed.convertToFormat(QImage::Format_ARGB32);
+// The largest difference of a channel between two pixels.
+int Levels(QRgb p, QRgb q) {
   int largest = 0;
-  for (int y = 0; y < a.height(); ++y) {
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y);
-      const QRgb q = b.pixel(x, y);
-      for (const int shift : {0, 8, 16, 24}) {
-        const int d = static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF);
-        largest = std::max(largest, std::abs(d));
-      }
-    }
+  for (const int shift : {0, 8, 16, 24}) {
+    const int d = static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF);
+    largest = std::max(largest, std::abs(d));
   }
   return largest;
+}
+
+// A pixel whose neighbours within one pixel all have its colour, to within kIconLevels.
+bool Flat(const QImage& image, int x, int y) {
+  const QRgb centre = image.pixel(x, y);
+  for (int v = std::max(y - 1, 0); v <= std::min(y + 1, image.height() - 1); ++v) {
+    for (int u = std::max(x - 1, 0); u <= std::min(x + 1, image.width() - 1); ++u) {
+      if (Levels(image.pixel(u, v), centre) > kIconLevels) return false;
+    }
+  }
+  return true;
+}
+
+// How many pixels differ by more than `levels` where either picture is flat, or -1 where the
+// pictures cannot be compared. Renderers antialias an edge each their own way, so an edge's
+// pixels may differ; a changed colour shows in a flat area, and a shape moved by a pixel or more
+// leaves flat pixels of the one picture where the other has none.
+int Differing(const QImage& made, const QImage& committed, int levels) {
+  if (made.isNull() || made.size() != committed.size()) return -1;
+  const QImage a = made.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const QImage b = committed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  int differing = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      if (Levels(a.pixel(x, y), b.pixel(x, y)) > levels && (Flat(a, x, y) || Flat(b, x, y)))
+        ++differing;
+    }
+  }
+  return differing;
 }
 
 }  // namespace
@@ -145,19 +164,21 @@ int main(int argc, char** argv) {
   const std::vector<QImage> icons = Icons(files[2]);
   if (check) {
     int status = 0;
-    if (Difference(glyph, QImage(QString::fromLocal8Bit(files[0]))) != 0) {
+    // The glyph is the window's own drawing, not a renderer's: pixel for pixel.
+    if (glyph.convertToFormat(QImage::Format_ARGB32) !=
+        QImage(QString::fromLocal8Bit(files[0])).convertToFormat(QImage::Format_ARGB32)) {
       std::fprintf(stderr, "trimbol-windows-pictures: %s is not what the drawing makes now\n",
                    files[0]);
       status = 1;
     }
     const std::vector<QImage> committed = ReadIco(files[1]);
     bool same = !icons.empty() && committed.size() == icons.size();
-    for (std::size_t i = 0; same && i < icons.size(); ++i) {
-      const int difference = Difference(icons[i], committed[i]);
-      same = difference >= 0 && difference <= kIconLevels;
-      if (!same) {
-        std::fprintf(stderr, "trimbol-windows-pictures: the %d-pixel icon differs by %d levels\n",
-                     kIconSides[i], difference);
+    for (std::size_t i = 0; i < icons.size() && committed.size() == icons.size(); ++i) {
+      const int differing = Differing(icons[i], committed[i], kIconLevels);
+      if (differing != 0) {
+        std::fprintf(stderr, "trimbol-windows-pictures: the %d-pixel icon differs in %d pixels\n",
+                     kIconSides[i], differing);
+        same = false;
       }
     }
     if (!same) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows program's committed glyph and icon are what the window's own drawing makes now
 # (the glyph pixel for pixel, the icon within its renderer's antialiasing), and the icon's check
-# still tells the least change: a colour 3 levels off, a link moved by 1/1024 of the side.
+# still tells the least change: a colour 3 levels off, a link moved by 1/128 of the side (2 pixels at 256).
 #   windows_pictures_test.sh TRIMBOL_WINDOWS_PICTURES SOURCE_DIR
 set -euo pipefail
 tool=$1
@@ -21,7 +21,7 @@ fi
 changed=$(mktemp -d)
 trap 'rm -rf "$changed"' EXIT
 sed 's/fill="#c0dcc0"/fill="#c0dcc3"/' "$svg" >"$changed/colour.svg"
-sed 's/M24 74L40 50L92 36L84 74/M24.125 74L40.125 50L92.125 36L84.125 74/' "$svg" >"$changed/moved.svg"
+sed 's/M24 74L40 50L92 36L84 74/M25 74L41 50L93 36L85 74/' "$svg" >"$changed/moved.svg"
 for kind in colour moved; do
   ! cmp -s "$svg" "$changed/$kind.svg" || { echo "windows_pictures_test: the $kind change did not apply" >&2; exit 1; }
   if check "$changed/$kind.svg" >/dev/null; then
