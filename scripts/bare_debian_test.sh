@@ -94,4 +94,11 @@ echo "bare: cmake --install build --prefix ~/.local works after scripts/run.sh"
 start=$(date +%s)
 inside "scripts/test.sh" || { echo "bare: scripts/test.sh failed" >&2; exit 1; }
 echo "bare: scripts/test.sh passed in $(($(date +%s) - start)) s"
+# With everything installed, a user who may not use sudo runs both commands: neither asks
+# apt or sudo for anything. (A sudo that is called fails loudly, password or not.)
+inside "useradd --create-home student && git clone --quiet /root/trimbol /home/student/trimbol &&
+  chown -R student: /home/student/trimbol"
+inside "su student -c \"cd ~/trimbol && bash scripts/setup.sh window && bash scripts/setup.sh\" </dev/null" ||
+  { echo "bare: with everything installed, the setup asked a user without sudo for more" >&2; exit 1; }
+echo "bare: with everything installed, a user without sudo passes the setup of both commands"
 '
