@@ -3,8 +3,8 @@
 // the program's SVG icon, at each size Windows shows (the title bar's 16 pixels to Explorer's
 // 256), each image a PNG, as ICO files hold them from Windows Vista on. The Windows build takes
 // the committed copies, win32/start_glyph.bmp and win32/trimbol.ico; with --check this program
-// compares them with what it makes: the glyph pixel for pixel, the icon within the few levels
-// by which Qt's SVG renderers of different releases antialias an edge:
+// compares them with what it makes: the glyph pixel for pixel, the icon everywhere but on its
+// edges, which Qt's SVG renderers of different releases antialias each their own way:
 //   trimbol-windows-pictures [--check] GLYPH.bmp ICON.ico ICON.svg
 #include <QBuffer>
 #include <QByteArray>
@@ -132,18 +132,18 @@ bool Flat(const QImage& image, int x, int y) {
   return true;
 }
 
-// How many pixels differ by more than `levels` where either picture is flat, or -1 where the
+// How many pixels differ by more than kIconLevels where either picture is flat, or -1 where the
 // pictures cannot be compared. Renderers antialias an edge each their own way, so an edge's
 // pixels may differ; a changed colour shows in a flat area, and a shape moved by a pixel or more
 // leaves flat pixels of the one picture where the other has none.
-int Differing(const QImage& made, const QImage& committed, int levels) {
+int Differing(const QImage& made, const QImage& committed) {
   if (made.isNull() || made.size() != committed.size()) return -1;
   const QImage a = made.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   const QImage b = committed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   int differing = 0;
   for (int y = 0; y < a.height(); ++y) {
     for (int x = 0; x < a.width(); ++x) {
-      if (Levels(a.pixel(x, y), b.pixel(x, y)) > levels && (Flat(a, x, y) || Flat(b, x, y)))
+      if (Levels(a.pixel(x, y), b.pixel(x, y)) > kIconLevels && (Flat(a, x, y) || Flat(b, x, y)))
         ++differing;
     }
   }
@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
     const std::vector<QImage> committed = ReadIco(files[1]);
     bool same = !icons.empty() && committed.size() == icons.size();
     for (std::size_t i = 0; i < icons.size() && committed.size() == icons.size(); ++i) {
-      const int differing = Differing(icons[i], committed[i], kIconLevels);
+      const int differing = Differing(icons[i], committed[i]);
       if (differing != 0) {
         std::fprintf(stderr, "trimbol-windows-pictures: the %d-pixel icon differs in %d pixels\n",
                      kIconSides[i], differing);

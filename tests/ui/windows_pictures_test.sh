@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows program's committed glyph and icon are what the window's own drawing makes now
-# (the glyph pixel for pixel, the icon within its renderer's antialiasing), and the icon's check
-# still tells the least change: a colour 3 levels off, a link moved by 1/128 of the side (2 pixels at 256).
+# (the glyph pixel for pixel, the icon but for its renderer's antialiasing of edges), and the
+# icon's check still tells a small change: a colour 3 levels off, a link moved by 1/128 of the
+# side (2 pixels at 256).
 #   windows_pictures_test.sh TRIMBOL_WINDOWS_PICTURES SOURCE_DIR
 set -euo pipefail
 tool=$1
