@@ -17,7 +17,7 @@ cmake --build "$web" -j"${JOBS:-$(nproc)}" --target trimbol_web trimbol_wasm_mod
 node --no-experimental-fetch "$web/tests/wasm/trimbol_wasm_model_tests.js" --gtest_brief=1
 export TRIMBOL_SITE=$(realpath "$web/site") TRIMBOL_TABLE=$table TRIMBOL_RENDER=$render \
   TRIMBOL_DESIGN=$design
-node --test tests/web/page.test.mjs
+node --test tests/web/page.test.mjs tests/web/updates.test.mjs
 # Firefox and WebKit draw WebGL only in a window: on a virtual display of their own, large
 # enough for the widest page the tests open. WebKit under LANG=C.UTF-8 reports the language
 # "C", which the page must survive.

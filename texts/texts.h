@@ -155,6 +155,8 @@ inline constexpr KeyedText kPageTexts[] = {
      {"Нет сети: анализ загрузится, когда она появится.",
       "No network: the analysis will load when there is one."}},
     {"retry", {"Повторить", "Try again"}},
+    {"updateReady", {"Готова новая версия Тримбола.", "A new version of Trimbol is ready."}},
+    {"takeUpdate", {"Перейти на неё", "Use it"}},
     {"ticksRefused",
      {"ticks={shown} не принято: нужно целое число от {min} до {max}.",
       "ticks={shown} not taken: it must be a whole number from {min} to {max}."}},

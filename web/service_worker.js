@@ -1,23 +1,21 @@
-// Keeps the page's few files, so that an installed page opens offline: each file once, under
-// its address without the query, whatever address the page was opened at.
-const kCache = 'trimbol-5';
-// What the window needs, kept at once; the analysis's files are kept once it has loaded them
-// (so it too opens offline after one use, the first visit's too); the large icons are for
-// installing and come from the network.
-const kFiles = [
-  'index.html',
-  'app.js',
-  'panel_gl.js',
-  'trimbol.js',
-  'manifest.webmanifest',
-  'icon.svg',
-  'start_glyph.png',
-  'LICENSE.txt',
-  'mechanism.svg',
-];
-const kAnalysisFiles = ['analysis.js', 'trimbol_analysis.js', 'gif_worker.js'];
+// Keeps one version of the page's few files, so that an installed page opens offline and no
+// page ever runs two versions: a file is kept and served only with the SHA-256 that the build
+// wrote in below (web/seal_site.js), under its address without the query, whatever address
+// the page was opened at.
+const kSite = { version: 'unsealed', window: {}, analysis: {} };
+const kCachePrefix = 'trimbol-';
+const kCache = `${kCachePrefix}${kSite.version}`;
+// What the window needs is kept at install; the analysis's files once it has loaded them (so
+// it too opens offline after one use), and at every later install once it has been used.
 const scope = new URL(self.registration.scope);
-const kept = new Set([...kFiles, ...kAnalysisFiles].map((file) => new URL(file, scope).href));
+const keyOfFile = (file) => new URL(file, scope).href;
+const hashOf = new Map(
+  Object.entries({ ...kSite.window, ...kSite.analysis }).map(([file, hash]) => [
+    keyOfFile(file),
+    hash,
+  ]),
+);
+const analysisKeys = Object.keys(kSite.analysis).map(keyOfFile);
 
 // The address a request is kept under: without its query, and the folder as its index.
 const keyOf = (request) => {
@@ -28,48 +26,86 @@ const keyOf = (request) => {
   return url.href;
 };
 
-// The first visit has just loaded these: taken from the browser's cache where it has them,
-// not fetched a second time.
+const hex = (buffer) =>
+  Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, '0')).join('');
+
+// A file of this version: from the browser's cache where that holds this version (the first
+// visit has just loaded it), else from the server past that cache. Bytes of any other
+// version (a stale cache, a server half way through an update) are refused.
+const fetchVerified = async (key) => {
+  for (const cache of ['force-cache', 'reload']) {
+    const response = await fetch(new Request(key, { cache }));
+    if (!response.ok) continue;
+    const body = await response.arrayBuffer();
+    if (hex(await crypto.subtle.digest('SHA-256', body)) === hashOf.get(key)) {
+      return new Response(body, { headers: response.headers });
+    }
+  }
+  throw new Error(`${key}: the server has no file of version ${kSite.version}`);
+};
+
+// Whether an earlier version kept the analysis: then this one keeps it too, before it takes
+// over, so that a class that used it offline keeps it across an update.
+const analysisWasKept = async () => {
+  for (const name of await caches.keys()) {
+    if (name === kCache || !name.startsWith(kCachePrefix)) continue;
+    const cache = await caches.open(name);
+    for (const key of analysisKeys) if (await cache.match(key)) return true;
+  }
+  return false;
+};
+
+// Everything first, then kept: a file that cannot be had leaves the install failed and the
+// version before in charge, never half of this one.
 self.addEventListener('install', (event) => {
   event.waitUntil(
-    caches.open(kCache).then((cache) =>
-      Promise.all(
-        kFiles.map(async (file) => {
-          const response = await fetch(new Request(file, { cache: 'force-cache' }));
-          if (response.ok) await cache.put(new URL(file, scope).href, response);
-        }),
-      ),
-    ),
+    (async () => {
+      const keys = Object.keys(kSite.window).map(keyOfFile);
+      if (await analysisWasKept()) keys.push(...analysisKeys);
+      const responses = await Promise.all(keys.map(fetchVerified));
+      const cache = await caches.open(kCache);
+      await Promise.all(keys.map((key, i) => cache.put(key, responses[i])));
+      // The first version takes the first visit's page at once, so that what that page loads
+      // after (the analysis) is kept too; a later one waits until a page asks (the page says
+      // a new version is ready and reloads) or until no page of the version before is open.
+      if (!self.registration.active) await self.skipWaiting();
+    })(),
   );
 });
 
-// The page of the first visit is taken over at once, so that what it loads after (the
-// analysis) is kept too, and works offline after that one visit.
+self.addEventListener('message', (event) => {
+  if (event.data === 'takeOver') self.skipWaiting();
+});
+
 self.addEventListener('activate', (event) => {
   event.waitUntil(
-    caches
-      .keys()
-      .then((keys) =>
-        Promise.all(keys.filter((key) => key !== kCache).map((key) => caches.delete(key))),
-      )
-      .then(() => self.clients.claim()),
+    (async () => {
+      for (const name of await caches.keys()) {
+        if (name.startsWith(kCachePrefix) && name !== kCache) await caches.delete(name);
+      }
+      await self.clients.claim();
+    })(),
   );
 });
 
-// The network first, so that a new version is taken when there is one; the cache offline.
+// The kept version, whatever the network has; a file not kept yet (the analysis before its
+// first use) from the network, if it is this version's, and kept from then on.
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
   const key = keyOf(event.request);
-  if (!kept.has(key)) return;
+  if (!hashOf.has(key)) return;
   event.respondWith(
-    fetch(event.request)
-      .then((response) => {
-        if (response.ok) {
-          const copy = response.clone();
-          event.waitUntil(caches.open(kCache).then((cache) => cache.put(key, copy)));
-        }
+    (async () => {
+      const cache = await caches.open(kCache);
+      const kept = await cache.match(key);
+      if (kept) return kept;
+      try {
+        const response = await fetchVerified(key);
+        await cache.put(key, response.clone());
         return response;
-      })
-      .catch(async () => (await caches.match(key)) ?? Response.error()),
+      } catch {
+        return Response.error();
+      }
+    })(),
   );
 });

@@ -47,7 +47,7 @@ export default [
     languageOptions: { sourceType: 'script', globals: globals.serviceworker },
   },
   {
-    files: ['web/make_page.js', 'web/make_exports.js'],
+    files: ['web/make_page.js', 'web/make_exports.js', 'web/seal_site.js'],
     languageOptions: { sourceType: 'commonjs', globals: globals.node },
   },
   {

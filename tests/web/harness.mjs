@@ -41,14 +41,15 @@ const kTypes = {
 };
 
 // Serves the site and a folder for pictures, with headers of a server's choosing beside the
-// type (a cache policy); `origin` once started, `work` its folder.
-export async function serveSite({ headers = {} } = {}) {
+// type (a cache policy); `origin` once started, `work` its folder. `root` says, at each request,
+// which folder the site is served from (a server being updated).
+export async function serveSite({ headers = {}, root = () => site } = {}) {
   const work = mkdtempSync(join(tmpdir(), 'trimbol-web-'));
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const file = path.startsWith('/work/')
       ? join(work, path.slice(6))
-      : join(site, path === '/' ? 'index.html' : path);
+      : join(root(path), path === '/' ? 'index.html' : path);
     try {
       const body = readFileSync(file);
       response.writeHead(200, {

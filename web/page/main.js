@@ -10,6 +10,7 @@ import { drawPanel } from './panel.js';
 import { applyAddress, readTicksWith } from './query.js';
 import { pageLanguage, showLanguage, textsIn } from './texts.js';
 import { startTicker } from './ticker.js';
+import { watchUpdates } from './updates.js';
 import { buildValues } from './values.js';
 
 (async () => {
@@ -130,7 +131,5 @@ import { buildValues } from './values.js';
   };
   document.documentElement.dataset.ready = 'true';
 
-  if ('serviceWorker' in navigator && location.protocol.startsWith('http')) {
-    navigator.serviceWorker.register('service_worker.js').catch(() => {});
-  }
+  watchUpdates();
 })();
