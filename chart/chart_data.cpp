@@ -73,8 +73,14 @@ ChartData BuildChartData(const ParameterTexts& parameters, long long ticks,
     data.curves.push_back({q.label, q.order, {}});
     data.curves.back().values.reserve(static_cast<std::size_t>(ticks));
   }
+  // A tick's values are those of its step alone: the parameters do not change during a run,
+  // and nothing else a step solves carries over from one tick to the next. So one revolution
+  // is solved and every later tick repeats the tick a revolution before it, digit for digit:
+  // a chart of 10^9 ticks costs what one of 360 does, and the page never waits on it.
+  const long long solved = std::min<long long>(ticks, kStepsPerRevolution);
+  std::vector<bool> missingAt;
   FreshStart ticker(parameters);
-  for (long long tick = 1; tick <= ticks; ++tick) {
+  for (long long tick = 1; tick <= solved; ++tick) {
     ticker.Tick();
     StepDerivatives derivatives;
     if (anyDerivative) {
@@ -88,7 +94,15 @@ ChartData BuildChartData(const ParameterTexts& parameters, long long ticks,
       curve.values.push_back(value);
       missing = missing || !std::isfinite(value);
     }
-    if (!missing) continue;
+    missingAt.push_back(missing);
+  }
+  for (ChartCurve& curve : data.curves) {
+    for (long long tick = solved + 1; tick <= ticks; ++tick) {
+      curve.values.push_back(curve.values[static_cast<std::size_t>(tick - 1 - solved)]);
+    }
+  }
+  for (long long tick = 1; tick <= ticks; ++tick) {
+    if (!missingAt[static_cast<std::size_t>((tick - 1) % solved)]) continue;
     if (!data.gaps.empty() && data.gaps.back().last == tick - 1) {
       data.gaps.back().last = tick;
     } else {
