@@ -218,11 +218,14 @@ EMSCRIPTEN_KEEPALIVE const char* trimbol_analysis_limits() {
 EMSCRIPTEN_KEEPALIVE const char* trimbol_table_view(double ticks, int derivatives, double rpm) {
   if (!trimbol::TakesTickCount(ticks, trimbol::kTableTicks) || !trimbol::TakesCrankSpeed(rpm))
     return nullptr;
-  view.emplace(static_cast<long long>(ticks), derivatives != 0, rpm, trimbol::TableFormat{});
+  // The numbers with the reader's decimal mark, as every number the page shows (of the marks
+  // a table takes, the comma where the reader's is one); the cells between tabs.
+  view.emplace(static_cast<long long>(ticks), derivatives != 0, rpm,
+               trimbol::TableFormat{'\t', PageSeparator() == "," ? ',' : '.'});
   return view->Header().c_str();
 }
 
-// Row tick (1-based) of the table shown, its cells separated by commas; null past its end.
+// Row tick (1-based) of the table shown, its cells separated by tabs; null past its end.
 EMSCRIPTEN_KEEPALIVE const char* trimbol_table_view_row(double tick) {
   if (!view || !(tick >= 1.0) || tick > static_cast<double>(view->Ticks())) return nullptr;
   const std::string_view row = view->Row(static_cast<long long>(tick));

@@ -337,6 +337,54 @@ describe('the controls, continued', () => {
       await close();
     }
   });
+
+  test("every number the page shows and writes takes the reader's decimal mark and grouping", async () => {
+    for (const [locale, lang, separator, format] of [
+      ['de-DE', 'ru', ',', '1'],
+      ['ru-RU', 'en', ',', '1'],
+      ['en-US', 'ru', '.', '0'],
+    ]) {
+      const { page, close } = await open(`/index.html?ticks=3&lang=${lang}`, { locale });
+      assert.deepEqual(await labels(page), tableTexts([], 3, separator), locale);
+      await page.click('#Analysis > summary');
+      await page.waitForSelector('#TableView .tableRow');
+      const row = await page.$eval('#TableView .tableRow', (r) =>
+        [...r.children].map((cell) => cell.textContent),
+      );
+      const table = execFileSync(tableProgram, ['--ticks', '1'], { encoding: 'utf8' }).split('\n');
+      assert.deepEqual(
+        row,
+        table[1].split(',').map((cell) => cell.replace('.', separator)),
+        `${locale}: the table`,
+      );
+      assert.equal(await page.inputValue('#CsvFormat'), format, `${locale}: the CSV's format`);
+      await page.click('#SummaryTab');
+      await page.waitForSelector('#SummaryTable tbody tr');
+      const figures = await page.$$eval('#SummaryTable td.number', (cells) =>
+        cells.map((cell) => cell.textContent).filter((text) => /^[-+]?\d/.test(text)),
+      );
+      assert.ok(figures.length > 5, `${locale}: the summary's figures`);
+      for (const figure of figures) {
+        assert.ok(!figure.includes(separator === ',' ? '.' : ','), `${locale}: ${figure}`);
+      }
+      assert.ok(
+        figures.some((f) => f.includes(separator)),
+        `${locale}: ${figures}`,
+      );
+      await page.click('#TableTab');
+      await page.fill('#AnalysisTicks', '400');
+      const [download] = await Promise.all([
+        page.waitForEvent('download'),
+        page.click('#DownloadCsv'),
+      ]);
+      const bytes = readFileSync(await download.path()).length;
+      await page.waitForFunction(
+        (size) => document.getElementById('AnalysisNotice').textContent.includes(size),
+        new Intl.NumberFormat(locale).format(bytes),
+      );
+      await close();
+    }
+  });
 });
 
 describe('anywhere', () => {
@@ -1074,18 +1122,11 @@ describe('the analysis on the page', () => {
   const table = (ticks, derivatives) =>
     execFileSync(
       tableProgram,
-      [
-        '--ticks',
-        String(ticks),
-        ...(derivatives ? ['--derivatives'] : []),
-        '--separator',
-        ';',
-        '--decimal',
-        ',',
-      ],
+      ['--ticks', String(ticks), ...(derivatives ? ['--derivatives'] : [])],
       { maxBuffer: 1 << 30 },
     );
-  const grouped = (n) => new Intl.NumberFormat('ru').format(n);
+  // Counts in the reader's language (the browsers run in en-US), whatever the page's.
+  const grouped = (n) => new Intl.NumberFormat('en-US').format(n);
 
   test("the CSV button, held in memory: the size first, the programs' bytes, Стоп, refused past memory", async () => {
     const { page, close } = await open('/index.html', {}, kNoPicker);
@@ -1097,7 +1138,10 @@ describe('the analysis on the page', () => {
     assert.ok(written.shown, 'Стоп is shown while it writes');
     assert.ok(written.stopHidden, 'and hidden after');
     assert.equal(written.texts[0], `Записывается trimbol.csv: ${grouped(want.length)} байт.`);
-    assert.match(written.said, new RegExp(`^Файл trimbol.csv \\(${want.length} байт\\) передан`));
+    assert.match(
+      written.said,
+      new RegExp(`^Файл trimbol.csv \\(${grouped(want.length)} байт\\) передан`),
+    );
     assert.equal(written.file.length, want.length);
     assert.equal(sha256(written.file), sha256(want));
     // Stopped: no file, and it says so.
@@ -1218,8 +1262,9 @@ describe('the analysis on the page', () => {
     );
     assert.ok(columns.length > 10);
     for (const row of columns) assert.deepEqual(row, columns[0]);
-    // The CSV to download: as a spreadsheet in the page's Russian reads it, by default.
-    assert.equal(await page.inputValue('#CsvFormat'), '1');
+    // The CSV to download: as a spreadsheet in the reader's language (en-US, though the page
+    // is in Russian) reads it, by default.
+    assert.equal(await page.inputValue('#CsvFormat'), '0');
     const [download] = await Promise.all([
       page.waitForEvent('download'),
       page.click('#DownloadCsv'),
@@ -1227,11 +1272,9 @@ describe('the analysis on the page', () => {
     const downloaded = readFileSync(await download.path(), 'utf8');
     assert.equal(
       downloaded,
-      execFileSync(
-        tableProgram,
-        ['--L1', '3', '--L2', '2', '--ticks', '400', '--separator', ';', '--decimal', ','],
-        { encoding: 'utf8' },
-      ),
+      execFileSync(tableProgram, ['--L1', '3', '--L2', '2', '--ticks', '400'], {
+        encoding: 'utf8',
+      }),
     );
     await page.$eval('#TableView', (view) => {
       view.scrollTop = view.scrollHeight;

@@ -71,6 +71,15 @@ globalThis.trimbolAnalysis = (app) => {
     return { ticks, derivatives: derivativesInput.checked || rpm > 0, rpm };
   };
 
+  // A count (of bytes, say) in the reader's language, as the window's numbers are.
+  const shownCount = (n) => {
+    try {
+      return new Intl.NumberFormat(navigator.language).format(n);
+    } catch {
+      return String(n);
+    }
+  };
+
   // Files: a link the browser downloads; where it refuses, a message says so.
   const download = (name, blob) => {
     try {
@@ -80,7 +89,7 @@ globalThis.trimbolAnalysis = (app) => {
       a.remove();
       setTimeout(() => URL.revokeObjectURL(url), 60000);
       // The browser may still refuse it without saying so to the page.
-      tell(t('fileHanded', { name, size: blob.size }));
+      tell(t('fileHanded', { name, size: shownCount(blob.size) }));
     } catch (error) {
       tell(t('fileRefused', { name, error: error.message }));
     }
@@ -166,6 +175,7 @@ globalThis.trimbolAnalysis = (app) => {
     choices,
     syncFields,
     stopAndProgress,
+    shownCount,
   };
   const table = tableTab(ctx);
   const chart = chartTab(ctx);

@@ -78,7 +78,11 @@ export const summaryTab = (ctx) => {
       make('td', { textContent: names.shownName(name) }, row);
       make(
         'td',
-        { textContent: numeric ? value : names.shownWords(value), className: 'number' },
+        {
+          // A figure with the reader's decimal mark, as the window's values.
+          textContent: numeric ? value.replace('.', app.separator) : names.shownWords(value),
+          className: 'number',
+        },
         row,
       );
       make('td', { textContent: names.shownUnit(unit) }, row);

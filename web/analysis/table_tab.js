@@ -2,8 +2,20 @@ import { csvBegin, kHeldFileLimit, writeCsv } from './csv_file.js';
 
 // Table: trimbol-table's rows for the choices; only the rows in sight are elements.
 export const tableTab = (ctx) => {
-  const { app, api, module, make, tab, tell, download, choices, syncFields, stopAndProgress, t } =
-    ctx;
+  const {
+    app,
+    api,
+    module,
+    make,
+    tab,
+    tell,
+    download,
+    choices,
+    syncFields,
+    stopAndProgress,
+    shownCount,
+    t,
+  } = ctx;
   const tablePanel = tab('Table', t('tableTab'));
   const tableButtons = make('div', { className: 'controls' }, tablePanel);
   const csvButton = make(
@@ -12,8 +24,8 @@ export const tableTab = (ctx) => {
     tableButtons,
   );
   const { stop: stopButton, progress } = stopAndProgress(tableButtons, 'Csv', t('csvProgress'));
-  // The file's cells and decimal mark: by default as a spreadsheet in the page's language
-  // reads them (a decimal comma needs ';' between the cells).
+  // The file's cells and decimal mark: by default as a spreadsheet in the reader's language
+  // reads them, the decimal mark the page shows (a decimal comma needs ';' between the cells).
   const kFormats = [
     { text: t('csvCommaPoint'), separator: ',', decimal: '.' },
     { text: t('csvSemicolonComma'), separator: ';', decimal: ',' },
@@ -27,11 +39,7 @@ export const tableTab = (ctx) => {
   for (const [i, format] of kFormats.entries()) {
     make('option', { value: String(i), textContent: format.text }, formatInput);
   }
-  const pageDecimal =
-    new Intl.NumberFormat(document.documentElement.lang || undefined)
-      .formatToParts(1.5)
-      .find((part) => part.type === 'decimal')?.value ?? '.';
-  formatInput.value = pageDecimal === ',' ? '1' : '0';
+  formatInput.value = app.separator === ',' ? '1' : '0';
   const tableView = make('div', { id: 'TableView', tabIndex: 0 }, tablePanel);
   tableView.setAttribute('aria-label', t('tableLabel'));
   const tableHead = make('div', { className: 'tableHead' }, tableView);
@@ -67,7 +75,7 @@ export const tableTab = (ctx) => {
   // right, so that digits stand under digits.
   let widths = [];
   const cells = (row, line) => {
-    const texts = line.split(',');
+    const texts = line.split('\t');
     while (row.childElementCount < texts.length) make('span', { className: 'tableCell' }, row);
     while (row.childElementCount > texts.length) row.lastElementChild.remove();
     texts.forEach((text, i) => {
@@ -93,7 +101,6 @@ export const tableTab = (ctx) => {
   };
   // The file: its size said before it is written, then a progress bar and Стоп.
   let writing = null;
-  const shownBytes = (n) => new Intl.NumberFormat(app.language).format(n);
   csvButton.addEventListener('click', async () => {
     const c = choices();
     if (!c || writing) return;
@@ -116,7 +123,7 @@ export const tableTab = (ctx) => {
         bytes,
         download,
         start: () => {
-          tell(t('csvWriting', { name, size: shownBytes(bytes) }));
+          tell(t('csvWriting', { name, size: shownCount(bytes) }));
           stopButton.hidden = false;
           progress.hidden = false;
           progress.value = 0;
@@ -128,9 +135,9 @@ export const tableTab = (ctx) => {
       });
       if (end === 'stopped') tell(t('csvStopped'));
       else if (end === 'cancelled') tell('');
-      else if (end === 'saved') tell(t('fileSaved', { name, size: shownBytes(bytes) }));
+      else if (end === 'saved') tell(t('fileSaved', { name, size: shownCount(bytes) }));
       else if (end === 'tooBig') {
-        tell(t('csvTooBig', { name, size: shownBytes(bytes), limit: shownBytes(kHeldFileLimit) }));
+        tell(t('csvTooBig', { name, size: shownCount(bytes), limit: shownCount(kHeldFileLimit) }));
       }
     } catch (error) {
       tell(t('csvWriteFailed', { name, error: error.message }));
