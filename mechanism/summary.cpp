@@ -328,7 +328,14 @@ class RangeSummer {
         if (!(m > lo && m < hi)) break;
         const double at = ValueAt(pick, m, atLo, atHi);
         if (!std::isfinite(at)) {
-          assembled = false;
+          // A crank angle where the part fails alone is the jump's own (the crank pin over the
+          // rocker's pivot, L1 = -L2, at Fi = pi): the values are those either side of it.
+          lo = std::nextafter(m, lo);
+          hi = std::nextafter(m, hi);
+          atLo = ValueAt(pick, lo, atLo, atHi);
+          atHi = ValueAt(pick, hi, atHi, atLo);
+          assembled = std::isfinite(atLo) && std::isfinite(atHi);
+          if (std::isnan(wider)) wider = std::fabs(atHi - atLo);
           break;
         }
         if (std::fabs(at - atLo) >= std::fabs(atHi - at)) {
@@ -595,12 +602,20 @@ std::vector<double> BetweenSteps(const MechanismState& s, MechanismPart part,
   return out;
 }
 
+// A range between steps narrower than this is a radicand touching zero within its rounding
+// [rad].
+constexpr double kTouchWidth = 1e-12;
+
 // A point of the revolution looked at: a step, or a crank angle between steps.
 struct Point {
   double fi;  // in [step 1, step 1 + 2 pi)
   int step;   // 1..360, or 0 between steps
   bool assembled;
 };
+
+// How near a range's end its values lie to the limit's, as a part of their size: the
+// square root of a few ulps is some 1e-8.
+constexpr double kLimitNearness = 1e-6;
 
 // A range's end, within rounding of the limit on the side where the part assembles; beyond
 // is the double on the other side. Its values become the limit's own, where they exist.
@@ -615,6 +630,15 @@ void AtLimit(const MechanismState& s, MechanismPart part, double beyond, Sample&
   if (!limit) return;
   const StepDerivatives at = PreciseAtLimit(s, Normalized(end.fi), kPsiStar, *limit);
   if (!PartFinite(part, at.Psi.v, at.Ksi.v, at.Tetta.v, at.Lt.v)) return;
+  // Beside its limit a value lies within a root of a few ulps' distance of the limit's; a
+  // part failing for another reason (0/0 where L1 = -L2, at pi) has no such limit.
+  const auto near = [](double limitValue, double value) {
+    return std::fabs(limitValue - value) <= kLimitNearness * std::fmax(1.0, std::fabs(value));
+  };
+  if (!near(at.Psi.v, end.d.Psi.v) ||
+      (part == MechanismPart::Slider && !near(at.Lt.v, end.d.Lt.v))) {
+    return;
+  }
   end.d.Psi.v = at.Psi.v;
   end.d.Ksi.v = at.Ksi.v;
   end.d.Tetta.v = at.Tetta.v;
@@ -735,6 +759,11 @@ std::vector<RangeSummary> SummarizeRevolution(const MechanismState& s, double om
       again.fi += kTurn;
       push(again);
     }
+    // A radicand that only touches zero between steps (L4 = 0: the slider's guide through
+    // P2 at one crank angle) assembles the part over no stretch: no range.
+    const bool stepless =
+        std::none_of(run.begin(), run.end(), [](const Sample& p) { return p.step; });
+    if (stepless && run.back().fi - run.front().fi < kTouchWidth) continue;
     out.push_back(RangeSummer(s, run, whole, omega, part).Sum());
   }
   return out;

@@ -28,6 +28,10 @@ void AppendFigure(std::string& out, double value) {
 // "0.9969608742748659 rad (57.12°)": a crank angle, and in degrees to two places.
 void AppendCrankAngle(std::string& out, double fi) {
   AppendFigure(out, fi);
+  if (!std::isfinite(fi)) {
+    out.append(" rad");
+    return;
+  }
   const long long hundredths = std::llround(fi / kRadiansPerDegree * 100.0);
   const long long whole = std::llabs(hundredths) / 100;
   const long long part = std::llabs(hundredths) % 100;
@@ -164,7 +168,10 @@ void SumUpPart(SummaryLines& out, const PartInfo& info, const std::vector<RangeS
         const std::string derivative = DerivativeName(value.name, order, by);
         out.Figure(prefix + "largest |" + derivative + "|", r.largest[at].value,
                    DerivativeUnit(value.unit, order, by));
-        out.CrankAngle(prefix + "largest |" + derivative + "| at Fi", r.largest[at].fi);
+        // NAN where no step of the range has it: at no crank angle, then.
+        if (!std::isnan(r.largest[at].fi)) {
+          out.CrankAngle(prefix + "largest |" + derivative + "| at Fi", r.largest[at].fi);
+        }
       }
     }
   }

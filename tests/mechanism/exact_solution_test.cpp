@@ -217,9 +217,10 @@ ExactTurn ExactTurnBetween(const MechanismState& s, const Real& a, const Real& b
   mpfr_const_pi(halfPi.get(), MPFR_RNDN);
   halfPi = halfPi / Real(2);
   const Real off = halfPi - Real::Apply(mpfr_abs, at.Ksi);
-  if (std::fabs(off.ToDouble()) < 1e-6) {
+  // The arcsine's argument there may pass +-1 by the 512 bits' rounding: no Ksi, a fold.
+  if (!(std::fabs(off.ToDouble()) >= 1e-6)) {
     const Real dx = Real(s.a1) - Real(s.a2), dy = Real(s.b1) - Real(s.b2), L4 = s.L4;
-    const Real n = Real(2) * dy * Real(mpfr_sgn(at.Ksi.get()) < 0 ? -1.0 : 1.0);
+    const Real n = Real(2) * dy * Real(mpfr_sgn(at.sinKsi.get()) < 0 ? -1.0 : 1.0);
     const Real m = dx * dx + dy * dy - L4 * L4;
     lt = (Sqrt(Real::Apply(mpfr_abs, n * n - Real(4) * m)) - n) / Real(2);
   }
@@ -296,7 +297,16 @@ ExactJump ExactJumpBetween(const MechanismState& s, double a, double b, bool psi
     const double m = 0.5 * (lo + hi);
     if (!(m > lo && m < hi)) break;
     const double at = value(m, atLo, atHi);
-    if (!std::isfinite(at)) return {};
+    if (!std::isfinite(at)) {
+      // A single crank angle without a solution (0/0 where L1 = -L2, at pi): the jump is
+      // there, between the doubles either side.
+      const double l = std::nextafter(m, lo), h = std::nextafter(m, hi);
+      atLo = value(l, atLo, atHi);
+      atHi = value(h, atHi, atLo);
+      if (!std::isfinite(atLo) || !std::isfinite(atHi)) return {};
+      if (std::isnan(wider)) wider = std::fabs(atHi - atLo);
+      break;
+    }
     (std::fabs(at - atLo) >= std::fabs(atHi - at) ? hi : lo) = m;
     (hi == m ? atHi : atLo) = at;
     if (std::isnan(wider) && hi - lo <= 0x1p20 * (std::nextafter(hi, INFINITY) - hi)) {

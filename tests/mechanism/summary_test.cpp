@@ -316,6 +316,23 @@ TEST(SummaryTest, EachPartHasItsOwnRanges) {
   EXPECT_EQ(slider[0].ltTurns.back().kind, trimbol::TurnKind::RangeEnd);
 }
 
+TEST(SummaryTest, WhereL1IsMinusL2PsiJumpsByAHalfTurnAtPi) {
+  // The rhombus: Psi rests at 0 up to pi, where the crank pin passes over the rocker's pivot
+  // and the closure is 0/0, and is -pi + (Fi - pi) just after.
+  const auto ranges = trimbol::SummarizeRevolution(WithParameters(1, -1, 1, 2, 3, 0, 2, 0), 1.0,
+                                                   trimbol::MechanismPart::Rocker);
+  ASSERT_EQ(ranges.size(), 1u);
+  const RangeSummary& r = ranges[0];
+  ASSERT_EQ(r.psiJumps.size(), 1u);
+  EXPECT_NEAR(r.psiJumps[0], trimbol::kPi, 1e-15);
+  EXPECT_NEAR(r.psiMin.value, -trimbol::kPi, 1e-15);
+  EXPECT_TRUE(r.psiMin.approached);
+  EXPECT_NEAR(r.psiMin.fi, trimbol::kPi, 1e-15);
+  EXPECT_NEAR(r.psiMax.value - r.psiMin.value, trimbol::kPi, 1e-15);
+  ASSERT_EQ(r.psiRests.size(), 1u);
+  EXPECT_NEAR(r.psiRests[0].fiTo, trimbol::kPi, 1e-12);
+}
+
 TEST(SummaryTest, TimeUnitsScaleTheLargestDerivativesByOmegaAndItsSquare) {
   const trimbol::MechanismState s = trimbol::DesignParameters();
   const double omega = trimbol::CrankSpeed(120.0);
