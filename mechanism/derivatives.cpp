@@ -1,6 +1,7 @@
 #include "mechanism/derivatives.h"
 
 #include <cmath>
+#include <limits>
 
 #include "mechanism/constants.h"
 #include "mechanism/detail/solve_step_with.h"
@@ -39,6 +40,46 @@ StepDerivatives PreciseAtCrankAngle(const MechanismState& s, double fi, double p
   const StepValues<WideDual> w = SolveAtCrankAngle<DoubleDoubleDualMath, WideDual>(s, fi, psiStar);
   return {Rounded(w.Psi, w.Psi.v.ToDouble()), Rounded(w.Ksi, w.Ksi.v.ToDouble()),
           Rounded(w.Tetta, w.Tetta.v.ToDouble()), Rounded(w.Lt, w.Lt.v.ToDouble())};
+}
+
+namespace {
+
+using WideMath = DoubleDoubleDualMath;
+constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+
+// The double-double solution with the closure's radicand zero.
+struct ClosureLimitMath : WideMath {
+  template <class State>
+  static void Closure(const State& s, const Dual& fi, double theta, Dual& u, Dual& v, Dual& k,
+                      Dual& radicand) {
+    WideMath::Closure(s, fi, theta, u, v, k, radicand);
+    radicand = {0.0, kNan, kNan, true};
+  }
+};
+
+// The same with the slider's radicand zero: the closure's is set again by Closure.
+struct ReachLimitMath : WideMath {
+  static void NoteRadicand(Dual& radicand, const Dual& terms) {
+    WideMath::NoteRadicand(radicand, terms);
+    radicand = {0.0, kNan, kNan, true};
+  }
+};
+
+template <class Math>
+StepDerivatives ValuesOnly(const MechanismState& s, double fi, double psiStar) {
+  const StepValues<WideDual> w = SolveAtCrankAngle<Math, WideDual>(s, fi, psiStar);
+  const auto value = [](const WideDual& x) {
+    return FiniteOrNan({x.v.ToDouble(), kNan, kNan, true});
+  };
+  return {value(w.Psi), value(w.Ksi), value(w.Tetta), value(w.Lt)};
+}
+
+}  // namespace
+
+StepDerivatives PreciseAtLimit(const MechanismState& s, double fi, double psiStar,
+                               AssemblyLimit limit) {
+  return limit == AssemblyLimit::Closure ? ValuesOnly<ClosureLimitMath>(s, fi, psiStar)
+                                         : ValuesOnly<ReachLimitMath>(s, fi, psiStar);
 }
 
 StepDerivatives SolveStepDerivatives(const MechanismState& s, std::int32_t n, double psiStar) {

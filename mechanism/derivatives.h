@@ -27,6 +27,16 @@ StepDerivatives DerivativesAtCrankAngle(const MechanismState& state, double fi, 
 // rounded to double: from double-double throughout (slower; for the summary's figures).
 StepDerivatives PreciseAtCrankAngle(const MechanismState& state, double fi, double psiStar);
 
+// The limits where a part of the mechanism stops assembling: the closure's radicand (crank,
+// coupler and rocker in a change point) or the slider's (the link P2-X tangent to the line
+// along Ksi) passing through zero.
+enum class AssemblyLimit { Closure, Reach };
+// The exact solution's values at that limit, its radicand taken as zero, for a crank angle
+// within rounding of it: beside the limit the values move as a root of the crank angle's
+// distance, so that even the nearest double's are off in their eighth digit. No derivatives.
+StepDerivatives PreciseAtLimit(const MechanismState& state, double fi, double psiStar,
+                               AssemblyLimit limit);
+
 // The values that have derivatives (Fi's would be 1 and 0), in the order they are given.
 inline constexpr ValueLabel kDerivedValues[] = {ValueLabel::Psi, ValueLabel::Ksi, ValueLabel::Tetta,
                                                 ValueLabel::Lt};

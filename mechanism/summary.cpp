@@ -43,6 +43,7 @@ struct Sample {
   StepDerivatives d;  // the exact solution's values and derivatives at fi
   double psi;         // unwrapped
   double stepFi;      // the step's own crank angle, as printed (fi may be a turn on)
+  bool step = true;   // a whole step; else a range's end or a crank angle between steps
 };
 
 // Psi or Lt of a sample's derivatives.
@@ -211,21 +212,31 @@ class RangeSummer {
       : s_(s), run_(run), whole_(whole), omega_(omega), part_(part) {}
 
   RangeSummary Sum() {
+    constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
     r_.wholeRevolution = whole_;
-    r_.fiFirst = run_.front().stepFi;
-    r_.fiLast = whole_ ? run_[run_.size() - 2].stepFi : run_.back().stepFi;
-    r_.psiMin = r_.psiMax = {run_.front().psi, r_.fiFirst};
-    r_.ltMin = r_.ltMax = {run_.front().d.Lt.v, r_.fiFirst};
+    const auto firstStep =
+        std::find_if(run_.begin(), run_.end(), [](const Sample& p) { return p.step; });
+    const auto lastStep =
+        std::find_if(run_.rbegin(), run_.rend(), [](const Sample& p) { return p.step; });
+    r_.holdsSteps = firstStep != run_.end();
+    r_.fiFirst = r_.holdsSteps ? firstStep->stepFi : kNan;
+    r_.fiLast = !r_.holdsSteps ? kNan : whole_ ? run_[run_.size() - 2].stepFi : lastStep->stepFi;
+    r_.fiFrom = whole_ ? r_.fiFirst : run_.front().stepFi;
+    r_.fiTo = whole_ ? r_.fiLast : run_.back().stepFi;
+    r_.psiMin = r_.psiMax = {run_.front().psi, run_.front().stepFi};
+    r_.ltMin = r_.ltMax = {run_.front().d.Lt.v, run_.front().stepFi};
     for (const Sample& p : run_) Take(p.psi, p.d.Lt.v, p.stepFi, false);
     Largest();
     // Each part's own value: the other's may be missing over the range.
     if (part_ == MechanismPart::Rocker) {
       Motion(PsiOf, r_.psiTurns, r_.psiRests);
       Jumps(PsiOf, r_.psiJumps);
+      Ends(r_.psiTurns);
     }
     if (part_ == MechanismPart::Slider) {
       Motion(LtOf, r_.ltTurns, r_.ltRests);
       Jumps(LtOf, r_.ltJumps);
+      Ends(r_.ltTurns);
     }
     if (part_ == MechanismPart::Slider && whole_ && r_.ltTurns.size() == 2 && r_.ltRests.empty() &&
         r_.ltJumps.empty()) {
@@ -317,7 +328,14 @@ class RangeSummer {
         if (!(m > lo && m < hi)) break;
         const double at = ValueAt(pick, m, atLo, atHi);
         if (!std::isfinite(at)) {
-          assembled = false;
+          // A crank angle where the part fails alone is the jump's own (the crank pin over the
+          // rocker's pivot, L1 = -L2, at Fi = pi): the values are those either side of it.
+          lo = std::nextafter(m, lo);
+          hi = std::nextafter(m, hi);
+          atLo = ValueAt(pick, lo, atLo, atHi);
+          atHi = ValueAt(pick, hi, atHi, atLo);
+          assembled = std::isfinite(atLo) && std::isfinite(atHi);
+          if (std::isnan(wider)) wider = std::fabs(atHi - atLo);
           break;
         }
         if (std::fabs(at - atLo) >= std::fabs(atHi - at)) {
@@ -342,11 +360,22 @@ class RangeSummer {
     std::sort(jumps.begin(), jumps.end());
   }
 
+  // A range's ends are limit positions: the part goes no further.
+  void Ends(std::vector<Turn>& turns) const {
+    if (whole_) return;
+    turns.insert(turns.begin(), {r_.fiFrom, TurnKind::RangeEnd});
+    turns.push_back({r_.fiTo, TurnKind::RangeEnd});
+  }
+
   void Largest() {
     bool first[kSummedDerivatives];
     for (bool& f : first) f = true;
+    for (AtCrankAngle& a : r_.largest) {
+      a = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
+    }
     constexpr std::size_t kValuesPerOrder = std::size(kDerivedValues);
     for (const Sample& p : run_) {
+      if (!p.step) continue;
       for (std::size_t j = 0; j < kValuesPerOrder; ++j) {
         const Dual2 value = DerivativesOf(p.d, kDerivedValues[j]);
         for (std::size_t k = 0; k < std::size(kDerivativeOrders); ++k) {
@@ -447,6 +476,185 @@ class RangeSummer {
 
 }  // namespace
 
+namespace {
+
+constexpr double kStepAngle = kCrankPi / kDegreesPerHalfTurn;
+
+bool AssembledAt(const MechanismState& s, MechanismPart part, double fi) {
+  const StepDerivatives d = PreciseAtCrankAngle(s, fi, kPsiStar);
+  return PartFinite(part, d.Psi.v, d.Ksi.v, d.Tetta.v, d.Lt.v);
+}
+
+// The crank angles where the closure's radicand is largest or smallest: where the crank is
+// in line with the rocker's pivot, and where |A B*| makes the radicand's two factors equal
+// (U^2 + V^2 = L2^2 + L3^2). Between two of them the radicand is monotone, so that every
+// stretch where the rocker assembles holds one of them or a step.
+std::vector<double> ClosureExtremes(const MechanismState& s) {
+  const double theta = kPi - kPsiStar;
+  std::vector<double> out = {theta, theta + kPi};
+  const double c = (s.L3 * s.L3 - s.L1 * s.L1) / (2.0 * s.L1 * s.L2);
+  if (std::fabs(c) <= 1.0) {
+    const double y = kPi / 2.0 - Asin(c);
+    out.push_back(theta + y);
+    out.push_back(theta - y);
+  }
+  return out;
+}
+
+// Where the slider's reach may be largest or smallest over a stretch on which the rocker is
+// assembled: where Ksi turns (its slope through zero, or the coupler folding over), and
+// where Ksi points at P2 or across it (the slider's radicand, 4 (L4^2 - (dx sin Ksi - dy
+// cos Ksi)^2), then at its largest or smallest in Ksi). Each is a sign change located to
+// two neighbouring doubles between kGapParts samples.
+// Parts of a stretch between steps looked at for those sign changes: two of one kind within
+// half a degree are as rare as the pair of turns TurnsWithin looks for in a step's eighth.
+constexpr int kGapParts = 2;
+
+void ReachExtremes(const MechanismState& s, double a, double b, std::vector<double>& out) {
+  const double dx = s.a1 - s.a2, dy = s.b1 - s.b2;
+  constexpr int kSigns = 4;
+  const SineCosine star = SinCos(kPi - kPsiStar);
+  const auto signs = [&](double fi) {
+    const StepDerivatives d = DerivativesAtCrankAngle(s, fi, kPsiStar);
+    const SineCosine k = SinCos(d.Ksi.v);
+    const double v = -s.L1 * SinCos(fi).sin - s.L2 * star.sin;
+    const double fold = (s.L2 * SinCos(d.Psi.v).sin - v) / s.L3;
+    return std::array<double, kSigns>{d.Ksi.d, fold, dx * k.sin - dy * k.cos,
+                                      dx * k.cos + dy * k.sin};
+  };
+  std::array<double, kGapParts + 1> x{};
+  std::array<std::array<double, kSigns>, kGapParts + 1> at{};
+  for (int i = 0; i <= kGapParts; ++i) {
+    x[i] = i == kGapParts ? b : a + (b - a) * i / kGapParts;
+    at[i] = signs(x[i]);
+    out.push_back(x[i]);
+  }
+  for (int i = 0; i < kGapParts; ++i) {
+    for (int k = 0; k < kSigns; ++k) {
+      const double p = at[i][k], q = at[i + 1][k];
+      if (!std::isfinite(p) || !std::isfinite(q) || (p < 0.0) == (q < 0.0)) continue;
+      const bool negativeAtP = p < 0.0;
+      out.push_back(Boundary(x[i], x[i + 1], [&](double fi) {
+        const double f = signs(fi)[k];
+        return std::isfinite(f) && (f < 0.0) != negativeAtP;
+      }));
+    }
+  }
+}
+
+// The step at or below fi, for fi in [step 1, step 1 + 2 pi): 1..360.
+int StepBelow(double fi) {
+  int n = std::clamp(static_cast<int>(std::floor(fi / kStepAngle)), 1, kStepsPerRevolution);
+  while (n < kStepsPerRevolution && CrankAngleOfStep(n + 1) <= fi) ++n;
+  while (n > 1 && CrankAngleOfStep(n) > fi) --n;
+  return n;
+}
+
+// In [step 1, step 1 + 2 pi): the steps in order, then what lies between step 360 and 1.
+double FromFirstStep(double fi) {
+  const double first = CrankAngleOfStep(1);
+  double r = fi - kTurn * std::floor((fi - first) / kTurn);
+  if (r < first) r += kTurn;
+  return r;
+}
+
+// Crank angles between two steps at neither of which the part assembles, where it may:
+// every stretch of its assembly that holds no step holds one of them.
+std::vector<double> BetweenSteps(const MechanismState& s, MechanismPart part,
+                                 const std::array<bool, kStepsPerRevolution>& assembled) {
+  const auto gap = [&](int below) {
+    return !assembled[below - 1] && !assembled[below % kStepsPerRevolution];
+  };
+  const auto stepAt = [](int n) {
+    return n > kStepsPerRevolution ? CrankAngleOfStep(1) + kTurn : CrankAngleOfStep(n);
+  };
+  std::vector<double> closure;
+  for (const double fi : ClosureExtremes(s)) closure.push_back(FromFirstStep(fi));
+  std::vector<double> out;
+  if (part == MechanismPart::Rocker) {
+    for (const double fi : closure) {
+      if (gap(StepBelow(fi))) out.push_back(fi);
+    }
+    return out;
+  }
+  const auto rocker = [&](double fi) { return AssembledAt(s, MechanismPart::Rocker, fi); };
+  for (int n = 1; n <= kStepsPerRevolution; ++n) {
+    if (!gap(n)) continue;
+    // The stretches of the gap where the rocker assembles, its ends located.
+    std::vector<double> x = {stepAt(n), stepAt(n + 1)};
+    for (const double fi : closure) {
+      if (fi > x[0] && fi < stepAt(n + 1)) x.push_back(fi);
+    }
+    std::sort(x.begin(), x.end());
+    std::vector<bool> on(x.size());
+    for (std::size_t i = 0; i < x.size(); ++i) on[i] = rocker(x[i]);
+    double open = std::numeric_limits<double>::quiet_NaN();
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      if (!on[i]) continue;
+      if (std::isnan(open)) open = i == 0 ? x[i] : Boundary(x[i - 1], x[i], rocker);
+      if (i + 1 == x.size() || !on[i + 1]) {
+        const double close = i + 1 == x.size() ? x[i] : Boundary(x[i + 1], x[i], rocker);
+        ReachExtremes(s, open, close, out);
+        open = std::numeric_limits<double>::quiet_NaN();
+      }
+    }
+  }
+  return out;
+}
+
+// A range between steps narrower than this is a radicand touching zero within its rounding
+// [rad].
+constexpr double kTouchWidth = 1e-12;
+
+// A point of the revolution looked at: a step, or a crank angle between steps.
+struct Point {
+  double fi;  // in [step 1, step 1 + 2 pi)
+  int step;   // 1..360, or 0 between steps
+  bool assembled;
+};
+
+// How near a range's end its values lie to the limit's, as a part of their size: the
+// square root of a few ulps is some 1e-8.
+constexpr double kLimitNearness = 1e-6;
+
+// A range's end, within rounding of the limit on the side where the part assembles; beyond
+// is the double on the other side. Its values become the limit's own, where they exist.
+void AtLimit(const MechanismState& s, MechanismPart part, double beyond, Sample& end) {
+  const StepDerivatives there = PreciseAtCrankAngle(s, beyond, kPsiStar);
+  std::optional<AssemblyLimit> limit;
+  if (!std::isfinite(there.Psi.v)) {
+    limit = AssemblyLimit::Closure;
+  } else if (part == MechanismPart::Slider && !std::isfinite(there.Lt.v)) {
+    limit = AssemblyLimit::Reach;
+  }
+  if (!limit) return;
+  const StepDerivatives at = PreciseAtLimit(s, Normalized(end.fi), kPsiStar, *limit);
+  if (!PartFinite(part, at.Psi.v, at.Ksi.v, at.Tetta.v, at.Lt.v)) return;
+  // Beside its limit a value lies within a root of a few ulps' distance of the limit's; a
+  // part failing for another reason (0/0 where L1 = -L2, at pi) has no such limit.
+  const auto near = [](double limitValue, double value) {
+    return std::fabs(limitValue - value) <= kLimitNearness * std::fmax(1.0, std::fabs(value));
+  };
+  if (!near(at.Psi.v, end.d.Psi.v) ||
+      (part == MechanismPart::Slider && !near(at.Lt.v, end.d.Lt.v))) {
+    return;
+  }
+  end.d.Psi.v = at.Psi.v;
+  end.d.Ksi.v = at.Ksi.v;
+  end.d.Tetta.v = at.Tetta.v;
+  end.d.Lt.v = at.Lt.v;
+  end.psi = at.Psi.v;
+}
+
+Sample EndSample(const MechanismState& s, MechanismPart part, double fi, double beyond) {
+  const StepDerivatives d = PreciseAtCrankAngle(s, fi, kPsiStar);
+  Sample end{fi, d, d.Psi.v, Normalized(fi), false};
+  AtLimit(s, part, beyond, end);
+  return end;
+}
+
+}  // namespace
+
 std::vector<RangeSummary> SummarizeRevolution(const MechanismState& s, double omega,
                                               MechanismPart part) {
   constexpr int kSteps = kStepsPerRevolution;
@@ -467,39 +675,95 @@ std::vector<RangeSummary> SummarizeRevolution(const MechanismState& s, double om
         exactFinite || PartFinite(part, doubles.Psi, doubles.Ksi, doubles.Tetta, doubles.Lt);
     count += assembled[n - 1];
   }
-  std::vector<RangeSummary> out;
-  if (count == 0) return out;
-
-  // Runs of assembled steps; one that ends at the last step and one that starts at the first
-  // are one run across the revolution's start.
   const bool whole = count == kSteps;
-  int start = 0;
+  std::vector<Point> points;
+  for (int n = 1; n <= kSteps; ++n) points.push_back({CrankAngleOfStep(n), n, assembled[n - 1]});
   if (!whole) {
-    while (!assembled[start] || assembled[(start + kSteps - 1) % kSteps]) ++start;
+    for (const double fi : BetweenSteps(s, part, assembled)) {
+      points.push_back({fi, 0, AssembledAt(s, part, fi)});
+    }
+    std::sort(points.begin(), points.end(),
+              [](const Point& p, const Point& q) { return p.fi < q.fi; });
   }
-  for (int offset = 0; offset < kSteps;) {
-    const int first = (start + offset) % kSteps;
-    if (!assembled[first]) {
+  const std::size_t size = points.size();
+  if (std::none_of(points.begin(), points.end(), [](const Point& p) { return p.assembled; })) {
+    return {};
+  }
+  const auto partAt = [&](double fi) { return AssembledAt(s, part, fi); };
+
+  // Runs of assembled points; one that ends at the last and one that starts at the first are
+  // one run across the revolution's start.
+  std::size_t start = 0;
+  if (!whole) {
+    while (!points[start].assembled || points[(start + size - 1) % size].assembled) ++start;
+  }
+  std::vector<RangeSummary> out;
+  for (std::size_t offset = 0; offset < size;) {
+    const std::size_t first = start + offset;
+    if (!points[first % size].assembled) {
       ++offset;
       continue;
     }
+    // Crank angles go on past a turn through the revolution's start, so that they increase.
+    const auto fiOf = [&](std::size_t k) {
+      return points[k % size].fi + (k >= size ? kTurn : 0.0);
+    };
     std::vector<Sample> run;
-    // Crank angles go on past 2 pi through the revolution's start, so that they increase.
-    for (; offset < kSteps && assembled[(start + offset) % kSteps]; ++offset) {
-      const int i = (start + offset) % kSteps;
-      const StepDerivatives& d = exact[i];
-      const double fi = CrankAngleOfStep(i + 1) + (i < first ? kTurn : 0.0);
-      double psi = d.Psi.v;
-      if (!run.empty()) psi += kTurn * std::round((run.back().psi - psi) / kTurn);
-      run.push_back({fi, d, psi, Normalized(CrankAngleOfStep(i + 1))});
+    const auto push = [&](Sample sample) {
+      if (!run.empty()) sample.psi += kTurn * std::round((run.back().psi - sample.psi) / kTurn);
+      run.push_back(sample);
+    };
+    // Each end is located between the last point in and the first out: a sample of its own,
+    // or that point within rounding of it.
+    double before = std::numeric_limits<double>::quiet_NaN();
+    if (!whole) {
+      before = fiOf(first + size - 1) - kTurn;
+      const double end = Boundary(before, fiOf(first), partAt);
+      if (end != fiOf(first)) push(EndSample(s, part, end, std::nextafter(end, before)));
+    }
+    std::size_t k = first;
+    for (; k < start + size && points[k % size].assembled; ++k) {
+      const Point& p = points[k % size];
+      const double fi = fiOf(k);
+      if (p.step == 0) {
+        const StepDerivatives d = PreciseAtCrankAngle(s, p.fi, kPsiStar);
+        push({fi, d, d.Psi.v, Normalized(fi), false});
+      } else {
+        const StepDerivatives& d = exact[p.step - 1];
+        push({fi, d, d.Psi.v, Normalized(p.fi), true});
+      }
+    }
+    offset = k - start;
+    if (!whole) {
+      const double after = fiOf(k);
+      const double last = fiOf(k - 1);
+      const double end = Boundary(after, last, partAt);
+      if (end != last) {
+        push(EndSample(s, part, end, std::nextafter(end, after)));
+      } else {
+        AtLimit(s, part, std::nextafter(end, after), run.back());
+        if (run.size() > 1) {
+          run.back().psi += kTurn * std::round((run[run.size() - 2].psi - run.back().psi) / kTurn);
+        }
+      }
+      if (run.front().fi == fiOf(first) && run.size() > 0) {
+        AtLimit(s, part, std::nextafter(run.front().fi, before), run.front());
+        if (run.size() > 1) {
+          run.front().psi += kTurn * std::round((run[1].psi - run.front().psi) / kTurn);
+        }
+      }
     }
     if (whole) {
       // The step after the last is the first again, a turn on.
-      const Sample& last = run.back();
-      double psi = run.front().psi;
-      psi += kTurn * std::round((last.psi - psi) / kTurn);
-      run.push_back({run.front().fi + kTurn, run.front().d, psi, run.front().stepFi});
+      Sample again = run.front();
+      again.fi += kTurn;
+      push(again);
     }
+    // A radicand that only touches zero between steps (L4 = 0: the slider's guide through
+    // P2 at one crank angle) assembles the part over no stretch: no range.
+    const bool stepless =
+        std::none_of(run.begin(), run.end(), [](const Sample& p) { return p.step; });
+    if (stepless && run.back().fi - run.front().fi < kTouchWidth) continue;
     out.push_back(RangeSummer(s, run, whole, omega, part).Sum());
   }
   return out;

@@ -23,8 +23,9 @@ inline constexpr double kRestSlope = 1e-9;
 // near the two sides come, is a jump: a limit position, not a dead centre.
 inline constexpr double kJumpFraction = 1e-6;
 
-// Where a value's motion turns: a smooth dead centre or a limit position.
-enum class TurnKind { DeadCentre, LimitPosition };
+// Where a value's motion turns: a smooth dead centre or a limit position; or where a range
+// ends, the part reaching the limit of its assembly, a limit position of the mechanism.
+enum class TurnKind { DeadCentre, LimitPosition, RangeEnd };
 struct Turn {
   double fi = 0.0;  // [rad], in [0, 2 pi); to the nearest double
   TurnKind kind = TurnKind::DeadCentre;
@@ -50,11 +51,16 @@ inline constexpr std::size_t kSummedDerivatives =
     std::size(kDerivativeOrders) * std::size(kDerivedValues);
 
 struct RangeSummary {
-  // The crank angles of the range's first and last steps [rad]; the whole revolution when
-  // every step can be assembled.
+  // The crank angles of the range's first and last steps [rad] (NaN where it holds none);
+  // the whole revolution when every step can be assembled.
   double fiFirst = 0.0;
   double fiLast = 0.0;
   bool wholeRevolution = false;
+  // Where the part stops assembling at either end, to the nearest double inside [rad]; the
+  // steps' own in a whole revolution. A range may lie between two steps and hold none.
+  double fiFrom = 0.0;
+  double fiTo = 0.0;
+  bool holdsSteps = true;
   AtCrankAngle psiMin, psiMax, ltMin, ltMax;  // Psi unwrapped from the range's first step
   std::vector<Turn> psiTurns;                 // in order of crank angle
   std::vector<Turn> ltTurns;
@@ -67,7 +73,7 @@ struct RangeSummary {
   // rest or jump in a whole revolution.
   std::optional<double> travelSpeedCoefficient;
   // Largest |derivative| over the range's steps, times omega (first) or omega^2 (second);
-  // infinite where a step falls on a fold.
+  // infinite where a step falls on a fold; NaN where the range holds no step.
   AtCrankAngle largest[kSummedDerivatives];
 };
 
@@ -76,8 +82,9 @@ struct RangeSummary {
 // the rocker's pose). The slider's part can fail where the rocker's stands.
 enum class MechanismPart { Rocker, Slider };
 
-// The ranges over which the part can be assembled, in order of crank angle; none when it
-// cannot be assembled anywhere. A range's figures of the other part's values are not its own
+// The ranges over which the part can be assembled, in order of crank angle, each with the
+// values at its ends, where the part reaches its limit; none when it cannot be assembled
+// anywhere. A range's figures of the other part's values are not its own
 // (they may be missing). omega scales the derivatives: 1 for those by Fi, the crank speed
 // [rad/s] for time ones.
 std::vector<RangeSummary> SummarizeRevolution(const MechanismState& state, double omega,

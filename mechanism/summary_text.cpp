@@ -28,6 +28,10 @@ void AppendFigure(std::string& out, double value) {
 // "0.9969608742748659 rad (57.12°)": a crank angle, and in degrees to two places.
 void AppendCrankAngle(std::string& out, double fi) {
   AppendFigure(out, fi);
+  if (!std::isfinite(fi)) {
+    out.append(" rad");
+    return;
+  }
   const long long hundredths = std::llround(fi / kRadiansPerDegree * 100.0);
   const long long whole = std::llabs(hundredths) / 100;
   const long long part = std::llabs(hundredths) % 100;
@@ -117,8 +121,15 @@ void SumUpPart(SummaryLines& out, const PartInfo& info, const std::vector<RangeS
     // Several ranges: each figure names its part and range.
     const std::string prefix =
         r.wholeRevolution ? "" : part + " range " + std::to_string(i + 1) + " ";
-    if (!r.wholeRevolution)
-      out.Stretch(part + " range " + std::to_string(i + 1), r.fiFirst, r.fiLast);
+    // Where the part stops assembling, and for the table's reader the steps inside.
+    if (!r.wholeRevolution) {
+      out.Stretch(part + " range " + std::to_string(i + 1), r.fiFrom, r.fiTo);
+      if (r.holdsSteps) {
+        out.Stretch(prefix + "steps", r.fiFirst, r.fiLast);
+      } else {
+        out.Words(prefix + "steps", "none: it lies between two steps");
+      }
+    }
     const std::string name(moving.name);
     const AtCrankAngle& low = rocker ? r.psiMin : r.ltMin;
     const AtCrankAngle& high = rocker ? r.psiMax : r.ltMax;
@@ -132,7 +143,8 @@ void SumUpPart(SummaryLines& out, const PartInfo& info, const std::vector<RangeS
     out.CrankAngle(prefix + name + " max" + where(high), high.fi);
     out.Figure(prefix + name + " " + info.extent, high.value - low.value, unit);
     for (const Turn& turn : rocker ? r.psiTurns : r.ltTurns) {
-      const bool limit = turn.kind == TurnKind::LimitPosition;
+      // A range's end is a limit position of the mechanism as well.
+      const bool limit = turn.kind != TurnKind::DeadCentre;
       out.CrankAngle(prefix + name + (limit ? " limit position at Fi" : " dead centre at Fi"),
                      turn.fi);
     }
@@ -145,6 +157,8 @@ void SumUpPart(SummaryLines& out, const PartInfo& info, const std::vector<RangeS
     if (r.travelSpeedCoefficient) {
       out.Figure(prefix + "travel-speed coefficient", *r.travelSpeedCoefficient, "");
     }
+    // The largest derivatives are the steps' own: none where the range holds no step.
+    if (!r.holdsSteps) continue;
     std::size_t j = 0;
     for (const int order : kDerivativeOrders) {
       for (const ValueLabel label : kDerivedValues) {
@@ -154,7 +168,10 @@ void SumUpPart(SummaryLines& out, const PartInfo& info, const std::vector<RangeS
         const std::string derivative = DerivativeName(value.name, order, by);
         out.Figure(prefix + "largest |" + derivative + "|", r.largest[at].value,
                    DerivativeUnit(value.unit, order, by));
-        out.CrankAngle(prefix + "largest |" + derivative + "| at Fi", r.largest[at].fi);
+        // NAN where no step of the range has it: at no crank angle, then.
+        if (!std::isnan(r.largest[at].fi)) {
+          out.CrankAngle(prefix + "largest |" + derivative + "| at Fi", r.largest[at].fi);
+        }
       }
     }
   }
@@ -180,6 +197,9 @@ std::string SummaryText(const MechanismState& state, double rpm) {
     out.Words("assembled", "nowhere: the mechanism cannot be assembled at any crank angle");
     return out.Text();
   }
+  // The extremes and the ranges' ends lie between steps as they fall; the derivatives' largest
+  // sizes are looked for at the steps only.
+  out.Words("largest derivatives", "at the steps");
   SumUpPart(out, kParts[0], rocker, by);
   SumUpPart(out, kParts[1], SummarizeRevolution(state, omega, MechanismPart::Slider), by);
   return out.Text();

@@ -280,7 +280,8 @@ TEST(TableProgramTest, SummaryIsOneFigureALineForEachPartOfTheMechanism) {
   const auto lines = Lines(run.out);
   ASSERT_GT(lines.size(), 20u);
   EXPECT_EQ(lines[0], "parameters = L1=1 L2=4 L3=4 L4=2 a1=3 b1=0 a2=2 b2=0");
-  EXPECT_EQ(lines[1], "rocker (Psi, Ksi) assembled = the whole revolution");
+  EXPECT_EQ(lines[1], "largest derivatives = at the steps");
+  EXPECT_EQ(lines[2], "rocker (Psi, Ksi) assembled = the whole revolution");
   for (const std::string& line : lines) {
     EXPECT_NE(line.find(" = "), std::string::npos) << line;
   }
@@ -308,13 +309,22 @@ TEST(TableProgramTest, SummaryIsOneFigureALineForEachPartOfTheMechanism) {
 
 TEST(TableProgramTest, SummaryGivesEachPartItsRangesAndEachAngleInDegrees) {
   const std::string out = RunTable("--summary --L1 2 --L2 5 --L3 6 --a1 7 --b1 0").out;
-  // The rocker turns the whole revolution, the slider only over steps 16 to 113.
+  // The rocker turns the whole revolution, the slider only from 15.81 to 113.58 degrees,
+  // over steps 16 to 113: at both ends P2-X is tangent to the guide, Lt = -sqrt(21).
   EXPECT_NE(out.find("\nrocker (Psi, Ksi) assembled = the whole revolution\nPsi min = "),
             std::string::npos)
       << out;
   EXPECT_NE(out.find("\nslider (Tetta, Lt) assembled = over 1 range of crank angle\n"
-                     "slider range 1 from Fi = 0.27925268 rad (16\u00B0) to 1.9722220525 rad "
-                     "(113\u00B0)\n"),
+                     "slider range 1 from Fi = 0.2759669986876 rad (15.81\u00B0) to "
+                     "1.9823131728624 rad (113.58\u00B0)\n"
+                     "slider range 1 steps from Fi = 0.27925268 rad (16\u00B0) to 1.9722220525 "
+                     "rad (113\u00B0)\n"
+                     "slider range 1 Lt min = -4.582575694956 model units\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("\nslider range 1 Lt stroke = 1.4156470169584 model units\n"
+                     "slider range 1 Lt limit position at Fi = 0.2759669986876 rad "
+                     "(15.81\u00B0)\n"),
             std::string::npos)
       << out;
   EXPECT_NE(out.find("\nPsi swing = 1.03155"), std::string::npos) << out;

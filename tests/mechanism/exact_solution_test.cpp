@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <random>
 #include <string>
@@ -62,6 +64,15 @@ std::vector<Set> Sets() {
       // A change point with the coupler folded and V near zero: U + K cancels to the square
       // of the crank angle's distance (step 180 is 3.6e-9 rad from it).
       Named("ChangePointWithTheCouplerFolded", -7, 5, 3, -3, 9, -3, 7, -4),
+      // The slider assembles from 15.81 to 113.58 degrees, tangent to its guide at both ends.
+      Named("SliderEndsBetweenSteps", 2, 5, 6, 2, 7, 0, 2, 0),
+      // The rocker assembles over two ranges, each ending in a change point between steps.
+      Named("RockerEndsBetweenSteps", 5, 9, -1, -1, -9, 6, -10, -9),
+      // The slider's first range ends where the rocker's starts, between steps 9 and 10.
+      Named("SliderEndsWithTheRocker", 6, 6, 5, 4, 4, -1, 0, 0),
+      // The slider assembles over 0.006 degrees between steps 66 and 67, and from 288.45 to
+      // 293.13 degrees with two turns inside step 292.
+      Named("SliderBetweenTwoSteps", 2, -7, 1, 1, 1, 5, 0, -3),
   };
   std::mt19937 g(20261224);
   std::uniform_int_distribution<int> length(1, 8), place(-6, 6);
@@ -190,7 +201,7 @@ struct ExactTurn {
 };
 
 // Where the exact derivative changes sign between two steps: to 2^-110 of a step by bisection.
-ExactTurn ExactTurnBetween(const MechanismState& s, double a, double b, bool psi) {
+ExactTurn ExactTurnBetween(const MechanismState& s, const Real& a, const Real& b, bool psi) {
   Real lo = a, hi = b;
   const bool negativeAtA = mpfr_sgn(ExactSlope(s, lo, psi).get()) < 0;
   for (int i = 0; i < 110; ++i) {
@@ -206,13 +217,53 @@ ExactTurn ExactTurnBetween(const MechanismState& s, double a, double b, bool psi
   mpfr_const_pi(halfPi.get(), MPFR_RNDN);
   halfPi = halfPi / Real(2);
   const Real off = halfPi - Real::Apply(mpfr_abs, at.Ksi);
-  if (std::fabs(off.ToDouble()) < 1e-6) {
+  // The arcsine's argument there may pass +-1 by the 512 bits' rounding: no Ksi, a fold.
+  if (!(std::fabs(off.ToDouble()) >= 1e-6)) {
     const Real dx = Real(s.a1) - Real(s.a2), dy = Real(s.b1) - Real(s.b2), L4 = s.L4;
-    const Real n = Real(2) * dy * Real(mpfr_sgn(at.Ksi.get()) < 0 ? -1.0 : 1.0);
+    const Real n = Real(2) * dy * Real(mpfr_sgn(at.sinKsi.get()) < 0 ? -1.0 : 1.0);
     const Real m = dx * dx + dy * dy - L4 * L4;
     lt = (Sqrt(Real::Apply(mpfr_abs, n * n - Real(4) * m)) - n) / Real(2);
   }
   return {lo.ToDouble(), at.Psi.ToDouble(), lt.ToDouble()};
+}
+
+// The coupler's component across the rocker's, (L2 sin Psi - V) / L3, the cosine of Ksi up
+// to its sign: through zero where the coupler folds over, and Ksi turns without a smooth zero
+// of its slope.
+Real FoldSide(const MechanismState& s, const Real& fi) {
+  const Real L1 = s.L1, L2 = s.L2, L3 = s.L3;
+  const Real v = -L1 * Sin(fi) - L2 * Sin(Real(trimbol::kPi));
+  return (L2 * Sin(SolveExactly(s, fi).Psi) - v) / L3;
+}
+
+// The exact turns of Psi or Lt in [a, b]: where the slope changes sign, on either side of
+// a fold, and at the fold itself.
+std::vector<ExactTurn> ExactTurnsBetween(const MechanismState& s, const Real& a, const Real& b,
+                                         bool psi) {
+  Real beside;
+  mpfr_set_ui_2exp(beside.get(), 1, -90, MPFR_RNDN);
+  const auto changes = [&](const Real& x, const Real& y) {
+    const Real dx = ExactSlope(s, x, psi), dy = ExactSlope(s, y, psi);
+    // Links at rest have no sign to change.
+    return std::fabs(dx.ToDouble()) >= 1e-30 && std::fabs(dy.ToDouble()) >= 1e-30 &&
+           (mpfr_sgn(dx.get()) < 0) != (mpfr_sgn(dy.get()) < 0);
+  };
+  std::vector<ExactTurn> turns;
+  const bool foldAtA = mpfr_sgn(FoldSide(s, a).get()) < 0;
+  if (psi || foldAtA == (mpfr_sgn(FoldSide(s, b).get()) < 0)) {
+    if (changes(a, b)) turns.push_back(ExactTurnBetween(s, a, b, psi));
+    return turns;
+  }
+  Real lo = a, hi = b;
+  for (int i = 0; i < 110; ++i) {
+    const Real m = (lo + hi) / Real(2);
+    ((mpfr_sgn(FoldSide(s, m).get()) < 0) == foldAtA ? lo : hi) = m;
+  }
+  const Real left = lo - beside, right = hi + beside;
+  if (changes(a, left)) turns.push_back(ExactTurnBetween(s, a, left, psi));
+  if (changes(left, right)) turns.push_back(ExactTurnBetween(s, lo, hi, psi));
+  if (changes(right, b)) turns.push_back(ExactTurnBetween(s, right, b, psi));
+  return turns;
 }
 
 struct ExactJump {
@@ -246,7 +297,16 @@ ExactJump ExactJumpBetween(const MechanismState& s, double a, double b, bool psi
     const double m = 0.5 * (lo + hi);
     if (!(m > lo && m < hi)) break;
     const double at = value(m, atLo, atHi);
-    if (!std::isfinite(at)) return {};
+    if (!std::isfinite(at)) {
+      // A single crank angle without a solution (0/0 where L1 = -L2, at pi): the jump is
+      // there, between the doubles either side.
+      const double l = std::nextafter(m, lo), h = std::nextafter(m, hi);
+      atLo = value(l, atLo, atHi);
+      atHi = value(h, atHi, atLo);
+      if (!std::isfinite(atLo) || !std::isfinite(atHi)) return {};
+      if (std::isnan(wider)) wider = std::fabs(atHi - atLo);
+      break;
+    }
     (std::fabs(at - atLo) >= std::fabs(atHi - at) ? hi : lo) = m;
     (hi == m ? atHi : atLo) = at;
     if (std::isnan(wider) && hi - lo <= 0x1p20 * (std::nextafter(hi, INFINITY) - hi)) {
@@ -258,34 +318,87 @@ ExactJump ExactJumpBetween(const MechanismState& s, double a, double b, bool psi
   return {true, atLo, atHi};
 }
 
-TEST_P(ExactSolutionTest, SummaryFiguresAreTheExactSolutionsTo1e12) {
-  const MechanismState& s = GetParam().s;
+// Whether the exact solution assembles the part at fi.
+bool ExactlyAssembled(const MechanismState& s, const Real& fi, bool rocker) {
+  const trimbol::testing_mpfr::ExactValues v = SolveExactly(s, fi);
+  return !v.Psi.IsNan() && (rocker || !v.Lt.IsNan());
+}
+
+// Where the exact solution stops assembling the part between outside, where it does not, and
+// inside, where it does: to 2^-110 of their distance by bisection, on the inside.
+Real ExactEnd(const MechanismState& s, double outside, double inside, bool rocker) {
+  Real lo = outside, hi = inside;
+  for (int i = 0; i < 110; ++i) {
+    const Real m = (lo + hi) / Real(2);
+    (ExactlyAssembled(s, m, rocker) ? hi : lo) = m;
+  }
+  return hi;
+}
+
+// Within `absolute` as crank angles: 2 pi and 0 are one crank position.
+::testing::AssertionResult SameCrankAngle(double got, double exact, double absolute) {
+  return Near(std::remainder(got - exact, 2 * trimbol::kPi), 0.0, absolute);
+}
+
+// A range's ends are where the exact solution stops assembling its part, the values there
+// count for its extremes, and the figures are the exact solution's to 1e-12: over the steps,
+// the ends and the exact turns and jumps between them.
+void ExpectTheExactSummary(const MechanismState& s) {
+  const double step = trimbol::kCrankPi / trimbol::kDegreesPerHalfTurn;
+  const double turn = 2 * trimbol::kPi;
   for (const bool rocker : {true, false}) {
     const auto ranges = trimbol::SummarizeRevolution(
         s, 1.0, rocker ? trimbol::MechanismPart::Rocker : trimbol::MechanismPart::Slider);
     for (const trimbol::RangeSummary& r : ranges) {
       SCOPED_TRACE(std::string(rocker ? "rocker" : "slider") + " range from " +
-                   std::to_string(r.fiFirst));
+                   std::to_string(r.fiFrom));
       // The range's steps in order of crank angle, a turn on where it crosses the start.
       std::vector<double> steps;
-      const double step = trimbol::kCrankPi / trimbol::kDegreesPerHalfTurn;
-      const int first = static_cast<int>(std::lround(r.fiFirst / step));
-      const int count = r.wholeRevolution ? trimbol::kStepsPerRevolution + 1
-                                          : (static_cast<int>(std::lround(r.fiLast / step)) -
-                                             first + trimbol::kStepsPerRevolution) %
-                                                    trimbol::kStepsPerRevolution +
-                                                1;
-      for (int i = 0; i < count; ++i) {
-        const int n = (first - 1 + i) % trimbol::kStepsPerRevolution + 1;
-        steps.push_back(trimbol::CrankAngleOfStep(n) +
-                        (first - 1 + i >= 360 ? 2 * trimbol::kPi : 0));
+      if (r.holdsSteps) {
+        const int first = static_cast<int>(std::lround(r.fiFirst / step));
+        const int count = r.wholeRevolution ? trimbol::kStepsPerRevolution + 1
+                                            : (static_cast<int>(std::lround(r.fiLast / step)) -
+                                               first + trimbol::kStepsPerRevolution) %
+                                                      trimbol::kStepsPerRevolution +
+                                                  1;
+        for (int i = 0; i < count; ++i) {
+          const int n = (first - 1 + i) % trimbol::kStepsPerRevolution + 1;
+          steps.push_back(trimbol::CrankAngleOfStep(n) + (first - 1 + i >= 360 ? turn : 0));
+        }
       }
-      // The exact extremes: over the steps and the exact turns between them, Psi unwrapped.
+      // The crank angles looked at, as exact numbers: the ends, located here independently
+      // from the steps outside, and the steps.
+      std::vector<Real> points;
+      std::size_t firstStep = 0;
+      if (!r.wholeRevolution) {
+        // The first point inside, and the steps either side of the range.
+        double inside = r.holdsSteps ? steps.front() : r.fiFrom;
+        if (!r.holdsSteps) {
+          const double to = r.fiTo < r.fiFrom ? r.fiTo + turn : r.fiTo;
+          inside = 0.5 * (r.fiFrom + to);
+          ASSERT_TRUE(ExactlyAssembled(s, inside, rocker)) << "inside a range between steps";
+        }
+        const double below = step * std::floor(inside / step - 1e-9);
+        const double last = r.holdsSteps ? steps.back() : inside;
+        const double above = step * std::ceil(last / step + 1e-9);
+        ASSERT_FALSE(ExactlyAssembled(s, below, rocker) && ExactlyAssembled(s, above, rocker));
+        const Real from = ExactEnd(s, below, inside, rocker);
+        const Real to = ExactEnd(s, above, last, rocker);
+        EXPECT_TRUE(SameCrankAngle(r.fiFrom, from.ToDouble(), 1e-9)) << "start";
+        EXPECT_TRUE(SameCrankAngle(r.fiTo, to.ToDouble(), 1e-9)) << "end";
+        points.push_back(from);
+        firstStep = 1;
+        for (const double fi : steps) points.push_back(fi);
+        points.push_back(to);
+      } else {
+        for (const double fi : steps) points.push_back(fi);
+      }
+      // The exact extremes: over the points and the exact turns between them, Psi unwrapped.
       double psiMin = INFINITY, psiMax = -INFINITY, ltMin = INFINITY, ltMax = -INFINITY;
       double previousPsi = NAN;
       const auto take = [&](double psi, double lt) {
         if (!std::isnan(previousPsi)) {
-          psi += 2 * trimbol::kPi * std::round((previousPsi - psi) / (2 * trimbol::kPi));
+          psi += turn * std::round((previousPsi - psi) / turn);
         }
         psiMin = std::fmin(psiMin, psi);
         psiMax = std::fmax(psiMax, psi);
@@ -293,25 +406,30 @@ TEST_P(ExactSolutionTest, SummaryFiguresAreTheExactSolutionsTo1e12) {
         ltMax = std::fmax(ltMax, lt);
         return psi;
       };
+      // Slopes beside an end, where they have no bound, are taken a little inside.
+      Real inward;
+      mpfr_set_ui_2exp(inward.get(), 1, -90, MPFR_RNDN);
+      const auto slopeAt = [&](std::size_t i) {
+        if (r.wholeRevolution || (i > 0 && i + 1 < points.size())) return points[i];
+        return i == 0 ? points[i] + inward : points[i] - inward;
+      };
       std::vector<double> ltTurns;
       std::size_t jumps = 0;
-      for (std::size_t i = 0; i < steps.size(); ++i) {
-        const trimbol::testing_mpfr::ExactValues v = SolveExactly(s, steps[i]);
+      for (std::size_t i = 0; i < points.size(); ++i) {
+        const trimbol::testing_mpfr::ExactValues v = SolveExactly(s, points[i]);
         // The part's own value: the rocker's ranges may hold steps where Lt is missing.
         if (v.Psi.IsNan() || (!rocker && v.Lt.IsNan())) continue;
         previousPsi = take(v.Psi.ToDouble(), rocker ? NAN : v.Lt.ToDouble());
-        if (i + 1 == steps.size()) break;
-        for (const bool psi : {rocker}) {
-          const Real da = ExactSlope(s, steps[i], psi), db = ExactSlope(s, steps[i + 1], psi);
-          // Links at rest have no sign to change.
-          if (std::fabs(da.ToDouble()) < 1e-30 || std::fabs(db.ToDouble()) < 1e-30) continue;
-          if ((mpfr_sgn(da.get()) < 0) == (mpfr_sgn(db.get()) < 0)) continue;
-          const ExactTurn t = ExactTurnBetween(s, steps[i], steps[i + 1], psi);
+        if (i + 1 == points.size()) break;
+        for (const ExactTurn& t : ExactTurnsBetween(s, slopeAt(i), slopeAt(i + 1), rocker)) {
           take(t.psi, rocker ? NAN : t.lt);
-          if (!psi) ltTurns.push_back(t.fi);
+          if (!rocker) ltTurns.push_back(t.fi);
         }
-        // Beside a jump the motion approaches the values either side.
-        const ExactJump jump = ExactJumpBetween(s, steps[i], steps[i + 1], rocker, previousPsi);
+        // Beside a jump the motion approaches the values either side (between steps: beside
+        // an end the values move as a root, which no jump search tells from a jump).
+        if (i < firstStep || i + 1 >= firstStep + steps.size()) continue;
+        const ExactJump jump = ExactJumpBetween(s, steps[i - firstStep], steps[i + 1 - firstStep],
+                                                rocker, previousPsi);
         if (jump.found) {
           ++jumps;
           for (const double side : {jump.before, jump.after}) {
@@ -326,6 +444,17 @@ TEST_P(ExactSolutionTest, SummaryFiguresAreTheExactSolutionsTo1e12) {
         }
       }
       EXPECT_EQ((rocker ? r.psiJumps : r.ltJumps).size(), jumps) << "jumps";
+      // The ends are limit positions; the other turns are the motion's own.
+      std::vector<trimbol::Turn> turns;
+      std::size_t ends = 0;
+      for (const trimbol::Turn& t : rocker ? r.psiTurns : r.ltTurns) {
+        if (t.kind == trimbol::TurnKind::RangeEnd) {
+          ++ends;
+        } else {
+          turns.push_back(t);
+        }
+      }
+      EXPECT_EQ(ends, r.wholeRevolution ? 0u : 2u) << "ends";
       if (rocker) {
         EXPECT_TRUE(Near(r.psiMin.value, psiMin, 1e-12)) << "Psi min";
         EXPECT_TRUE(Near(r.psiMax.value, psiMax, 1e-12)) << "Psi max";
@@ -337,20 +466,51 @@ TEST_P(ExactSolutionTest, SummaryFiguresAreTheExactSolutionsTo1e12) {
       EXPECT_TRUE(Near(r.ltMax.value - r.ltMin.value, ltMax - ltMin, 1e-12)) << "stroke";
       // Every exact turn of Lt outside a rest is found, at its crank angle.
       if (r.ltRests.empty()) {
-        ASSERT_EQ(r.ltTurns.size(), ltTurns.size());
+        ASSERT_EQ(turns.size(), ltTurns.size());
         for (std::size_t i = 0; i < ltTurns.size(); ++i) {
-          // As angles: 2 pi and 0 are one crank position.
-          const double apart = std::remainder(r.ltTurns[i].fi - ltTurns[i], 2 * trimbol::kPi);
-          EXPECT_TRUE(Near(r.ltTurns[i].fi - apart, r.ltTurns[i].fi, 1e-12))
-              << "Lt turn " << i << " at " << r.ltTurns[i].fi << ", exact " << ltTurns[i];
+          EXPECT_TRUE(SameCrankAngle(turns[i].fi, ltTurns[i], 1e-12))
+              << "Lt turn " << i << " at " << turns[i].fi << ", exact " << ltTurns[i];
         }
       }
     }
   }
 }
 
+TEST_P(ExactSolutionTest, SummaryFiguresAreTheExactSolutionsTo1e12) {
+  ExpectTheExactSummary(GetParam().s);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sets, ExactSolutionTest, ::testing::ValuesIn(Sets()),
                          [](const ::testing::TestParamInfo<Set>& row) { return row.param.name; });
+
+// Sets of whole numbers in [-10, 10], the part of the search each test process takes: the
+// environment's TRIMBOL_EXACT_SEARCH_SETS widens it (3,000 for a search before a release).
+constexpr int kSearchSlices = 8;
+int SearchSetsPerSlice() {
+  constexpr int kDefaultSets = 48;
+  const char* wanted = std::getenv("TRIMBOL_EXACT_SEARCH_SETS");
+  const int sets = wanted != nullptr ? std::atoi(wanted) : kDefaultSets;
+  return (std::max(sets, kSearchSlices) + kSearchSlices - 1) / kSearchSlices;
+}
+
+class ExactSearchTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(ExactSearchTest, RandomSetsAreTheExactSolutions) {
+  std::mt19937 g(20270104 + GetParam());
+  std::uniform_int_distribution<int> whole(-10, 10);
+  for (int i = 0; i < SearchSetsPerSlice(); ++i) {
+    std::array<double, 8> p{};
+    for (double& x : p) x = whole(g);
+    char name[200];
+    std::snprintf(name, sizeof name, "L1 %g L2 %g L3 %g L4 %g a1 %g b1 %g a2 %g b2 %g", p[0], p[1],
+                  p[2], p[3], p[4], p[5], p[6], p[7]);
+    SCOPED_TRACE(name);
+    ExpectTheExactSummary(
+        trimbol::testing_state::WithParameters(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Slices, ExactSearchTest, ::testing::Range(0, kSearchSlices));
 
 // ---- The double-double functions ---------------------------------------------------------
 
@@ -412,9 +572,12 @@ TEST(SingularPositionsTest, TheCouplerFoldingOverIsALimitPositionWithTheExactExt
   EXPECT_EQ(r.ltMin.value, -1.0);
   EXPECT_NEAR(r.ltMin.fi, 4.7958190669953041, 1e-15);
   EXPECT_NEAR(r.ltMax.value - r.ltMin.value, 0.87689437438233945, 1e-15);
-  ASSERT_EQ(r.ltTurns.size(), 2u);
-  EXPECT_EQ(r.ltTurns[0].kind, trimbol::TurnKind::LimitPosition);
-  EXPECT_EQ(r.ltTurns[1].kind, trimbol::TurnKind::DeadCentre);
+  // Between the range's ends, where the rocker stops assembling.
+  ASSERT_EQ(r.ltTurns.size(), 4u);
+  EXPECT_EQ(r.ltTurns[0].kind, trimbol::TurnKind::RangeEnd);
+  EXPECT_EQ(r.ltTurns[1].kind, trimbol::TurnKind::LimitPosition);
+  EXPECT_EQ(r.ltTurns[2].kind, trimbol::TurnKind::DeadCentre);
+  EXPECT_EQ(r.ltTurns[3].kind, trimbol::TurnKind::RangeEnd);
 }
 
 TEST(SingularPositionsTest, ARestIsOneStretchNotManyDeadCentres) {

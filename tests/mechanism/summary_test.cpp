@@ -124,21 +124,24 @@ TEST(SummaryTest, TwoTurnsInsideOneStepAreBothFound) {
     std::array<double, 8> parameters;  // L1 L2 L3 L4 a1 b1 a2 b2
     std::vector<trimbol::Turn> turns;  // of Lt, those at least
     double ltMin, ltMax;
+    std::size_t ranges;  // the last holds the turns
   };
   const Case cases[] = {
       {{5, 9, -1, -1, -9, 6, -10, -9},
        {{4.80471343474862, TurnKind::DeadCentre}, {4.81255640154625, TurnKind::LimitPosition}},
        -15.0,
-       -14.033296378372908},
-      {{2, -7, 1, 1, 1, 5, 0, -3}, {}, -8.0, -8.0 + 0.93774225170145},
+       -14.033296378372908,
+       1},
+      // And a range of 0.006 degrees between steps 66 and 67.
+      {{2, -7, 1, 1, 1, 5, 0, -3}, {}, -8.0, -8.0 + 0.93774225170145, 2},
   };
   for (const Case& c : cases) {
     const auto& p = c.parameters;
     const auto ranges =
         trimbol::SummarizeRevolution(WithParameters(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]),
                                      1.0, trimbol::MechanismPart::Slider);
-    ASSERT_EQ(ranges.size(), 1u) << p[0];
-    const RangeSummary& r = ranges[0];
+    ASSERT_EQ(ranges.size(), c.ranges) << p[0];
+    const RangeSummary& r = ranges.back();
     EXPECT_NEAR(r.ltMin.value, c.ltMin, 1e-12) << p[0];
     EXPECT_NEAR(r.ltMax.value, c.ltMax, 1e-12) << p[0];
     EXPECT_NEAR(r.ltMax.value - r.ltMin.value, c.ltMax - c.ltMin, 1e-12) << p[0];
@@ -306,7 +309,28 @@ TEST(SummaryTest, EachPartHasItsOwnRanges) {
   EXPECT_GE(rocker[0].psiMax.value, high);
   EXPECT_LT(rocker[0].psiMax.value - rocker[0].psiMin.value, high - low + 1e-4);
   EXPECT_EQ(rocker[0].psiTurns.size(), 2u);
-  EXPECT_EQ(slider[0].ltTurns.size(), 1u);
+  // Its dead centre between the range's ends.
+  ASSERT_EQ(slider[0].ltTurns.size(), 3u);
+  EXPECT_EQ(slider[0].ltTurns.front().kind, trimbol::TurnKind::RangeEnd);
+  EXPECT_EQ(slider[0].ltTurns[1].kind, trimbol::TurnKind::DeadCentre);
+  EXPECT_EQ(slider[0].ltTurns.back().kind, trimbol::TurnKind::RangeEnd);
+}
+
+TEST(SummaryTest, WhereL1IsMinusL2PsiJumpsByAHalfTurnAtPi) {
+  // The rhombus: Psi rests at 0 up to pi, where the crank pin passes over the rocker's pivot
+  // and the closure is 0/0, and is -pi + (Fi - pi) just after.
+  const auto ranges = trimbol::SummarizeRevolution(WithParameters(1, -1, 1, 2, 3, 0, 2, 0), 1.0,
+                                                   trimbol::MechanismPart::Rocker);
+  ASSERT_EQ(ranges.size(), 1u);
+  const RangeSummary& r = ranges[0];
+  ASSERT_EQ(r.psiJumps.size(), 1u);
+  EXPECT_NEAR(r.psiJumps[0], trimbol::kPi, 1e-15);
+  EXPECT_NEAR(r.psiMin.value, -trimbol::kPi, 1e-15);
+  EXPECT_TRUE(r.psiMin.approached);
+  EXPECT_NEAR(r.psiMin.fi, trimbol::kPi, 1e-15);
+  EXPECT_NEAR(r.psiMax.value - r.psiMin.value, trimbol::kPi, 1e-15);
+  ASSERT_EQ(r.psiRests.size(), 1u);
+  EXPECT_NEAR(r.psiRests[0].fiTo, trimbol::kPi, 1e-12);
 }
 
 TEST(SummaryTest, TimeUnitsScaleTheLargestDerivativesByOmegaAndItsSquare) {

@@ -1401,6 +1401,19 @@ describe('the analysis on the page', () => {
     await close();
   });
 
+  test("a range between two steps, its steps' line and the derivatives' note are in Russian", async () => {
+    const { page, close } = await open('/index.html?L1=2&L2=-7&L3=1&L4=1&a1=1&b1=5&a2=0&b2=-3');
+    await page.click('#Analysis > summary');
+    await page.click('#SummaryTab');
+    await page.waitForSelector('#SummaryTable tbody tr');
+    const text = await page.textContent('#SummaryTable tbody');
+    assert.match(text, /ползун, диапазон 1: шагинет: диапазон лежит между двумя шагами/);
+    assert.match(text, /ползун, диапазон 2: шаги: Fi от/);
+    assert.match(text, /наибольшие производныепо шагам/);
+    assert.doesNotMatch(text, /steps|range|largest/);
+    await close();
+  });
+
   test('parameters from the address go into the inputs only, never into the markup', async () => {
     const attack = '<img src=x onerror="window.hacked=1">';
     const { page, close } = await open(`/index.html?L1=${encodeURIComponent(attack)}&ticks=3`);

@@ -20,11 +20,16 @@ const kNames = {
   'crank speed': 'summaryCrankSpeed',
   assembled: 'summaryAssembled',
   'travel-speed coefficient': 'summaryTravel',
+  'largest derivatives': 'summaryLargestDerivatives',
+  steps: 'summarySteps',
+  'steps from Fi': 'summaryStepsFrom',
 };
 const kWords = {
   'the whole revolution': 'summaryWhole',
   'nowhere: it cannot be assembled at any crank angle': 'summaryNowherePart',
   'nowhere: the mechanism cannot be assembled at any crank angle': 'summaryNowhere',
+  'none: it lies between two steps': 'summaryNoStep',
+  'at the steps': 'summaryAtTheSteps',
 };
 
 export const summaryNames = (t, unitIn) => {
