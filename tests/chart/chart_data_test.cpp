@@ -41,8 +41,8 @@ constexpr long long kTicks = 3 * kStepsPerRevolution + 17;
 TEST(ChartDataTest, EveryTickOfManyRevolutionsIsWhatItsLabelsShow) {
   for (const ParameterTexts& set : kSets) {
     SCOPED_TRACE(ParameterSummary(set));
-    const ChartData data = BuildChartData(set, kTicks, std::vector(std::begin(kValueLabels),
-                                                                   std::end(kValueLabels)));
+    const ChartData data =
+        BuildChartData(set, kTicks, std::vector(std::begin(kValueLabels), std::end(kValueLabels)));
     FreshStart run(set);
     std::vector<TickSpan> gaps;
     for (long long tick = 1; tick <= kTicks; ++tick) {
