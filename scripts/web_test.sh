@@ -15,8 +15,10 @@ emcmake cmake -S . -B "$web" -DCMAKE_BUILD_TYPE=MinSizeRel -DTRIMBOL_BUILD_TESTS
 cmake --build "$web" -j"${JOBS:-$(nproc)}" --target trimbol_web trimbol_wasm_model_tests >/dev/null
 # node 20's own fetch breaks emscripten's loader under node.
 node --no-experimental-fetch "$web/tests/wasm/trimbol_wasm_model_tests.js" --gtest_brief=1
+# The page's weights are the emscripten's that made it: the README gives each release's.
+TRIMBOL_EMSCRIPTEN=$(emcc --version | head -n 1 | grep -o '[0-9]\+\.[0-9]\+\.[0-9]\+' | head -n 1)
 export TRIMBOL_SITE=$(realpath "$web/site") TRIMBOL_TABLE=$table TRIMBOL_RENDER=$render \
-  TRIMBOL_DESIGN=$design
+  TRIMBOL_DESIGN=$design TRIMBOL_EMSCRIPTEN
 node --test tests/web/page.test.mjs tests/web/updates.test.mjs
 # Firefox and WebKit draw WebGL only in a window: on a virtual display of their own, large
 # enough for the widest page the tests open. WebKit under LANG=C.UTF-8 reports the language

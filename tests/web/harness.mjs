@@ -42,11 +42,14 @@ const kTypes = {
 
 // Serves the site and a folder for pictures, with headers of a server's choosing beside the
 // type (a cache policy); `origin` once started, `work` its folder. `root` says, at each request,
-// which folder the site is served from (a server being updated).
+// which folder the site is served from (a server being updated); `asked` lists the paths asked
+// for, in order.
 export async function serveSite({ headers = {}, root = () => site } = {}) {
   const work = mkdtempSync(join(tmpdir(), 'trimbol-web-'));
+  const asked = [];
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    asked.push(path);
     const file = path.startsWith('/work/')
       ? join(work, path.slice(6))
       : join(root(path), path === '/' ? 'index.html' : path);
@@ -66,6 +69,7 @@ export async function serveSite({ headers = {}, root = () => site } = {}) {
   return {
     origin: `http://127.0.0.1:${server.address().port}`,
     work,
+    asked,
     close() {
       server.close();
       rmSync(work, { recursive: true, force: true });

@@ -7,6 +7,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { readFileSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 import {
@@ -441,12 +442,14 @@ describe('anywhere', () => {
       await page.waitForTimeout(100);
       const scroll = await page.evaluate(() => document.documentElement.scrollWidth);
       assert.ok(scroll <= 390, `${tab}: the page scrolls to ${scroll} px`);
-      const small = await page.$$eval('#AnalysisBody button:not([hidden])', (buttons) =>
-        buttons
-          .filter((b) => b.offsetParent !== null && b.getBoundingClientRect().height < 44)
-          .map((b) => b.id),
+      const small = await page.$$eval(
+        '#AnalysisBody button:not([hidden]), #AnalysisBody select, #LanguageChoice select, #Licence a',
+        (targets) =>
+          targets
+            .filter((b) => b.offsetParent !== null && b.getBoundingClientRect().height < 44)
+            .map((b) => b.id || b.textContent),
       );
-      assert.deepEqual(small, [], `${tab}: buttons large enough to touch`);
+      assert.deepEqual(small, [], `${tab}: buttons, choices and links large enough to touch`);
       // A check box with its caption: a target as tall as a button.
       const boxes = await page.$$eval('#AnalysisBody input[type="checkbox"]', (inputs) =>
         inputs
@@ -576,6 +579,60 @@ describe('anywhere', () => {
     }
     assert.deepEqual(order, [...kFieldIds, 'BitBtn2']);
     await close();
+  });
+});
+
+describe("the README's figures", () => {
+  // What a first visit and then the analysis ask for, in gzip's bytes, as bench/web_page.mjs
+  // measures them; the README's "about N kB" within 5 %.
+  test('the weights the README gives are what the page loads', async () => {
+    const fresh = await serveSite();
+    const context = await browser.newContext({ locale: 'en-US' });
+    try {
+      const page = await context.newPage();
+      await page.goto(`${fresh.origin}/index.html`);
+      await page.waitForSelector('html[data-ready="true"]');
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.waitForLoadState('networkidle');
+      const weight = (paths) =>
+        [...new Set(paths)].reduce(
+          (sum, path) =>
+            sum +
+            gzipSync(readFileSync(join(site, path.slice(1) || 'index.html')), { level: 9 }).length,
+          0,
+        ) / 1000;
+      const visit = weight(fresh.asked);
+      const before = fresh.asked.length;
+      await page.click('#Analysis > summary');
+      await page.waitForSelector('#TableView .tableRow');
+      await page.waitForLoadState('networkidle');
+      const analysis = weight(
+        fresh.asked.slice(before).filter((p) => !fresh.asked.slice(0, before).includes(p)),
+      );
+      // Each emscripten's figures: the modules' sizes are its.
+      const readme = readFileSync('README.md', 'utf8').replace(/\s+/g, ' ');
+      const [, window12, analysis12, release12, window13, analysis13, release13] = readme.match(
+        /the window loads about (\d+) kB gzip.*?the analysis below adds about (\d+) kB when it is first opened, as Debian 12's emscripten ([\d.]+) makes them, and (\d+) and (\d+) kB as Debian 13's ([\d.]+) does/,
+      );
+      const figures = {
+        [release12]: [window12, analysis12],
+        [release13]: [window13, analysis13],
+      }[process.env.TRIMBOL_EMSCRIPTEN];
+      assert.ok(
+        figures,
+        `the README gives figures for emscripten ${process.env.TRIMBOL_EMSCRIPTEN}`,
+      );
+      const near = (given, measured, what) =>
+        assert.ok(
+          Math.abs(Number(given) - measured) <= 0.05 * measured,
+          `the README says ${what} is about ${given} kB; it is ${measured.toFixed(1)} kB`,
+        );
+      near(figures[0], visit, 'the first visit');
+      near(figures[1], analysis, 'the analysis');
+    } finally {
+      await context.close();
+      fresh.close();
+    }
   });
 });
 
