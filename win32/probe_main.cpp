@@ -1,7 +1,8 @@
 // Drives and reads the running window from outside, as a user's clicks and keys would, for
 // the tests under wine: trimbol-probe COMMAND...
 //   wait                      until the window is shown (30 s at most)
-//   read                      the five value labels, the button's caption and the eight fields
+//   read                      every value label, the button's caption and every field, a line
+//                             each as "value Fi=TEXT", "button=TEXT", "field L1=TEXT"
 //   set FIELD TEXT            a field's whole text, as a paste puts it (FIELD: the model's
 //                             order, 0..7 for a1 b1 a2 b2 L1 L2 L3 L4)
 //   type FIELD TEXT           each character as a typed key
@@ -209,11 +210,18 @@ int wmain(int argc, wchar_t** argv) {
   const HWND window = Window();
   if (window == nullptr) return Fail("no window");
   if (command == L"read") {
-    for (int i = 0; i < 5; ++i)
-      std::printf("%s\n", Utf8(Text(GetDlgItem(window, kFirstValueId + i))).c_str());
-    std::printf("%s\n", Utf8(Text(GetDlgItem(window, kButtonId))).c_str());
-    for (int i = 0; i < 8; ++i)
-      std::printf("%s\n", Utf8(Text(GetDlgItem(window, kFirstFieldId + i))).c_str());
+    const auto print = [](const std::string& name, HWND control) {
+      std::printf("%s=%s\n", name.c_str(), Utf8(Text(control)).c_str());
+    };
+    for (const trimbol::ValueInfo& value : trimbol::kValues) {
+      print("value " + std::string(value.name),
+            GetDlgItem(window, kFirstValueId + static_cast<int>(value.label)));
+    }
+    print("button", GetDlgItem(window, kButtonId));
+    for (const trimbol::ParameterField field : trimbol::kParameterFields) {
+      print("field " + std::string(trimbol::Parameter(field).name),
+            GetDlgItem(window, kFirstFieldId + static_cast<int>(field)));
+    }
     return 0;
   }
   if (command == L"set" && argc == 4) {
