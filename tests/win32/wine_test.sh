@@ -244,12 +244,13 @@ for arch in x86_64 i686; do
   done
   export LANG=C.UTF-8
 
-  # The language: the locale's, Russian where it names none; --language and TRIMBOL_LANGUAGE
-  # win; every caption within its control; a language it has not refused with status 2.
+  # The language: the locale's, Russian where it names none, English where it names one the
+  # tables have not; --language and TRIMBOL_LANGUAGE win; every caption within its control; a
+  # language it has not refused with status 2.
   russian="Мой тримбол|Изменение длин:|Расчет углов:|Запустить"
   english="My Trimbol|Link lengths:|Computed angles:|Start"
   for run in "C.UTF-8||$russian" "POSIX||$russian" "ru_RU.UTF-8||$russian" "en_US.UTF-8||$english" \
-    "de_DE.UTF-8||$english" "ru_RU.UTF-8|--language en|$english" "en_US.UTF-8|--language=ru|$russian" \
+    "zxx_DE.UTF-8||$english" "ru_RU.UTF-8|--language en|$english" "en_US.UTF-8|--language=ru|$russian" \
     "en_US.UTF-8|TRIMBOL_LANGUAGE=ru|$russian"; do
     IFS='|' read -r lang asked want <<<"$run"
     variable=() option=()
@@ -266,10 +267,11 @@ for arch in x86_64 i686; do
     [ "$fit" = fits ] && pass "$arch LANG=$lang $asked: every caption fits" ||
       fail "$arch LANG=$lang $asked: $fit"
   done
+  # zxx is ISO 639's code for no language: no table of languages will hold it.
   status=0
-  message=$(wine "$bin/win32/trimbol.exe" --language de 2>&1 | tr -d '\r') || status=$?
-  [ "$status" = 2 ] && [ "$message" = "trimbol: the language must be ru or en, not 'de'" ] &&
-    pass "$arch: --language de is refused" || fail "$arch: --language de: status $status, '$message'"
+  message=$(wine "$bin/win32/trimbol.exe" --language zxx 2>&1 | tr -d '\r') || status=$?
+  [ "$status" = 2 ] && [[ $message == "trimbol: the language must be ru or en"*", not 'zxx'" ]] &&
+    pass "$arch: --language zxx is refused" || fail "$arch: --language zxx: status $status, '$message'"
 
   # At 200%: the layout scaled, the panel twice its design size. A window told of a move to a
   # screen of 200%, and back, is laid out as one started there: every control's place, and the
