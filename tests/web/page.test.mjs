@@ -14,6 +14,7 @@ import {
   inRussian,
   kFieldIds,
   kLabelIds,
+  kValueNames,
   kOptions,
   lineRuns as lineRunsInPage,
   plotProgram,
@@ -25,6 +26,7 @@ import {
   tableTexts,
   unmatchedGifFrames,
   unmatchedPixels as unmatchedInPage,
+  windowDesign,
 } from './harness.mjs';
 
 let served;
@@ -788,7 +790,13 @@ describe("the analysis's files and curves", () => {
           (r) => window.trimbolPage.chart({ ticks: 400, derivatives: true, rpm: r }),
           rpm,
         );
-        assert.equal(curves.length, 13, 'five values, four of them with two derivatives');
+        for (const name of kValueNames) {
+          assert.ok(
+            curves.some((c) => c.name.split(', ')[0] === name),
+            `${name} has a curve`,
+          );
+        }
+        assert.equal(curves.length - kValueNames.length, 8, 'four values with two derivatives');
         const by = rpm > 0 ? 't' : 'Fi';
         for (const curve of curves) {
           // The chart names a derivative as trimbol-plot does, the table with its variable.
@@ -1274,7 +1282,7 @@ describe('the analysis on the page', () => {
     const cells = table[tick].split(',');
     assert.equal(
       readout.split('\n')[2],
-      `Psi, рад: ${cells[2]}`,
+      `Psi, рад: ${cells[table[0].split(',').indexOf('Psi')]}`,
       "the cursor reads the label's text",
     );
     // The chart downloaded is trimbol-plot's SVG of the same ticks at its size, byte for byte.
@@ -1287,7 +1295,7 @@ describe('the analysis on the page', () => {
     const plotted = join(work, 'page-chart.svg');
     execFileSync(plotProgram, [
       ...['--L1', '3', '--L2', '2', '--ticks', '400', '--title', ''],
-      ...['--values', 'Fi,Psi,Ksi,Tetta,Lt', '--size', `${chartWidth}x${chartHeight}`],
+      ...['--values', kValueNames.join(','), '--size', `${chartWidth}x${chartHeight}`],
       ...['--output', plotted],
     ]);
     assert.equal(chartSvg, readFileSync(plotted, 'utf8'));
@@ -1659,10 +1667,11 @@ describe('English beside Russian', () => {
     await close();
   });
 
-  test("the browser's language chooses: English for en-US and de-DE, Russian for ru-RU", async () => {
+  // zxx is ISO 639's code for no language: no table of languages will hold it.
+  test("the browser's language chooses: English for en-US and zxx-DE, Russian for ru-RU", async () => {
     for (const [locale, title, button] of [
       ['en-US', 'My Trimbol', 'Start'],
-      ['de-DE', 'My Trimbol', 'Start'],
+      ['zxx-DE', 'My Trimbol', 'Start'],
       ['ru-RU', 'Мой тримбол', 'Запустить'],
     ]) {
       const { page, close } = await openIn(locale, '/index.html');
@@ -1744,8 +1753,9 @@ describe('English beside Russian', () => {
   });
 
   test("?lang= of a language the page has not says so, and the browser's language follows", async () => {
-    const { page, close } = await openIn('en-US', '/index.html?lang=fr&lang=xx');
-    assert.equal(await page.textContent('#Notice'), 'lang=xx not taken: it must be ru, en.');
+    const { page, close } = await openIn('en-US', '/index.html?lang=ru&lang=zxx');
+    const codes = windowDesign.languages.map((l) => l.code).join(', ');
+    assert.equal(await page.textContent('#Notice'), `lang=zxx not taken: it must be ${codes}.`);
     assert.equal(await caption(page), 'Start');
     await close();
   });
@@ -1947,13 +1957,13 @@ describe('keyboard and screen readers', () => {
     assert.equal(await page.getAttribute('#Label29', 'aria-live'), 'off');
     assert.equal(
       await page.textContent('#SpokenValues'),
-      ['Fi:', 'Psi:', 'Ksi:', 'Tetta:', 'Lt:'].map((c, i) => `${c} ${texts[i]}`).join(', '),
+      windowDesign.values.map((v, i) => `${v.caption} ${texts[i]}`).join(', '),
     );
     await page.click('#BitBtn2');
     await page.waitForFunction(() => window.trimbolPage.step() > 20);
     assert.equal(
       await page.textContent('#SpokenValues'),
-      ['Fi:', 'Psi:', 'Ksi:', 'Tetta:', 'Lt:'].map((c, i) => `${c} ${texts[i]}`).join(', '),
+      windowDesign.values.map((v, i) => `${v.caption} ${texts[i]}`).join(', '),
       'running, the live region keeps still',
     );
     await close();
