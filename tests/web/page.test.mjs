@@ -1607,6 +1607,57 @@ describe('the keyboard and screen readers', () => {
       await close();
     }
   });
+
+  test('each value is named by its caption, and the values are said only when they rest', async () => {
+    const { page, close } = await open('/index.html?ticks=3');
+    for (const [caption, id] of [
+      ['Fi:', 'Label29'],
+      ['Lt:', 'Label9'],
+    ]) {
+      assert.equal(await page.getByRole('status', { name: caption }).getAttribute('id'), id);
+    }
+    const texts = await labels(page);
+    assert.equal(await page.getAttribute('#Label29', 'aria-live'), 'off');
+    assert.equal(
+      await page.textContent('#SpokenValues'),
+      windowDesign.values.map((v, i) => `${v.caption} ${texts[i]}`).join(', '),
+    );
+    await page.click('#BitBtn2');
+    await page.waitForFunction(() => window.trimbolPage.step() > 20);
+    assert.equal(
+      await page.textContent('#SpokenValues'),
+      windowDesign.values.map((v, i) => `${v.caption} ${texts[i]}`).join(', '),
+      'running, the live region keeps still',
+    );
+    await close();
+  });
+
+  test('F10 and Alt open the menu bar; arrows move, Enter opens Справка, Escape closes it', async () => {
+    const { page, close } = await open('/index.html');
+    await page.focus('#SpinEdit18');
+    const active = () => page.evaluate(() => document.activeElement.id);
+    await page.keyboard.press('F10');
+    assert.equal(await active(), 'N1');
+    await page.keyboard.press('ArrowRight');
+    assert.equal(await active(), 'N2');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.isVisible('#N3'), true);
+    assert.equal(await active(), 'N3');
+    await page.keyboard.press('Escape');
+    assert.equal(await page.isVisible('#N3'), false);
+    assert.equal(await active(), 'N2');
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await active(), 'N3');
+    await page.keyboard.press('ArrowRight');
+    assert.equal(await active(), 'N4');
+    await page.keyboard.press('Escape');
+    assert.equal(await active(), 'SpinEdit18', 'Escape on the bar gives the focus back');
+    await page.keyboard.press('Alt');
+    assert.equal(await active(), 'N1');
+    await page.keyboard.press('Enter'); // Выход
+    assert.equal(await page.isVisible('#Ended'), true);
+    await close();
+  });
 });
 
 describe('English beside Russian', () => {
@@ -1940,59 +1991,6 @@ describe('every screen', () => {
       };
     });
     assert.deepEqual(r, { narrow: false, canvas: [737, 649], left: 288 });
-    await close();
-  });
-});
-
-describe('keyboard and screen readers', () => {
-  test('each value is named by its caption, and the values are said only when they rest', async () => {
-    const { page, close } = await open('/index.html?ticks=3');
-    for (const [caption, id] of [
-      ['Fi:', 'Label29'],
-      ['Lt:', 'Label9'],
-    ]) {
-      assert.equal(await page.getByRole('status', { name: caption }).getAttribute('id'), id);
-    }
-    const texts = await labels(page);
-    assert.equal(await page.getAttribute('#Label29', 'aria-live'), 'off');
-    assert.equal(
-      await page.textContent('#SpokenValues'),
-      windowDesign.values.map((v, i) => `${v.caption} ${texts[i]}`).join(', '),
-    );
-    await page.click('#BitBtn2');
-    await page.waitForFunction(() => window.trimbolPage.step() > 20);
-    assert.equal(
-      await page.textContent('#SpokenValues'),
-      windowDesign.values.map((v, i) => `${v.caption} ${texts[i]}`).join(', '),
-      'running, the live region keeps still',
-    );
-    await close();
-  });
-
-  test('F10 and Alt open the menu bar; arrows move, Enter opens Справка, Escape closes it', async () => {
-    const { page, close } = await open('/index.html');
-    await page.focus('#SpinEdit18');
-    const active = () => page.evaluate(() => document.activeElement.id);
-    await page.keyboard.press('F10');
-    assert.equal(await active(), 'N1');
-    await page.keyboard.press('ArrowRight');
-    assert.equal(await active(), 'N2');
-    await page.keyboard.press('Enter');
-    assert.equal(await page.isVisible('#N3'), true);
-    assert.equal(await active(), 'N3');
-    await page.keyboard.press('Escape');
-    assert.equal(await page.isVisible('#N3'), false);
-    assert.equal(await active(), 'N2');
-    await page.keyboard.press('ArrowDown');
-    assert.equal(await active(), 'N3');
-    await page.keyboard.press('ArrowRight');
-    assert.equal(await active(), 'N4');
-    await page.keyboard.press('Escape');
-    assert.equal(await active(), 'SpinEdit18', 'Escape on the bar gives the focus back');
-    await page.keyboard.press('Alt');
-    assert.equal(await active(), 'N1');
-    await page.keyboard.press('Enter'); // Выход
-    assert.equal(await page.isVisible('#Ended'), true);
     await close();
   });
 });
