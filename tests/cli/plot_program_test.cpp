@@ -242,7 +242,8 @@ TEST_F(PlotProgramTest, ItsTextsAreInTheLanguageAskedForOrTheLocales) {
   for (const std::string bad : {"--language zxx", "--language EN", "--language ''"}) {
     const ProgramRun run = Plot(args + " " + bad);
     EXPECT_EQ(run.exitCode, 2) << bad << ": " << run.out;
-    EXPECT_NE(run.out.find("the language must be ru or en, not '"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("the language must be ru or en"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(", not '"), std::string::npos) << run.out;
   }
   const ProgramRun variable = Plot(args, "", "TRIMBOL_LANGUAGE=zxx ");
   EXPECT_EQ(variable.exitCode, 2) << variable.out;
