@@ -1204,18 +1204,25 @@ describe('the analysis on the page', () => {
     await close();
   });
 
-  test('table, charts, summary and pictures follow the fields; the link round-trips', async () => {
-    const { page, close } = await open('/index.html?L1=3&L2=2&ticks=400');
+  // The analysis of the fields an address gives, each tab against the programs.
+  const openAnalysis = async () => {
+    const opened = await open('/index.html?L1=3&L2=2&ticks=400');
+    const { page } = opened;
     assert.equal(await page.inputValue('#SpinEdit18'), '3');
     assert.equal(await page.inputValue('#SpinEdit19'), '2');
     await page.click('#Analysis > summary');
     await page.waitForSelector('#TableView .tableRow');
     assert.equal(await page.inputValue('#AnalysisTicks'), '400');
-    const table = execFileSync(tableProgram, ['--L1', '3', '--L2', '2', '--ticks', '400'], {
-      encoding: 'utf8',
-    })
+    return opened;
+  };
+  const fieldsTable = () =>
+    execFileSync(tableProgram, ['--L1', '3', '--L2', '2', '--ticks', '400'], { encoding: 'utf8' })
       .trim()
       .split('\n');
+
+  test('the table follows the fields: its rows, its CSV, a billion rows', async () => {
+    const { page, close } = await openAnalysis();
+    const table = fieldsTable();
     assert.equal(await rowText(page, '#TableView .tableHead'), table[0]);
     assert.equal(await rowText(page, '#TableView .tableRow'), table[1]);
     // Aligned: each column's cells, the header's too, of one width, numbers to the right.
@@ -1270,8 +1277,12 @@ describe('the analysis on the page', () => {
         ),
       last,
     );
-    await page.fill('#AnalysisTicks', '400');
+    await close();
+  });
 
+  test('the charts follow the fields: the cursor, the SVG, a zoom that a tab change keeps', async () => {
+    const { page, close } = await openAnalysis();
+    const table = fieldsTable();
     await page.click('#ChartTab');
     await page.waitForSelector('#ChartView svg');
     const box = await page.locator('#ChartView svg').boundingBox();
@@ -1321,6 +1332,20 @@ describe('the analysis on the page', () => {
 
     await page.click('#SummaryTab');
     await page.waitForSelector('#SummaryTable tbody tr');
+    // Back on the charts, the zoom is as it was left.
+    await page.click('#ChartTab');
+    await page.waitForTimeout(100);
+    assert.deepEqual(
+      [Number(await page.inputValue('#ChartFrom')), Number(await page.inputValue('#ChartTo'))],
+      [from, to],
+    );
+    await close();
+  });
+
+  test('the summary follows the fields, figure for figure', async () => {
+    const { page, close } = await openAnalysis();
+    await page.click('#SummaryTab');
+    await page.waitForSelector('#SummaryTable tbody tr');
     const summary = execFileSync(tableProgram, ['--L1', '3', '--L2', '2', '--summary'], {
       encoding: 'utf8',
     });
@@ -1336,14 +1361,11 @@ describe('the analysis on the page', () => {
       if (/^[-+]?\d/.test(figure))
         assert.equal(value, figure.split(' ')[0], `${name}: ${lines[i]}`);
     });
-    // Back on the charts, the zoom is as it was left.
-    await page.click('#ChartTab');
-    await page.waitForTimeout(100);
-    assert.deepEqual(
-      [Number(await page.inputValue('#ChartFrom')), Number(await page.inputValue('#ChartTo'))],
-      [from, to],
-    );
+    await close();
+  });
 
+  test('the link carries the fields and the ticks, and opens the same again', async () => {
+    const { page, close } = await openAnalysis();
     const link = await page.evaluate(() => window.trimbolPage.link());
     assert.match(link, /\?L1=3&L2=2&L3=4&L4=2&a1=3&b1=0&a2=2&b2=0&ticks=400$/);
     await close();
