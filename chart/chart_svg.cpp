@@ -298,7 +298,9 @@ AxisTicks BandTicks(Range range, double top, double bottom) {
 }  // namespace
 
 std::uint32_t CurveRgb(ValueLabel label) {
+  // Indexed by the value: a value without its colour would read past the list.
   static constexpr std::uint32_t kColours[] = {0x000000, 0x0072B2, 0xD55E00, 0x009E73, 0xCC79A7};
+  static_assert(std::size(kColours) == kValueCount, "a curve colour for every value");
   return kColours[static_cast<std::size_t>(label)];
 }
 

@@ -89,6 +89,17 @@ std::string_view Kept(std::string text) {
   return kept.emplace_back(std::move(text));
 }
 
+// The values' names from their table, as "Fi, Psi, Ksi, Tetta and Lt", or joined by `comma`
+// alone where `last` is empty.
+std::string ValueNames(std::string_view last = " and ") {
+  std::string names;
+  for (std::size_t i = 0; i < std::size(kValues); ++i) {
+    const bool isLast = i + 1 == std::size(kValues) && i > 0 && !last.empty();
+    names.append(i == 0 ? "" : isLast ? last : ", ").append(kValues[i].name);
+  }
+  return names;
+}
+
 const ProgramDoc& WindowDoc() {
   static const OptionDoc options[] = {
       {"--language", "CODE",
@@ -216,9 +227,11 @@ std::vector<OptionDoc> RenderOptions() {
       {"--animate", "",
        "Only with .svg: every tick as one looping animation instead of the last frame."});
   options.push_back({"--labels", "",
-                     "The points' names (O, A, B, C, P1, P2) beside the points drawn, and the "
-                     "tick's five values as the labels show them in the top left corner: over a "
-                     ".png, every frame of a .gif, and as text in a still .svg."});
+                     Kept("The points' names (O, A, B, C, P1, P2) beside the points drawn, and "
+                          "the tick's values (" +
+                          ValueNames() +
+                          ") as the labels show them in the top left corner: over a .png, every "
+                          "frame of a .gif, and as text in a still .svg.")});
   options.push_back(
       {"--style", "S",
        "'panel' (the default: the panel's black, white links, a dark grid, lines one "
@@ -246,10 +259,8 @@ std::vector<OptionDoc> PlotOptions() {
   options.push_back(
       {"--ticks", "N",
        Kept("Ticks to run from a fresh start, " + std::string(TicksRange(kPictureTicks)) + ".")});
-  std::string names;
-  for (const ValueInfo& value : kValues) names.append(names.empty() ? "" : ", ").append(value.name);
   options.push_back({"--values", "LIST",
-                     Kept("Values to chart, comma-separated, of " + names +
+                     Kept("Values to chart, comma-separated, of " + ValueNames("") +
                           " in any case (default Psi,Ksi,Tetta,Lt); dPsi, dKsi, dTetta, dLt and "
                           "d2Psi .. d2Lt are their derivatives by the crank angle Fi (exact, "
                           "as trimbol-table --derivatives prints them). Each curve has a band of "
@@ -309,14 +320,18 @@ const ProgramDoc& TableDoc() {
   static const ProgramDoc doc{
       "trimbol-table",
       "print the linkage's values tick by tick",
-      "Runs the ticks of the Trimbol window from a fresh start and prints one CSV row per tick: "
-      "the step (1..360), the texts of the labels Fi, Psi, Ksi, Tetta and Lt with a point as the "
-      "decimal separator (or the --decimal mark), and the drawn pose in model units (Ax..S4y) as "
-      "shortest round-trip "
-      "decimals, NAN, INF or -INF.\n\n"
-      "Each parameter T is a field text and is read as the window reads its fields: \"abc\" or "
-      "\"1.5\" reads as 0 (with a warning on standard error naming the parameter and the text), "
-      "\"$FF\" as 255. Unset parameters take the window's start values.",
+      Kept(
+          "Runs the ticks of the Trimbol window from a fresh start and prints one CSV row per "
+          "tick, its columns named by the header line: the step (1..360), the texts of the "
+          "labels " +
+          ValueNames() +
+          " with a point as the decimal separator (or the --decimal mark), and the drawn pose "
+          "in model units (Ax..S4y) as shortest round-trip decimals, NAN, INF or -INF. A later "
+          "version may add columns: read them by their names.\n\n"
+          "Each parameter T is a field text and is read as the window reads its fields: \"abc\" or "
+          "\"1.5\" reads as 0 (with a warning on standard error naming the parameter and the "
+          "text), "
+          "\"$FF\" as 255. Unset parameters take the window's start values."),
       options,
       kTableExits,
       kTableExamples,

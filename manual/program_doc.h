@@ -34,7 +34,7 @@ struct ProgramDoc {
 };
 
 const ProgramDoc& WindowProgramDoc();
-// What the five values are and how the picture is drawn, in plain text: trimbol(1)'s, and the
+// What the values are and how the picture is drawn, in plain text: trimbol(1)'s, and the
 // README's section "What the values are".
 std::string_view ModelText();
 const ProgramDoc& TableProgramDoc();

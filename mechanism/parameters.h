@@ -1,4 +1,4 @@
-// The eight parameters and the five values, each named once: the window, the option reader,
+// The parameters and the values, each named once: the window, the option reader,
 // the help texts and manual pages, the table's header and the charts all read these tables.
 #pragma once
 
@@ -20,7 +20,7 @@ inline constexpr ParameterField kParameterFields[] = {
     ParameterField::A1, ParameterField::B1, ParameterField::A2, ParameterField::B2,
     ParameterField::L1, ParameterField::L2, ParameterField::L3, ParameterField::L4};
 
-// The five value labels, in the order a tick writes them.
+// The value labels, in the order a tick writes them.
 enum class ValueLabel { Fi, Psi, Ksi, Tetta, Lt };
 inline constexpr ValueLabel kValueLabels[] = {ValueLabel::Fi, ValueLabel::Psi, ValueLabel::Ksi,
                                               ValueLabel::Tetta, ValueLabel::Lt};

@@ -1,5 +1,5 @@
 // The names and values a picture for a slide carries: each point's name beside it and the
-// tick's five values in the top left corner, in the picture's pixels, for any writer to draw.
+// tick's values in the top left corner, in the picture's pixels, for any writer to draw.
 #pragma once
 
 #include <string>

@@ -35,7 +35,7 @@ struct PictureRun {
   std::vector<SceneCommand> background;
   // Some shown tick drew its crank end, rocker end and slider point all finite.
   bool anyAssembled = false;
-  // Each shown tick's label texts (Fi, Psi, Ksi, Tetta, Lt, with a point), when asked for.
+  // Each shown tick's label texts (a text per value, with a point), when asked for.
   std::vector<std::array<std::string, kValueCount>> values;
 };
 

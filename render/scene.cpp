@@ -13,8 +13,6 @@ using Kind = SceneCommand::Kind;
 constexpr int kGridLines = 19;
 constexpr int kGridAxisLine = 10;
 constexpr double kGridStep = 0.1;
-constexpr double kGridGrey = 0.25;
-constexpr double kAxisGrey = 0.75;
 constexpr double kWhite = 1.0;
 
 // Ground-pivot symbol, view units: five hatch strokes under a ground line, two legs up to

@@ -89,6 +89,11 @@ Scene BuildScene(const MechanismState& state, const DrawnPose& pose);
 // gap. The pictures draw it over the grid and under the mechanism; the window never does.
 std::vector<SceneCommand> BuildTrace(const MechanismState& state, std::span<const DrawnPose> poses);
 
+// The grid's and the axes' greys, as glColor3d takes them (the links, pivots and slider are
+// white): the frames' tests read them here.
+inline constexpr double kGridGrey = 0.25;
+inline constexpr double kAxisGrey = 0.75;
+
 // The trace's colour, as glColor3d takes it: orange, apart from the greys and the white.
 inline constexpr double kTraceRed = 1.0;
 inline constexpr double kTraceGreen = 0.5;

@@ -24,6 +24,15 @@ declare -A may_use=(
 
 check() {
   local root=$1 status=0 folder file line included
+  # A folder of sources the table does not name would go unchecked: it fails by its name.
+  # (tests/ includes every folder, as the tests of each.)
+  while IFS= read -r folder; do
+    folder=${folder#"$root"/}
+    folder=${folder%%/*}
+    [ "$folder" = tests ] || [ -n "${may_use[$folder]+named}" ] ||
+      { echo "layers: $folder/ holds sources but is not in the layers' table" >&2; status=1; }
+  done < <(find "$root" -mindepth 2 -maxdepth 2 \( -name '*.h' -o -name '*.cpp' \) \
+    -not -path "$root/build*" -not -path '*/node_modules/*' | sort -u)
   for folder in "${!may_use[@]}"; do
     [ -d "$root/$folder" ] || continue
     while IFS= read -r file; do

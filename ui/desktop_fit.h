@@ -31,7 +31,6 @@ class SizeLock : public QObject {
 
   // Starts watching the window's native window; call once it exists.
   void Watch();
-  bool IsFixed() const { return fixed_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

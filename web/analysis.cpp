@@ -279,7 +279,7 @@ EMSCRIPTEN_KEEPALIVE const char* trimbol_summary(double rpm) {
   return Hand(trimbol::SummaryText(start.State(), rpm));
 }
 
-// The charts of ticks from a fresh start: the five values, with their derivatives when asked,
+// The charts of ticks from a fresh start: every value, with their derivatives when asked,
 // by Fi, or by time for a crank at rpm when rpm > 0. The number of curves, or -1 for a count
 // or an rpm trimbol-plot does not take.
 EMSCRIPTEN_KEEPALIVE int trimbol_chart(double ticks, int derivatives, double rpm) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "manual/program_doc.h"
+#include "mechanism/derivatives.h"
+#include "mechanism/parameters.h"
 
 namespace trimbol {
 namespace {
@@ -138,8 +140,17 @@ TEST(ReadersTest, SizesValueListsAndOutputKindsSayWhatIsWrong) {
       {"dPsi,d2lt,Psi", {{ValueLabel::Psi, 1}, {ValueLabel::Lt, 2}, {ValueLabel::Psi, 0}}},
   };
   for (const auto& [text, labels] : good) EXPECT_EQ(*ReadValueList(text), labels) << text;
-  const std::string known =
-      "Fi, Psi, Ksi, Tetta, Lt, dPsi, dKsi, dTetta, dLt, d2Psi, d2Ksi, d2Tetta, d2Lt";
+  // The names it takes: every value's from the value table, then the derivatives' of those
+  // that have them, first ones before second ones.
+  std::string known;
+  const auto add = [&](const std::string& name) { known += (known.empty() ? "" : ", ") + name; };
+  for (const ValueInfo& value : kValues) add(std::string(value.name));
+  for (const char* order : {"d", "d2"}) {
+    for (const ValueLabel label : kDerivedValues) add(order + std::string(Value(label).name));
+  }
+  EXPECT_EQ(known.rfind("Fi, Psi, Ksi, Tetta, Lt, ", 0), 0u) << known;
+  EXPECT_NE(known.find(", dPsi, dKsi, dTetta, dLt, d2Psi, d2Ksi, d2Tetta, d2Lt"), std::string::npos)
+      << known;
   const std::pair<const char*, std::string> bad[] = {
       {"", "'' is not one of " + known},
       {"Psi,", "'' is not one of " + known},

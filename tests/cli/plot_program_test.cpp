@@ -224,7 +224,7 @@ TEST_F(PlotProgramTest, ItsTextsAreInTheLanguageAskedForOrTheLocales) {
       {"", "", russianGap, russianAxis},
       {"LANG=ru_RU.UTF-8 ", "", russianGap, russianAxis},
       {"LANG=en_US.UTF-8 ", "", englishGap, englishAxis},
-      {"LANG=de_DE.UTF-8 ", "", englishGap, englishAxis},
+      {"LANG=zxx_DE.UTF-8 ", "", englishGap, englishAxis},  // zxx: no language
       {"LC_ALL=en_GB.UTF-8 LANG=ru_RU.UTF-8 ", "", englishGap, englishAxis},
       {"", "--language en", englishGap, englishAxis},
       {"LANG=en_US.UTF-8 ", "--language ru", russianGap, russianAxis},
@@ -239,14 +239,15 @@ TEST_F(PlotProgramTest, ItsTextsAreInTheLanguageAskedForOrTheLocales) {
     EXPECT_NE(svg.find(c.gap), std::string::npos);
     EXPECT_NE(svg.find(c.axis), std::string::npos);
   }
-  for (const std::string bad : {"--language de", "--language EN", "--language ''"}) {
+  for (const std::string bad : {"--language zxx", "--language EN", "--language ''"}) {
     const ProgramRun run = Plot(args + " " + bad);
     EXPECT_EQ(run.exitCode, 2) << bad << ": " << run.out;
-    EXPECT_NE(run.out.find("the language must be ru or en, not '"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("the language must be ru or en"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(", not '"), std::string::npos) << run.out;
   }
-  const ProgramRun variable = Plot(args, "", "TRIMBOL_LANGUAGE=xx ");
+  const ProgramRun variable = Plot(args, "", "TRIMBOL_LANGUAGE=zxx ");
   EXPECT_EQ(variable.exitCode, 2) << variable.out;
-  EXPECT_NE(variable.out.find("not 'xx'"), std::string::npos) << variable.out;
+  EXPECT_NE(variable.out.find("not 'zxx'"), std::string::npos) << variable.out;
 }
 
 TEST_F(PlotProgramTest, ShadesExactlyTheStepsWithNoValueAndNamesWhatIsMissing) {

@@ -380,20 +380,35 @@ TEST_F(RenderProgramTest, LabelsNameThePointsAndGiveTheTicksValues) {
   for (const TextAt& t : texts) names.push_back(t.text);
   // The values are the table's row for the tick: its label texts.
   const ProgramRun table = testing_program::RunCommand(Quoted(TRIMBOL_TABLE_PROGRAM) + " " + args);
+  const auto cellsOf = [](const std::string& line) {
+    std::vector<std::string> cells;
+    std::stringstream row(line);
+    for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+    return cells;
+  };
   const std::string last = table.out.substr(table.out.rfind('\n', table.out.size() - 2) + 1);
-  std::vector<std::string> cells;
-  std::stringstream row(last.substr(0, last.size() - 1));
-  for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
-  ASSERT_GE(cells.size(), 6u);
-  EXPECT_EQ(names, (std::vector<std::string>{"O", "A", "B", "C", "P1", "P2", "Fi = " + cells[1],
-                                             "Psi = " + cells[2], "Ksi = " + cells[3],
-                                             "Tetta = " + cells[4], "Lt = " + cells[5]}));
+  const std::vector<std::string> header = cellsOf(table.out.substr(0, table.out.find('\n')));
+  const std::vector<std::string> cells = cellsOf(last.substr(0, last.size() - 1));
+  ASSERT_EQ(cells.size(), header.size());
+  // The table's cell by its column's name: the values are the columns between the step and
+  // the drawn pose, however many.
+  const auto cell = [&](const std::string& name) {
+    const auto at = std::find(header.begin(), header.end(), name);
+    EXPECT_NE(at, header.end()) << "the table has no column " << name;
+    return at == header.end() ? std::string()
+                              : cells[static_cast<std::size_t>(at - header.begin())];
+  };
+  std::vector<std::string> want = {"O", "A", "B", "C", "P1", "P2"};
+  const auto pose = std::find(header.begin(), header.end(), "Ax");
+  for (auto value = header.begin() + 1; value < pose; ++value) {
+    want.push_back(*value + " = " + cell(*value));
+  }
+  EXPECT_EQ(names, want);
   // Each name just up and right of its drawn point, the table's Ax, Ay and so on in the view
   // (the scale 10 model units to the half panel).
-  ASSERT_GE(cells.size(), 12u);
-  for (const auto& [i, name] : {std::pair{6, "A"}, std::pair{8, "B"}, std::pair{10, "C"}}) {
-    const double px = (std::stod(cells[i]) / 10 + 1) / 2 * kWidth;
-    const double py = (1 - std::stod(cells[i + 1]) / 10) / 2 * kHeight;
+  for (const std::string name : {"A", "B", "C"}) {
+    const double px = (std::stod(cell(name + "x")) / 10 + 1) / 2 * kWidth;
+    const double py = (1 - std::stod(cell(name + "y")) / 10) / 2 * kHeight;
     const auto label =
         std::find_if(texts.begin(), texts.end(), [&](const TextAt& t) { return t.text == name; });
     ASSERT_NE(label, texts.end()) << name;

@@ -2,13 +2,16 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "mechanism/parameters.h"
 #include "tests/run_table.h"
 
 namespace {
@@ -30,24 +33,68 @@ std::vector<std::string> Cells(const std::string& line) {
   return cells;
 }
 
-constexpr const char* kHeader =
-    "step,Fi,Psi,Ksi,Tetta,Lt,Ax,Ay,Bx,By,Cx,Cy,S1x,S1y,S2x,S2y,S3x,S3y,S4x,S4y";
+// The drawn pose's columns, after the values.
+constexpr const char* kPoseColumns[] = {"Ax",  "Ay",  "Bx",  "By",  "Cx",  "Cy",  "S1x",
+                                        "S1y", "S2x", "S2y", "S3x", "S3y", "S4x", "S4y"};
+
+// The header names the columns, and a new value adds one: the tests read every cell by its
+// column's name, never by its place.
+std::string Header() {
+  std::string header = "step";
+  for (const trimbol::ValueInfo& value : trimbol::kValues) header.append(",").append(value.name);
+  for (const char* column : kPoseColumns) header.append(",").append(column);
+  return header;
+}
+
+// A table's rows after its header, each cell found by its column's name.
+class Table {
+ public:
+  explicit Table(const std::string& text) {
+    const std::vector<std::string> lines = Lines(text);
+    if (lines.empty()) return;
+    header_ = Cells(lines[0]);
+    for (std::size_t i = 1; i < lines.size(); ++i) rows_.push_back(Cells(lines[i]));
+  }
+  const std::vector<std::string>& Header() const { return header_; }
+  std::size_t Rows() const { return rows_.size(); }
+  // The column named so; a name the header lacks fails here, by that name.
+  std::size_t Column(std::string_view name) const {
+    const auto found = std::find(header_.begin(), header_.end(), name);
+    if (found == header_.end()) ADD_FAILURE() << "the header has no column " << name;
+    return static_cast<std::size_t>(found - header_.begin());
+  }
+  // Row 1 is the first after the header; a cell missing from its row reads as "".
+  std::string Cell(std::size_t row, std::string_view column) const {
+    const std::vector<std::string>& cells = rows_.at(row - 1);
+    const std::size_t at = Column(column);
+    if (at >= cells.size()) {
+      ADD_FAILURE() << "row " << row << " has no cell " << column;
+      return "";
+    }
+    return cells[at];
+  }
+  const std::vector<std::string>& Row(std::size_t row) const { return rows_.at(row - 1); }
+
+ private:
+  std::vector<std::string> header_;
+  std::vector<std::vector<std::string>> rows_;
+};
 
 TEST(TableProgramTest, DefaultRunIsOneRevolutionOfTheDesignValues) {
   const TableRun run = RunTable("");
   ASSERT_EQ(run.exitCode, 0);
-  const auto lines = Lines(run.out);
-  ASSERT_EQ(lines.size(), 361u);
-  EXPECT_EQ(lines[0], kHeader);
-  const auto first = Cells(lines[1]);
-  ASSERT_EQ(first.size(), 20u);
-  EXPECT_EQ(first[0], "1");
-  EXPECT_EQ(first[1], "0.0174532925");
-  EXPECT_EQ(first[6], "0");  // the crank end is drawn at O on the very first tick
-  EXPECT_EQ(first[7], "0");
-  const auto last = Cells(lines[360]);
-  EXPECT_EQ(last[0], "360");
-  EXPECT_EQ(last[1], "6.2831853");
+  const Table table(run.out);
+  ASSERT_EQ(table.Rows(), 360u);
+  EXPECT_EQ(Lines(run.out)[0], Header());
+  for (std::size_t row = 1; row <= table.Rows(); ++row) {
+    ASSERT_EQ(table.Row(row).size(), table.Header().size()) << "row " << row;
+  }
+  EXPECT_EQ(table.Cell(1, "step"), "1");
+  EXPECT_EQ(table.Cell(1, "Fi"), "0.0174532925");
+  EXPECT_EQ(table.Cell(1, "Ax"), "0");  // the crank end is drawn at O on the very first tick
+  EXPECT_EQ(table.Cell(1, "Ay"), "0");
+  EXPECT_EQ(table.Cell(360, "step"), "360");
+  EXPECT_EQ(table.Cell(360, "Fi"), "6.2831853");
 }
 
 TEST(TableProgramTest, BothOptionFormsAndFieldTextsAreAccepted) {
@@ -74,17 +121,19 @@ TEST(TableProgramTest, UnreadableTextReadsAsZeroLikeTheWindowAndIsNoted) {
 TEST(TableProgramTest, NonFiniteValuesArePrintedByName) {
   const TableRun run = RunTable("--ticks 2 --L4 0");
   ASSERT_EQ(run.exitCode, 0);
-  const auto second = Cells(Lines(run.out).at(2));
-  ASSERT_EQ(second.size(), 20u);
-  for (std::size_t i = 10; i < 20; ++i) {  // C' and the slider corners
-    EXPECT_TRUE(second[i] == "NAN" || second[i] == "INF" || second[i] == "-INF") << second[i];
+  const Table table(run.out);
+  ASSERT_EQ(table.Rows(), 2u);
+  // C' and the slider corners.
+  for (const char* column : {"Cx", "Cy", "S1x", "S1y", "S2x", "S2y", "S3x", "S3y", "S4x", "S4y"}) {
+    const std::string cell = table.Cell(2, column);
+    EXPECT_TRUE(cell == "NAN" || cell == "INF" || cell == "-INF") << column << " " << cell;
   }
 }
 
 TEST(TableProgramTest, ZeroTicksPrintsOnlyTheHeader) {
   const TableRun run = RunTable("--ticks 0");
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.out, std::string(kHeader) + "\n");
+  EXPECT_EQ(run.out, Header() + "\n");
 }
 
 TEST(TableProgramTest, BadArgumentsExitWithTwoAndSayWhy) {
@@ -176,8 +225,11 @@ TEST(TableProgramTest, AFormatThatCannotBeReadBackOrHasNoUseIsRefused) {
   }
 }
 
-constexpr const char* kDerivativeNames[] = {"dPsi",  "dKsi",  "dTetta",  "dLt",
-                                            "d2Psi", "d2Ksi", "d2Tetta", "d2Lt"};
+// The values with derivatives, and the names of their columns by order.
+constexpr const char* kDerivedNames[] = {"Psi", "Ksi", "Tetta", "Lt"};
+std::string DerivativeColumn(const char* value, int order, const char* by) {
+  return (order == 1 ? std::string("d") : "d2") + value + "/d" + by + (order == 1 ? "" : "2");
+}
 
 TEST(TableProgramTest, DerivativesFollowThePlainColumnsWhichStayAsTheyAre) {
   const auto plain = Lines(RunTable("--ticks 400 --L1 2 --a1 4").out);
@@ -185,65 +237,65 @@ TEST(TableProgramTest, DerivativesFollowThePlainColumnsWhichStayAsTheyAre) {
   ASSERT_EQ(run.exitCode, 0);
   const auto rows = Lines(run.out);
   ASSERT_EQ(rows.size(), plain.size());
-  const auto header = Cells(rows[0]);
-  ASSERT_EQ(header.size(), 28u);
-  for (std::size_t i = 0; i < 8; ++i) {
-    EXPECT_EQ(header[20 + i], std::string(kDerivativeNames[i]) + (i < 4 ? "/dFi" : "/dFi2"));
+  std::vector<std::string> want = Cells(plain[0]);
+  for (const int order : {1, 2}) {
+    for (const char* value : kDerivedNames) want.push_back(DerivativeColumn(value, order, "Fi"));
   }
+  EXPECT_EQ(Cells(rows[0]), want);
   for (std::size_t r = 1; r < rows.size(); ++r) {
     EXPECT_EQ(rows[r].substr(0, plain[r].size() + 1), plain[r] + ",") << r;
-    EXPECT_EQ(Cells(rows[r]).size(), 28u) << r;
+    EXPECT_EQ(Cells(rows[r]).size(), want.size()) << r;
   }
 }
 
 // The time derivatives against differences of the values over time: at 90 rpm a step of
 // the crank takes (its angle's step) / (3 pi rad/s).
 TEST(TableProgramTest, RpmGivesTheValuesRatesOfChangeOverTime) {
-  const auto rows = Lines(RunTable("--ticks 60 --rpm 90").out);
-  ASSERT_EQ(rows.size(), 61u);
-  EXPECT_EQ(Cells(rows[0])[20], "dPsi/dt");
-  EXPECT_EQ(Cells(rows[0])[27], "d2Lt/dt2");
+  const Table table(RunTable("--ticks 60 --rpm 90").out);
+  ASSERT_EQ(table.Rows(), 60u);
+  EXPECT_EQ(table.Header().back(), "d2Lt/dt2");
   const double radiansPerSecond = 3.0 * 3.141592653589793;
-  std::vector<std::vector<double>> cells;
-  for (std::size_t r = 1; r < rows.size(); ++r) {
-    std::vector<double> row;
-    for (const std::string& cell : Cells(rows[r])) row.push_back(std::stod(cell));
-    cells.push_back(row);
-  }
+  const auto number = [&](std::size_t row, std::string_view column) {
+    return std::stod(table.Cell(row, column));
+  };
   const double twoPi = 2.0 * 3.141592653589793;
-  // Columns of Psi, Ksi, Tetta, Lt, and of their first and second derivatives.
-  for (std::size_t v = 0; v < 4; ++v) {
-    const std::size_t value = 2 + v, first = 20 + v, second = 24 + v;
-    for (std::size_t r = 1; r + 1 < cells.size(); ++r) {
-      const double dt = (cells[r + 1][1] - cells[r - 1][1]) / 2.0 / radiansPerSecond;
+  for (const char* value : kDerivedNames) {
+    const std::string first = DerivativeColumn(value, 1, "t");
+    const std::string second = DerivativeColumn(value, 2, "t");
+    for (std::size_t r = 2; r < table.Rows(); ++r) {
+      const double dt = (number(r + 1, "Fi") - number(r - 1, "Fi")) / 2.0 / radiansPerSecond;
       // Psi may wrap by 2 pi between steps.
       const auto step = [&](double from, double to) {
         const double d = to - from;
-        return v == 0 ? d - twoPi * std::round(d / twoPi) : d;
+        return std::string_view(value) == "Psi" ? d - twoPi * std::round(d / twoPi) : d;
       };
-      const double ahead = step(cells[r][value], cells[r + 1][value]);
-      const double behind = step(cells[r - 1][value], cells[r][value]);
+      const double ahead = step(number(r, value), number(r + 1, value));
+      const double behind = step(number(r - 1, value), number(r, value));
       const double rate = (ahead + behind) / (2.0 * dt);
       const double acceleration = (ahead - behind) / (dt * dt);
       // Differences over a degree agree to its square, about 3e-4 of the scale.
-      EXPECT_NEAR(cells[r][first], rate, 1e-3 * (std::fabs(rate) + radiansPerSecond))
-          << "row " << r << " value " << v;
-      EXPECT_NEAR(cells[r][second], acceleration,
+      EXPECT_NEAR(number(r, first), rate, 1e-3 * (std::fabs(rate) + radiansPerSecond))
+          << "row " << r << " " << first;
+      EXPECT_NEAR(number(r, second), acceleration,
                   1e-2 * (std::fabs(acceleration) + radiansPerSecond * radiansPerSecond))
-          << "row " << r << " value " << v;
+          << "row " << r << " " << second;
     }
   }
 }
 
 TEST(TableProgramTest, RpmAtTheEndsOfItsRangeGivesFiniteNonZeroDerivatives) {
   for (const char* rpm : {"1e-100", "1e100"}) {
-    const auto rows = Lines(RunTable(std::string("--ticks 3 --rpm ") + rpm).out);
-    ASSERT_EQ(rows.size(), 4u) << rpm;
-    for (std::size_t r = 1; r < rows.size(); ++r) {
-      const auto cells = Cells(rows[r]);
-      for (std::size_t i = 20; i < 28; ++i) {
-        const double d = std::stod(cells.at(i));
-        EXPECT_TRUE(std::isfinite(d) && d != 0.0) << rpm << " row " << r << ": " << cells[i];
+    const Table table(RunTable(std::string("--ticks 3 --rpm ") + rpm).out);
+    ASSERT_EQ(table.Rows(), 3u) << rpm;
+    for (std::size_t r = 1; r <= table.Rows(); ++r) {
+      for (const int order : {1, 2}) {
+        for (const char* value : kDerivedNames) {
+          const std::string column = DerivativeColumn(value, order, "t");
+          const std::string cell = table.Cell(r, column);
+          const double d = std::stod(cell);
+          EXPECT_TRUE(std::isfinite(d) && d != 0.0)
+              << rpm << " row " << r << " " << column << ": " << cell;
+        }
       }
     }
   }
@@ -251,13 +303,12 @@ TEST(TableProgramTest, RpmAtTheEndsOfItsRangeGivesFiniteNonZeroDerivatives) {
 }
 
 TEST(TableProgramTest, DerivativesOfValuesThatAreNotFiniteAreNan) {
-  const auto rows = Lines(RunTable("--ticks 2 --L4 0 --derivatives").out);
-  const auto second = Cells(rows.at(2));
-  ASSERT_EQ(second.size(), 28u);
-  EXPECT_NE(second[5].find("NAN"), std::string::npos);  // Lt, as its label shows it
-  EXPECT_EQ(second[23], "NAN");                         // dLt
-  EXPECT_EQ(second[27], "NAN");                         // d2Lt
-  EXPECT_NE(second[20], "NAN");                         // Psi is finite, and so is dPsi
+  const Table table(RunTable("--ticks 2 --L4 0 --derivatives").out);
+  ASSERT_EQ(table.Rows(), 2u);
+  EXPECT_NE(table.Cell(2, "Lt").find("NAN"), std::string::npos);  // as its label shows it
+  EXPECT_EQ(table.Cell(2, "dLt/dFi"), "NAN");
+  EXPECT_EQ(table.Cell(2, "d2Lt/dFi2"), "NAN");
+  EXPECT_NE(table.Cell(2, "dPsi/dFi"), "NAN");  // Psi is finite, and so is its derivative
 }
 
 TEST(TableProgramTest, BadRpmExitsWithTwo) {

@@ -3,7 +3,7 @@
 //   trimbol-digits elementary [count]    per range and chunk of arguments, a hash of the bits
 //                                        of Sin, Cos, SinCos, Atan and Asin
 //   trimbol-digits ticks N L1 L2 L3 L4 a1 b1 a2 b2
-//                                        per tick from a fresh start, the five label texts and
+//                                        per tick from a fresh start, every label's text and
 //                                        the bits of the eight derivatives by Fi
 #include <cinttypes>
 #include <cstdio>

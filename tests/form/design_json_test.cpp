@@ -176,20 +176,21 @@ TEST_F(DesignJsonTest, FieldsCarryTheirCaptionRuleAndStartValues) {
 TEST_F(DesignJsonTest, ValuesAreInLabelOrderWithCaptionsFromTheirNames) {
   const json& values = design.at("values");
   ASSERT_EQ(values.size(), std::size(kValueLabels));
-  const char* const captions[] = {"Fi:", "Psi:", "Ksi:", "Tetta:", "Lt:"};
   for (std::size_t i = 0; i < std::size(kValueDesigns); ++i) {
     const ValueDesign& d = kValueDesigns[i];
     const json& v = values[i];
     SCOPED_TRACE(d.id);
     EXPECT_EQ(v.at("value"), static_cast<int>(kValueLabels[i]));
     EXPECT_EQ(v.at("captionId"), d.captionId);
-    EXPECT_EQ(v.at("caption"), captions[i]);
+    EXPECT_EQ(v.at("caption"), std::string(Value(kValueLabels[i]).name) + ":");
     EXPECT_EQ(v.at("text"), Value(kValueLabels[i]).name);
     EXPECT_EQ(v.at("id"), d.id);
     EXPECT_EQ(v.at("captionX"), d.captionX);
     EXPECT_EQ(v.at("x"), d.x);
     EXPECT_EQ(v.at("y"), d.y);
   }
+  EXPECT_EQ(values[static_cast<std::size_t>(ValueLabel::Fi)].at("caption"), "Fi:");
+  EXPECT_EQ(values[static_cast<std::size_t>(ValueLabel::Lt)].at("caption"), "Lt:");
 }
 
 }  // namespace

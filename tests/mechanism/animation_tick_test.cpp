@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -17,7 +19,8 @@
 namespace trimbol {
 namespace {
 
-// The window as a tick sees it: eight texts in, five texts out, with the order of access.
+// The window as a tick sees it: a text per parameter in, a text per value out, with the order
+// of access.
 // The window's fields at their start values as a tick sees them, noting the order in which
 // the tick reads and writes them.
 class FakeForm final : public TickIo {
@@ -81,10 +84,22 @@ TEST_F(AnimationTickTest, FirstTickDrawsFromTheZeroReferenceThenCaptures) {
   EXPECT_EQ(state_.Reference.C0, r.C);
   EXPECT_EQ(state_.Reference.Ksi0, r.Ksi);
 
-  EXPECT_EQ(form_.Label(ValueLabel::Psi), std::string(FormatValue(r.Psi, ".")));
-  EXPECT_EQ(form_.Label(ValueLabel::Ksi), std::string(FormatValue(r.Ksi, ".")));
-  EXPECT_EQ(form_.Label(ValueLabel::Tetta), std::string(FormatValue(r.Tetta, ".")));
-  EXPECT_EQ(form_.Label(ValueLabel::Lt), std::string(FormatValue(r.Lt, ".")));
+  // What each label shows, stated here again: a value the table gains fails by its name until
+  // its line is added.
+  const std::pair<ValueLabel, double> shown[] = {{ValueLabel::Fi, r.Fi},
+                                                 {ValueLabel::Psi, r.Psi},
+                                                 {ValueLabel::Ksi, r.Ksi},
+                                                 {ValueLabel::Tetta, r.Tetta},
+                                                 {ValueLabel::Lt, r.Lt}};
+  for (const ValueInfo& value : kValues) {
+    const auto* found = std::find_if(std::begin(shown), std::end(shown),
+                                     [&](const auto& s) { return s.first == value.label; });
+    if (found == std::end(shown)) {
+      ADD_FAILURE() << value.name << ": no expected text for its label here";
+      continue;
+    }
+    EXPECT_EQ(form_.Label(value.label), std::string(FormatValue(found->second, "."))) << value.name;
+  }
 }
 
 TEST_F(AnimationTickTest, ReadsFieldsAndWritesLabelsInTheirOrder) {

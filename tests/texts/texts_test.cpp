@@ -10,13 +10,26 @@
 namespace trimbol::texts {
 namespace {
 
+// The language no table holds: zxx is the code for "no linguistic content" (ISO 639-2), so
+// that adding a language never turns these cases into known ones.
+constexpr const char* kNoLanguage = "zxx";
+
 TEST(TextsTest, ACodeNamesItsLanguageExactly) {
   EXPECT_EQ(LanguageOfCode("ru"), Language::Russian);
   EXPECT_EQ(LanguageOfCode("en"), Language::English);
-  for (const char* code : {"", "RU", "en_US", "de", " en", "english"}) {
+  for (const LanguageInfo& info : kLanguages) {
+    EXPECT_EQ(LanguageOfCode(info.code), info.language) << info.code;
+  }
+  for (const char* code : {"", "RU", "en_US", kNoLanguage, " en", "english"}) {
     EXPECT_EQ(LanguageOfCode(code), std::nullopt) << code;
   }
-  EXPECT_EQ(LanguageProblem("de"), "the language must be ru or en, not 'de'");
+  // Every code the table has, in its order, the window's own first.
+  EXPECT_EQ(LanguageCodes().rfind("ru or en", 0), 0u) << LanguageCodes();
+  for (const LanguageInfo& info : kLanguages) {
+    EXPECT_NE(LanguageCodes().find(info.code), std::string::npos) << info.code;
+  }
+  EXPECT_EQ(LanguageProblem(kNoLanguage),
+            "the language must be " + LanguageCodes() + ", not '" + kNoLanguage + "'");
 }
 
 struct SystemCase {
@@ -37,10 +50,10 @@ TEST(TextsTest, TheSystemsFirstNamedLanguageChooses) {
       {{"RU_ru"}, Language::Russian},
       {{"en-US"}, Language::English},
       {{"en_GB.UTF-8@euro"}, Language::English},
-      {{"de-DE", "ru-RU"}, Language::English},
+      {{"zxx-DE", "ru-RU"}, Language::English},
       {{"uk-UA"}, Language::English},
       {{"C", "ru-RU"}, Language::Russian},
-      {{"C", "fr"}, Language::English},
+      {{"C", kNoLanguage}, Language::English},
   };
   for (const SystemCase& c : cases) {
     std::string named;

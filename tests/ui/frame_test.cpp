@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "qt_test_main.h"
+#include "render/scene.h"
 #include "ui/panel_surface.h"
 
 namespace trimbol {
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int kWidth = 737;
 constexpr int kHeight = 649;
+constexpr double kChannelMax = 255.0;  // a colour channel of the frame at full
 
 struct Rgb {
   int r, g, b;
@@ -69,8 +71,10 @@ class FrameTest : public testing::Test {
   }
   static bool IsBlack(Rgb c) { return c.r == 0 && c.g == 0 && c.b == 0; }
   static bool IsWhite(Rgb c) { return c.r == 255 && c.g == 255 && c.b == 255; }
-  static bool IsGrid(Rgb c) { return Grey(c, 64); }
-  static bool IsAxis(Rgb c) { return Grey(c, 191); }
+  // A grey of the scene as the frame's 8-bit channels hold it.
+  static int Level(double grey) { return static_cast<int>(std::lround(grey * kChannelMax)); }
+  static bool IsGrid(Rgb c) { return Grey(c, Level(kGridGrey)); }
+  static bool IsAxis(Rgb c) { return Grey(c, Level(kAxisGrey)); }
 
   PanelSurface surface_;
   MechanismState state_;

@@ -31,8 +31,8 @@ TEST(WindowLanguageTest, TheOptionWinsOverTheVariable) {
       {{"-platform", "offscreen", "--language", "en"}, nullptr, Language::English, false},
       {{"--language", "ru", "--language", "en"}, nullptr, Language::English, false},
       {{}, "en", Language::English, false},
-      {{}, "xx", std::nullopt, true},
-      {{"--language", "xx"}, "en", std::nullopt, true},
+      {{}, "zxx", std::nullopt, true},  // "no linguistic content": no table holds it
+      {{"--language", "zxx"}, "en", std::nullopt, true},
       {{"--language"}, nullptr, std::nullopt, true},
   };
   for (const AskedCase& c : cases) {

@@ -24,6 +24,7 @@
 #include "mechanism/parameters.h"
 
 #include "mechanism/constants.h"
+#include "mechanism/detail/animation_tick_with.h"
 #include "mechanism/solve_step.h"
 #include "mechanism/value_text.h"
 #include "tests/ui/typing.h"
@@ -39,7 +40,6 @@ const QString kStop = QString::fromUtf8("Остановить работу");
 std::string Russian(texts::TextId id) {
   return texts::TextOf(id, texts::Language::Russian);
 }
-const char* const kValueLabelNames[] = {"Label29", "Label31", "Label34", "Label36", "Label9"};
 
 using testing_input::Type;
 
@@ -85,11 +85,16 @@ class MainFormTest : public testing::TestWithParam<LocaleCase> {
   // The texts a tick at step n of the design values shows, in this locale's form.
   std::string Expected(ValueLabel label, int n) const {
     const StepResult r = SolveStep(DesignParameters(), n, kPsiStar);
-    const double values[] = {r.Fi, r.Psi, r.Ksi, r.Tetta, r.Lt};
-    return std::string(FormatValue(values[static_cast<int>(label)], GetParam().separator));
+    return std::string(FormatValue(tick_detail::ValueOf(r, label), GetParam().separator));
   }
   std::string Shown(ValueLabel label) const {
-    return Label(kValueLabelNames[static_cast<int>(label)])->text().toStdString();
+    return Label(form::Design(label).id)->text().toStdString();
+  }
+  // Every value's label, in the design's order, named by its value.
+  void ExpectValueLabelsVisible(bool visible) const {
+    for (const form::ValueDesign& d : form::kValueDesigns) {
+      EXPECT_EQ(Label(d.id)->isVisible(), visible) << Value(d.value).name << " " << d.id;
+    }
   }
 
   std::unique_ptr<TForm1> form_;
@@ -101,10 +106,10 @@ TEST_P(MainFormTest, StartsStoppedWithDesignValuesAndHiddenValueLabels) {
   EXPECT_FALSE(form_->IsRunning());
   EXPECT_EQ(form_->State().StepCounter, 0);
   EXPECT_EQ(form_->State().ViewScale, kDesignViewScale);
-  for (const char* name : {"Label25", "Label30", "Label33", "Label35", "Label10"}) {
-    EXPECT_TRUE(Label(name)->isVisible()) << name;
+  for (const form::ValueDesign& d : form::kValueDesigns) {
+    EXPECT_TRUE(Label(d.captionId)->isVisible()) << Value(d.value).name << " " << d.captionId;
   }
-  for (const char* name : kValueLabelNames) EXPECT_FALSE(Label(name)->isVisible()) << name;
+  ExpectValueLabelsVisible(false);
   EXPECT_FALSE(Field("SpinEdit26")->isVisible());
   const std::pair<const char*, const char*> values[] = {
       {"SpinEdit18", "1"}, {"SpinEdit19", "4"}, {"SpinEdit20", "4"}, {"SpinEdit21", "2"},
@@ -210,13 +215,13 @@ TEST_P(MainFormTest, ButtonTogglesCaptionAndShowsValueLabels) {
   ClickStart();
   EXPECT_EQ(Button()->text(), kStop);
   EXPECT_TRUE(form_->IsRunning());
-  for (const char* name : kValueLabelNames) EXPECT_TRUE(Label(name)->isVisible()) << name;
+  ExpectValueLabelsVisible(true);
   EXPECT_EQ(Label("Label29")->text(), "Fi");  // design text until the first tick
   EXPECT_EQ(Label("Label36")->text(), "Tetta");
   ClickStart();
   EXPECT_EQ(Button()->text(), kStart);
   EXPECT_FALSE(form_->IsRunning());
-  for (const char* name : kValueLabelNames) EXPECT_TRUE(Label(name)->isVisible()) << name;
+  ExpectValueLabelsVisible(true);
 }
 
 TEST_P(MainFormTest, FirstTickShowsStepOneInTheLocalesForm) {
@@ -225,7 +230,9 @@ TEST_P(MainFormTest, FirstTickShowsStepOneInTheLocalesForm) {
   form_->Timer1Timer();
   EXPECT_EQ(form_->State().StepCounter, 1);
   EXPECT_EQ(Shown(ValueLabel::Fi), std::string("0") + GetParam().separator + "0174532925");
-  for (const ValueLabel label : kValueLabels) EXPECT_EQ(Shown(label), Expected(label, 1));
+  for (const ValueLabel label : kValueLabels) {
+    EXPECT_EQ(Shown(label), Expected(label, 1)) << Value(label).name;
+  }
   EXPECT_EQ(form_->Surface()->FramesPresented(), presented + 1);
 }
 

@@ -17,7 +17,9 @@
 #include <random>
 #include <string>
 
+#include "form/window_design.h"
 #include "mechanism/constants.h"
+#include "mechanism/detail/animation_tick_with.h"
 #include "mechanism/field_text.h"
 #include "mechanism/solve_step.h"
 #include "mechanism/value_text.h"
@@ -169,15 +171,10 @@ TEST(SoakTest, WindowSurvivesRandomUseWhileAnimating) {
   ASSERT_GE(s.StepCounter, 1);
   ASSERT_LE(s.StepCounter, kStepsPerRevolution);
   const StepResult r = SolveStep(s, s.StepCounter, kPsiStar);
-  const std::pair<const char*, double> labels[] = {{"Label29", r.Fi},
-                                                   {"Label31", r.Psi},
-                                                   {"Label34", r.Ksi},
-                                                   {"Label36", r.Tetta},
-                                                   {"Label9", r.Lt}};
-  for (const auto& [name, value] : labels) {
-    EXPECT_EQ(form.findChild<QLabel*>(name)->text().toStdString(),
-              std::string(FormatValue(value, separator)))
-        << name;
+  for (const form::ValueDesign& d : form::kValueDesigns) {
+    EXPECT_EQ(form.findChild<QLabel*>(d.id)->text().toStdString(),
+              std::string(FormatValue(tick_detail::ValueOf(r, d.value), separator)))
+        << Value(d.value).name;
   }
 }
 

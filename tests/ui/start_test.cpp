@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/run_program.h"
+#include "texts/texts.h"
 
 namespace trimbol {
 namespace {
@@ -38,19 +39,21 @@ TEST(WindowStartTest, WithoutADisplayItSaysSoInOneLineAndExitsWithOne) {
 
 // A language the window has not is refused before any display is looked for.
 TEST(WindowStartTest, ALanguageItHasNotIsRefusedWithTwo) {
-  const char* const cases[] = {"--language de", "--language=EN", "--language", "--language ''"};
+  // zxx, "no linguistic content", is a code no table of languages will hold.
+  const char* const cases[] = {"--language zxx", "--language=EN", "--language", "--language ''"};
   for (const char* arguments : cases) {
     const ProgramRun run = testing_program::RunCommand(
         "env -u DISPLAY -u WAYLAND_DISPLAY " + Quoted(TRIMBOL_WINDOW_PROGRAM) + " " + arguments,
         true);
     EXPECT_EQ(run.exitCode, 2) << arguments << ": " << run.out;
-    EXPECT_EQ(run.out.rfind("trimbol: the language must be ru or en, not '", 0), 0u) << run.out;
+    EXPECT_EQ(run.out.rfind("trimbol: the language must be ru or en", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find(", not '"), std::string::npos) << run.out;
   }
   const ProgramRun fromVariable = testing_program::RunCommand(
-      "env -u DISPLAY -u WAYLAND_DISPLAY TRIMBOL_LANGUAGE=fr " + Quoted(TRIMBOL_WINDOW_PROGRAM),
+      "env -u DISPLAY -u WAYLAND_DISPLAY TRIMBOL_LANGUAGE=zxx " + Quoted(TRIMBOL_WINDOW_PROGRAM),
       true);
   EXPECT_EQ(fromVariable.exitCode, 2) << fromVariable.out;
-  EXPECT_EQ(fromVariable.out, "trimbol: the language must be ru or en, not 'fr'\n");
+  EXPECT_EQ(fromVariable.out, "trimbol: " + texts::LanguageProblem("zxx") + "\n");
   // A language it has goes on to open the window, here to find no display.
   const ProgramRun english = testing_program::RunCommand(
       "env -u DISPLAY -u WAYLAND_DISPLAY " + Quoted(TRIMBOL_WINDOW_PROGRAM) + " --language en",

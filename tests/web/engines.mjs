@@ -131,10 +131,13 @@ async function webkit() {
     name: 'webkit',
     // MiniBrowser now and then does not come up for a new session (seen once in ten runs):
     // a page that did not open is opened once more; a page that fails twice fails the test.
+    // A driver that gave no answer may have made the session all the same, and holds it: that
+    // is for the caller, which starts the driver again.
     async open(url, size = {}) {
       try {
         return await this.openOnce(url, size);
-      } catch {
+      } catch (error) {
+        if (/no answer in/.test(String(error?.message))) throw error;
         return this.openOnce(url, size);
       }
     },
@@ -147,7 +150,17 @@ async function webkit() {
           },
         },
       });
+      // A page that does not come up gives its session back: the driver holds one at a time
+      // and would refuse every later one ("Maximum number of active sessions").
       const session = `/session/${sessionId}`;
+      try {
+        return await this.prepare(session, url, width, height);
+      } catch (error) {
+        await call('DELETE', session).catch(() => {});
+        throw error;
+      }
+    },
+    async prepare(session, url, width, height) {
       await call('POST', `${session}/timeouts`, {
         script: kScriptTimeout,
         pageLoad: kScriptTimeout,

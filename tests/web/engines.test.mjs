@@ -49,10 +49,12 @@ for (const name of wanted) {
 
     // A page opened for one check; it must end with an empty error log. WebKit's driver now
     // and then stops answering altogether (a script in the page gets an error after 30 s; this
-    // is no answer at all for 60): the driver is started again and the check run once more.
+    // is no answer at all for 60), opening the page or within the check: the driver is started
+    // again and the check run once more.
     const withPage = async (url, options, check, again = true) => {
-      const page = await engine.open(inRussian(served.origin + url), options);
+      let page;
       try {
+        page = await engine.open(inRussian(served.origin + url), options);
         await check(page);
         assert.deepEqual(await errors(page), [], 'no error in the page');
       } catch (error) {
@@ -61,7 +63,7 @@ for (const name of wanted) {
           engine = await engines[name]();
           return withPage(url, options, check, false);
         }
-        await page.close().catch(() => {});
+        await page?.close().catch(() => {});
         throw error;
       }
       await page.close();

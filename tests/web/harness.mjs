@@ -19,7 +19,11 @@ export const designProgram = process.env.TRIMBOL_DESIGN ?? 'build-test/tests/for
 // browsers run in en-US, which would give the English page.
 export const inRussian = (url) =>
   /[?&]lang=/.test(url) ? url : `${url}${url.includes('?') ? '&' : '?'}lang=ru`;
-export const kLabelIds = ['Label29', 'Label31', 'Label34', 'Label36', 'Label9'];
+// The design as the desktop build writes it; its values are every value the window shows,
+// in the labels' order, so that a new value is held against the table with the others.
+export const windowDesign = JSON.parse(execFileSync(designProgram, { encoding: 'utf8' }));
+export const kLabelIds = windowDesign.values.map((v) => v.id);
+export const kValueNames = windowDesign.values.map((v) => v.text);
 export const kFieldIds = [
   'SpinEdit18',
   'SpinEdit19',
@@ -77,11 +81,17 @@ export async function serveSite({ headers = {}, root = () => site } = {}) {
   };
 }
 
-// The table's label texts after `ticks` ticks, with the page's separator.
+// The table's label texts after `ticks` ticks, with the page's separator: each value's cell
+// found by its name in the header, which names the columns.
 export function tableTexts(args, ticks, separator) {
   const out = execFileSync(tableProgram, [...args, '--ticks', String(ticks)], { encoding: 'utf8' });
-  const row = out.trim().split('\n')[ticks].split(',');
-  return row.slice(1, 6).map((text) => text.replace('.', separator));
+  const lines = out.trim().split('\n');
+  const header = lines[0].split(',');
+  const row = lines[ticks].split(',');
+  return kValueNames.map((name) => {
+    if (!header.includes(name)) throw new Error(`the table has no column ${name}`);
+    return row[header.indexOf(name)].replace('.', separator);
+  });
 }
 
 // trimbol-render's frame after `ticks` ticks into the served folder; its address.

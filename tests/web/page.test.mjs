@@ -15,6 +15,7 @@ import {
   inRussian,
   kFieldIds,
   kLabelIds,
+  kValueNames,
   kOptions,
   lineRuns as lineRunsInPage,
   plotProgram,
@@ -26,6 +27,7 @@ import {
   tableTexts,
   unmatchedGifFrames,
   unmatchedPixels as unmatchedInPage,
+  windowDesign,
 } from './harness.mjs';
 
 let served;
@@ -893,7 +895,13 @@ describe("the analysis's files and curves", () => {
           (r) => window.trimbolPage.chart({ ticks: 400, derivatives: true, rpm: r }),
           rpm,
         );
-        assert.equal(curves.length, 13, 'five values, four of them with two derivatives');
+        for (const name of kValueNames) {
+          assert.ok(
+            curves.some((c) => c.name.split(', ')[0] === name),
+            `${name} has a curve`,
+          );
+        }
+        assert.equal(curves.length - kValueNames.length, 8, 'four values with two derivatives');
         const by = rpm > 0 ? 't' : 'Fi';
         for (const curve of curves) {
           // The chart names a derivative as trimbol-plot does, the table with its variable.
@@ -1297,18 +1305,25 @@ describe('the analysis on the page', () => {
     await close();
   });
 
-  test('table, charts, summary and pictures follow the fields; the link round-trips', async () => {
-    const { page, close } = await open('/index.html?L1=3&L2=2&ticks=400');
+  // The analysis of the fields an address gives, each tab against the programs.
+  const openAnalysis = async () => {
+    const opened = await open('/index.html?L1=3&L2=2&ticks=400');
+    const { page } = opened;
     assert.equal(await page.inputValue('#SpinEdit18'), '3');
     assert.equal(await page.inputValue('#SpinEdit19'), '2');
     await page.click('#Analysis > summary');
     await page.waitForSelector('#TableView .tableRow');
     assert.equal(await page.inputValue('#AnalysisTicks'), '400');
-    const table = execFileSync(tableProgram, ['--L1', '3', '--L2', '2', '--ticks', '400'], {
-      encoding: 'utf8',
-    })
+    return opened;
+  };
+  const fieldsTable = () =>
+    execFileSync(tableProgram, ['--L1', '3', '--L2', '2', '--ticks', '400'], { encoding: 'utf8' })
       .trim()
       .split('\n');
+
+  test('the table follows the fields: its rows, its CSV, a billion rows', async () => {
+    const { page, close } = await openAnalysis();
+    const table = fieldsTable();
     assert.equal(await rowText(page, '#TableView .tableHead'), table[0]);
     assert.equal(await rowText(page, '#TableView .tableRow'), table[1]);
     // Aligned: each column's cells, the header's too, of one width, numbers to the right.
@@ -1362,8 +1377,12 @@ describe('the analysis on the page', () => {
         ),
       last,
     );
-    await page.fill('#AnalysisTicks', '400');
+    await close();
+  });
 
+  test('the charts follow the fields: the cursor, the SVG, a zoom that a tab change keeps', async () => {
+    const { page, close } = await openAnalysis();
+    const table = fieldsTable();
     await page.click('#ChartTab');
     await page.waitForSelector('#ChartView svg');
     const box = await page.locator('#ChartView svg').boundingBox();
@@ -1374,7 +1393,7 @@ describe('the analysis on the page', () => {
     const cells = table[tick].split(',');
     assert.equal(
       readout.split('\n')[2],
-      `Psi, рад: ${cells[2]}`,
+      `Psi, рад: ${cells[table[0].split(',').indexOf('Psi')]}`,
       "the cursor reads the label's text",
     );
     // The chart downloaded is trimbol-plot's SVG of the same ticks at its size, byte for byte.
@@ -1387,7 +1406,7 @@ describe('the analysis on the page', () => {
     const plotted = join(work, 'page-chart.svg');
     execFileSync(plotProgram, [
       ...['--L1', '3', '--L2', '2', '--ticks', '400', '--title', ''],
-      ...['--values', 'Fi,Psi,Ksi,Tetta,Lt', '--size', `${chartWidth}x${chartHeight}`],
+      ...['--values', kValueNames.join(','), '--size', `${chartWidth}x${chartHeight}`],
       ...['--output', plotted],
     ]);
     assert.equal(chartSvg, readFileSync(plotted, 'utf8'));
@@ -1413,6 +1432,20 @@ describe('the analysis on the page', () => {
 
     await page.click('#SummaryTab');
     await page.waitForSelector('#SummaryTable tbody tr');
+    // Back on the charts, the zoom is as it was left.
+    await page.click('#ChartTab');
+    await page.waitForTimeout(100);
+    assert.deepEqual(
+      [Number(await page.inputValue('#ChartFrom')), Number(await page.inputValue('#ChartTo'))],
+      [from, to],
+    );
+    await close();
+  });
+
+  test('the summary follows the fields, figure for figure', async () => {
+    const { page, close } = await openAnalysis();
+    await page.click('#SummaryTab');
+    await page.waitForSelector('#SummaryTable tbody tr');
     const summary = execFileSync(tableProgram, ['--L1', '3', '--L2', '2', '--summary'], {
       encoding: 'utf8',
     });
@@ -1428,14 +1461,11 @@ describe('the analysis on the page', () => {
       if (/^[-+]?\d/.test(figure))
         assert.equal(value, figure.split(' ')[0], `${name}: ${lines[i]}`);
     });
-    // Back on the charts, the zoom is as it was left.
-    await page.click('#ChartTab');
-    await page.waitForTimeout(100);
-    assert.deepEqual(
-      [Number(await page.inputValue('#ChartFrom')), Number(await page.inputValue('#ChartTo'))],
-      [from, to],
-    );
+    await close();
+  });
 
+  test('the link carries the fields and the ticks, and opens the same again', async () => {
+    const { page, close } = await openAnalysis();
     const link = await page.evaluate(() => window.trimbolPage.link());
     assert.match(link, /\?L1=3&L2=2&L3=4&L4=2&a1=3&b1=0&a2=2&b2=0&ticks=400$/);
     await close();
@@ -1712,6 +1742,57 @@ describe('the keyboard and screen readers', () => {
       await close();
     }
   });
+
+  test('each value is named by its caption, and the values are said only when they rest', async () => {
+    const { page, close } = await open('/index.html?ticks=3');
+    for (const [caption, id] of [
+      ['Fi:', 'Label29'],
+      ['Lt:', 'Label9'],
+    ]) {
+      assert.equal(await page.getByRole('status', { name: caption }).getAttribute('id'), id);
+    }
+    const texts = await labels(page);
+    assert.equal(await page.getAttribute('#Label29', 'aria-live'), 'off');
+    assert.equal(
+      await page.textContent('#SpokenValues'),
+      windowDesign.values.map((v, i) => `${v.caption} ${texts[i]}`).join(', '),
+    );
+    await page.click('#BitBtn2');
+    await page.waitForFunction(() => window.trimbolPage.step() > 20);
+    assert.equal(
+      await page.textContent('#SpokenValues'),
+      windowDesign.values.map((v, i) => `${v.caption} ${texts[i]}`).join(', '),
+      'running, the live region keeps still',
+    );
+    await close();
+  });
+
+  test('F10 and Alt open the menu bar; arrows move, Enter opens Справка, Escape closes it', async () => {
+    const { page, close } = await open('/index.html');
+    await page.focus('#SpinEdit18');
+    const active = () => page.evaluate(() => document.activeElement.id);
+    await page.keyboard.press('F10');
+    assert.equal(await active(), 'N1');
+    await page.keyboard.press('ArrowRight');
+    assert.equal(await active(), 'N2');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.isVisible('#N3'), true);
+    assert.equal(await active(), 'N3');
+    await page.keyboard.press('Escape');
+    assert.equal(await page.isVisible('#N3'), false);
+    assert.equal(await active(), 'N2');
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await active(), 'N3');
+    await page.keyboard.press('ArrowRight');
+    assert.equal(await active(), 'N4');
+    await page.keyboard.press('Escape');
+    assert.equal(await active(), 'SpinEdit18', 'Escape on the bar gives the focus back');
+    await page.keyboard.press('Alt');
+    assert.equal(await active(), 'N1');
+    await page.keyboard.press('Enter'); // Выход
+    assert.equal(await page.isVisible('#Ended'), true);
+    await close();
+  });
 });
 
 describe('English beside Russian', () => {
@@ -1772,10 +1853,11 @@ describe('English beside Russian', () => {
     await close();
   });
 
-  test("the browser's language chooses: English for en-US and de-DE, Russian for ru-RU", async () => {
+  // zxx is ISO 639's code for no language: no table of languages will hold it.
+  test("the browser's language chooses: English for en-US and zxx-DE, Russian for ru-RU", async () => {
     for (const [locale, title, button] of [
       ['en-US', 'My Trimbol', 'Start'],
-      ['de-DE', 'My Trimbol', 'Start'],
+      ['zxx-DE', 'My Trimbol', 'Start'],
       ['ru-RU', 'Мой тримбол', 'Запустить'],
     ]) {
       const { page, close } = await openIn(locale, '/index.html');
@@ -1857,8 +1939,9 @@ describe('English beside Russian', () => {
   });
 
   test("?lang= of a language the page has not says so, and the browser's language follows", async () => {
-    const { page, close } = await openIn('en-US', '/index.html?lang=fr&lang=xx');
-    assert.equal(await page.textContent('#Notice'), 'lang=xx not taken: it must be ru, en.');
+    const { page, close } = await openIn('en-US', '/index.html?lang=ru&lang=zxx');
+    const codes = windowDesign.languages.map((l) => l.code).join(', ');
+    assert.equal(await page.textContent('#Notice'), `lang=zxx not taken: it must be ${codes}.`);
     assert.equal(await caption(page), 'Start');
     await close();
   });
@@ -2043,59 +2126,6 @@ describe('every screen', () => {
       };
     });
     assert.deepEqual(r, { narrow: false, canvas: [737, 649], left: 288 });
-    await close();
-  });
-});
-
-describe('keyboard and screen readers', () => {
-  test('each value is named by its caption, and the values are said only when they rest', async () => {
-    const { page, close } = await open('/index.html?ticks=3');
-    for (const [caption, id] of [
-      ['Fi:', 'Label29'],
-      ['Lt:', 'Label9'],
-    ]) {
-      assert.equal(await page.getByRole('status', { name: caption }).getAttribute('id'), id);
-    }
-    const texts = await labels(page);
-    assert.equal(await page.getAttribute('#Label29', 'aria-live'), 'off');
-    assert.equal(
-      await page.textContent('#SpokenValues'),
-      ['Fi:', 'Psi:', 'Ksi:', 'Tetta:', 'Lt:'].map((c, i) => `${c} ${texts[i]}`).join(', '),
-    );
-    await page.click('#BitBtn2');
-    await page.waitForFunction(() => window.trimbolPage.step() > 20);
-    assert.equal(
-      await page.textContent('#SpokenValues'),
-      ['Fi:', 'Psi:', 'Ksi:', 'Tetta:', 'Lt:'].map((c, i) => `${c} ${texts[i]}`).join(', '),
-      'running, the live region keeps still',
-    );
-    await close();
-  });
-
-  test('F10 and Alt open the menu bar; arrows move, Enter opens Справка, Escape closes it', async () => {
-    const { page, close } = await open('/index.html');
-    await page.focus('#SpinEdit18');
-    const active = () => page.evaluate(() => document.activeElement.id);
-    await page.keyboard.press('F10');
-    assert.equal(await active(), 'N1');
-    await page.keyboard.press('ArrowRight');
-    assert.equal(await active(), 'N2');
-    await page.keyboard.press('Enter');
-    assert.equal(await page.isVisible('#N3'), true);
-    assert.equal(await active(), 'N3');
-    await page.keyboard.press('Escape');
-    assert.equal(await page.isVisible('#N3'), false);
-    assert.equal(await active(), 'N2');
-    await page.keyboard.press('ArrowDown');
-    assert.equal(await active(), 'N3');
-    await page.keyboard.press('ArrowRight');
-    assert.equal(await active(), 'N4');
-    await page.keyboard.press('Escape');
-    assert.equal(await active(), 'SpinEdit18', 'Escape on the bar gives the focus back');
-    await page.keyboard.press('Alt');
-    assert.equal(await active(), 'N1');
-    await page.keyboard.press('Enter'); // Выход
-    assert.equal(await page.isVisible('#Ended'), true);
     await close();
   });
 });

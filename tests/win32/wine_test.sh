@@ -45,6 +45,21 @@ fail() {
   failures=$((failures + 1))
 }
 pass() { echo "wine_test: ok: $*"; }
+# A text of the window by its name in `probe read`: "value Fi", "button", "field L1".
+probe_text() { probe read | sed -n "s/^$1=//p"; }
+# The values' columns, by the header's names: those between the step and the drawn pose,
+# however many values there are.
+value_columns() { awk -F, '{ for (i = 2; i <= NF && $i != "Ax"; ++i) printf "%s%s", (i > 2 ? " " : ""), $i; print "" }'; }
+# The table's row for STEP as the labels show it, "Fi=TEXT Psi=TEXT ...", with SEPARATOR.
+table_values() {
+  awk -F, -v step="$1" -v separator="$2" '
+    NR == 1 { for (last = 2; last <= NF && $last != "Ax"; ++last) name[last] = $last }
+    NR == step + 1 {
+      for (i = 2; i < last; ++i) { text = $i; sub(/\./, separator, text); printf "%s%s=%s", (i > 2 ? " " : ""), name[i], text }
+      print ""
+    }'
+}
+plain_header=$("$table" --ticks 0)
 
 # A new prefix takes a while once; later runs reuse it.
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
@@ -148,9 +163,13 @@ for arch in x86_64 i686; do
     pid=$!
     probe wait >/dev/null
     echo "wine_test: $arch $lang: the window is up after $(echo "$(date +%s.%N) - $start" | bc) s"
-    mapfile -t shown < <(probe read)
-    [ "${shown[*]:0:6}" = "Fi Psi Ksi Tetta Lt Запустить" ] && [ "${shown[*]:6:8}" = "3 0 2 0 1 4 4 2" ] &&
-      pass "$arch $lang: the start texts" || fail "$arch $lang: start texts: ${shown[*]}"
+    # Each value's label shows its name until the first tick; the values are the table's.
+    shown=$(probe read)
+    values=$(sed -n 's/^value //p' <<<"$shown" | paste -sd' ')
+    [ "$values" = "$(value_columns <<<"$plain_header" | sed 's/[^ ]*/&=&/g')" ] &&
+      [ "$(sed -n 's/^button=//p' <<<"$shown")" = Запустить ] &&
+      [ "$(sed -n 's/^field //p' <<<"$shown" | paste -sd' ')" = "a1=3 b1=0 a2=2 b2=0 L1=1 L2=4 L3=4 L4=2" ] &&
+      pass "$arch $lang: the start texts ($values)" || fail "$arch $lang: start texts: $(paste -sd' ' <<<"$shown")"
 
     for args in "${cases[@]}"; do
       read -ra words <<<"$args"
@@ -158,15 +177,16 @@ for arch in x86_64 i686; do
       probe click
       sleep 1
       probe click
-      mapfile -t shown < <(probe read)
-      step=$(awk -v fi="${shown[0]/,/.}" 'BEGIN { printf "%d", fi * 180 / 3.14159265358979 + 0.5 }')
+      shown=$(probe read | sed -n 's/^value //p')
+      fi=$(sed -n 's/^Fi=//p' <<<"$shown")
+      step=$(awk -v fi="${fi/,/.}" 'BEGIN { printf "%d", fi * 180 / 3.14159265358979 + 0.5 }')
+      # Every label against the table's column of its name, at the step it shows.
       # shellcheck disable=SC2086
-      want=$("$table" $args --ticks "$step" | sed -n "$((step + 1))p" | cut -d, -f2-6 | tr ',' '\n' |
-        tr '.' "$separator" | paste -sd' ')
-      if [ "$step" -gt 10 ] && [ "${shown[*]:0:5}" = "$want" ]; then
-        pass "$arch $lang $args: the labels at step $step are the table's"
+      want=$("$table" $args --ticks "$step" | table_values "$step" "$separator")
+      if [ "$step" -gt 10 ] && [ "$(paste -sd' ' <<<"$shown")" = "$want" ]; then
+        pass "$arch $lang $args: the labels at step $step are the table's ($(wc -l <<<"$shown") values)"
       else
-        fail "$arch $lang $args: step $step shows '${shown[*]:0:5}', the table '$want'"
+        fail "$arch $lang $args: step $step shows '$(paste -sd' ' <<<"$shown")', the table '$want'"
       fi
       # The next set starts from the start values.
       for f in 0 1 2 3 4 5 6 7; do probe set $f "$(echo 3 0 2 0 1 4 4 2 | cut -d' ' -f$((f + 1)))"; done
@@ -174,7 +194,7 @@ for arch in x86_64 i686; do
 
     # A paste longer than an edit control takes by default comes in whole.
     probe pastelong 4 40000
-    [ "$(probe length 4)" = 40000 ] && [ "$(probe read | sed -n 6p)" = "Запустить" ] &&
+    [ "$(probe length 4)" = 40000 ] && [ "$(probe_text button)" = "Запустить" ] &&
       pass "$arch $lang: a paste of 40000 digits comes in whole" ||
       fail "$arch $lang: a paste of 40000 digits gave $(probe length 4) characters"
     probe set 4 1
@@ -183,15 +203,15 @@ for arch in x86_64 i686; do
     probe set 4 ""
     probe type 4 "1x2.,+-"
     probe key 4 enter
-    [ "$(probe read | sed -n 11p)" = "12$separator+-" ] && pass "$arch $lang: typing follows the field rule" ||
-      fail "$arch $lang: typed '1x2.,+-' gave '$(probe read | sed -n 11p)'"
+    [ "$(probe_text "field L1")" = "12$separator+-" ] && pass "$arch $lang: typing follows the field rule" ||
+      fail "$arch $lang: typed '1x2.,+-' gave '$(probe_text "field L1")'"
     probe set 4 2147483647
     probe key 4 up
-    first=$(probe read | sed -n 11p)
+    first=$(probe_text "field L1")
     probe spin 4 down
-    second=$(probe read | sed -n 11p)
+    second=$(probe_text "field L1")
     probe spin 4 up
-    third=$(probe read | sed -n 11p)
+    third=$(probe_text "field L1")
     [ "$first $second $third" = "-2147483648 2147483647 -2147483648" ] && pass "$arch $lang: arrows and up-down wrap" ||
       fail "$arch $lang: up, spin down, spin up gave $first $second $third"
     probe set 4 1
@@ -200,12 +220,12 @@ for arch in x86_64 i686; do
     probe click
     sleep 1
     probe click
-    before=$(probe read | head -1)
+    before=$(probe_text "value Fi")
     probe set 5 4
     probe click
     sleep 0.3
     probe click
-    after=$(probe read | head -1)
+    after=$(probe_text "value Fi")
     awk -v a="${before/,/.}" -v b="${after/,/.}" 'BEGIN { exit !(b < a) }' &&
       pass "$arch $lang: an edit restarts the revolution ($before, then $after)" ||
       fail "$arch $lang: after an edit Fi went on from $before to $after"
@@ -213,7 +233,7 @@ for arch in x86_64 i686; do
     probe click
     pace=$(probe pace 5)
     probe click
-    [ "$(probe read | sed -n 6p)" = "Запустить" ] || fail "$arch $lang: the button did not stop"
+    [ "$(probe_text button)" = "Запустить" ] || fail "$arch $lang: the button did not stop"
     awk -v p="$pace" 'BEGIN { exit !(p >= 62.5 * 0.97 && p <= 62.5 * 1.03) }' &&
       pass "$arch $lang: $pace ticks a second" || fail "$arch $lang: $pace ticks a second"
 
@@ -224,12 +244,13 @@ for arch in x86_64 i686; do
   done
   export LANG=C.UTF-8
 
-  # The language: the locale's, Russian where it names none; --language and TRIMBOL_LANGUAGE
-  # win; every caption within its control; a language it has not refused with status 2.
+  # The language: the locale's, Russian where it names none, English where it names one the
+  # tables have not; --language and TRIMBOL_LANGUAGE win; every caption within its control; a
+  # language it has not refused with status 2.
   russian="Мой тримбол|Изменение длин:|Расчет углов:|Запустить"
   english="My Trimbol|Link lengths:|Computed angles:|Start"
   for run in "C.UTF-8||$russian" "POSIX||$russian" "ru_RU.UTF-8||$russian" "en_US.UTF-8||$english" \
-    "de_DE.UTF-8||$english" "ru_RU.UTF-8|--language en|$english" "en_US.UTF-8|--language=ru|$russian" \
+    "zxx_DE.UTF-8||$english" "ru_RU.UTF-8|--language en|$english" "en_US.UTF-8|--language=ru|$russian" \
     "en_US.UTF-8|TRIMBOL_LANGUAGE=ru|$russian"; do
     IFS='|' read -r lang asked want <<<"$run"
     variable=() option=()
@@ -237,7 +258,7 @@ for arch in x86_64 i686; do
     env LANG="$lang" "${variable[@]}" wine "$bin/win32/trimbol.exe" "${option[@]}" &
     pid=$!
     probe wait >/dev/null
-    shown="$(probe texts | paste -sd'|')|$(probe read | sed -n 6p)"
+    shown="$(probe texts | paste -sd'|')|$(probe_text button)"
     fit=$(probe fit | paste -sd' ')
     probe exit
     wait $pid || true
@@ -246,10 +267,11 @@ for arch in x86_64 i686; do
     [ "$fit" = fits ] && pass "$arch LANG=$lang $asked: every caption fits" ||
       fail "$arch LANG=$lang $asked: $fit"
   done
+  # zxx is ISO 639's code for no language: no table of languages will hold it.
   status=0
-  message=$(wine "$bin/win32/trimbol.exe" --language de 2>&1 | tr -d '\r') || status=$?
-  [ "$status" = 2 ] && [ "$message" = "trimbol: the language must be ru or en, not 'de'" ] &&
-    pass "$arch: --language de is refused" || fail "$arch: --language de: status $status, '$message'"
+  message=$(wine "$bin/win32/trimbol.exe" --language zxx 2>&1 | tr -d '\r') || status=$?
+  [ "$status" = 2 ] && [[ $message == "trimbol: the language must be ru or en"*", not 'zxx'" ]] &&
+    pass "$arch: --language zxx is refused" || fail "$arch: --language zxx: status $status, '$message'"
 
   # At 200%: the layout scaled, the panel twice its design size. A window told of a move to a
   # screen of 200%, and back, is laid out as one started there: every control's place, and the
@@ -318,12 +340,12 @@ for arch in x86_64 i686; do
     walk+=("$(probe focus)")
   done
   probe press enter
-  pressed=$(probe read | sed -n 6p)
+  pressed=$(probe_text button)
   probe press enter
   probe press tab
   walk+=("$(probe focus)")
   [ "$first" = 104 ] && [ "${walk[*]}" = "105 106 107 100 101 102 103 300 104" ] &&
-    [ "$pressed" = "Остановить работу" ] && [ "$(probe read | sed -n 6p)" = Запустить ] &&
+    [ "$pressed" = "Остановить работу" ] && [ "$(probe_text button)" = Запустить ] &&
     pass "$arch: focus on L1 at start, Tab through the fields and the button, Enter presses it" ||
     fail "$arch: focus $first, Tab ${walk[*]}, Enter gave '$pressed'"
   probe exit

@@ -1,6 +1,6 @@
 import { make } from './dom.js';
 
-// The five values in the angles box, and a live region that says them when they rest.
+// The values in the angles box, and a live region that says them when they rest.
 export const buildValues = ({ design, api, box, text, client }) => {
   const angles = box(design.anglesBox);
   // Indexed as the module's labels. Each value is named by its caption.
