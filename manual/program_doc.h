@@ -34,6 +34,8 @@ struct ProgramDoc {
 };
 
 const ProgramDoc& WindowProgramDoc();
+// The native Windows window's: the same options, Windows's own exits and notes.
+const ProgramDoc& WindowsWindowProgramDoc();
 // What the five values are and how the picture is drawn, in plain text: trimbol(1)'s, and the
 // README's section "What the values are".
 std::string_view ModelText();
