@@ -583,6 +583,12 @@ std::string VersionText(const ProgramDoc& doc) {
   return text;
 }
 
+std::string UsageErrorText(const ProgramDoc& doc, std::string_view message) {
+  std::string text;
+  Append(text, doc.name, ": ", message, " (see ", doc.name, " --help)\n");
+  return text;
+}
+
 std::string HelpText(const ProgramDoc& doc) {
   std::string usage;
   Append(usage, "Usage: ", doc.name);

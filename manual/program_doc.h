@@ -49,6 +49,8 @@ std::span<const ProgramDoc* const> AllProgramDocs();
 std::string VersionText(const ProgramDoc& doc);
 // The text of --help: usage line, description, options, exit codes.
 std::string HelpText(const ProgramDoc& doc);
+// A usage error's line: "name: message (see name --help)".
+std::string UsageErrorText(const ProgramDoc& doc, std::string_view message);
 // The manual page in roff (man(7)) for section 1.
 std::string ManPage(const ProgramDoc& doc);
 

@@ -19,6 +19,8 @@
 //                             their fonts at the window's scale: "fits" or what does not
 //   pastelong FIELD N         N digits (a 1, then 0s) pasted through the clipboard
 //   length FIELD              the field's text's length
+//   pastetime FIELD N         the milliseconds a paste of N digits into the field takes
+//   baretime paste|settext N  the same into a bare edit control of the probe's, or set whole
 //   texts                     the title and the group boxes' captions (wine keeps a menu's
 //                             items in its own process, out of another's reach)
 //   focus                     the id of the control with the keyboard focus (0: none)
@@ -41,6 +43,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <string>
+#include <string_view>
 
 #include "form/window_design.h"
 #include "texts/texts.h"
@@ -244,6 +247,61 @@ int wmain(int argc, wchar_t** argv) {
     const int y = std::wstring(argv[3]) == L"up" ? r.bottom / 4 : r.bottom * 3 / 4;
     SendMessageW(updown, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.right / 2, y));
     SendMessageW(updown, WM_LBUTTONUP, 0, MAKELPARAM(r.right / 2, y));
+    return 0;
+  }
+  // How long a paste of N digits takes, in milliseconds, painting included: into the
+  // program's field (its own handling of the change with it), or into a bare edit control of
+  // this process made as the fields are, pasted or set whole: what costs what, told apart.
+  //   pastetime FIELD N    baretime paste|settext N
+  if ((command == L"pastetime" || command == L"baretime") && argc == 4) {
+    const std::size_t n = static_cast<std::size_t>(std::max(1, _wtoi(argv[3])));
+    std::wstring digits(n, L'0');
+    digits[0] = L'1';
+    const bool bare = command == L"baretime";
+    const bool paste = !bare || std::wstring_view(argv[2]) == L"paste";
+    HWND frame = nullptr;
+    HWND target = nullptr;
+    if (bare) {
+      constexpr int kBareSide = 300;
+      frame = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, kBareSide, kBareSide,
+                              nullptr, nullptr, nullptr, nullptr);
+      target =
+          CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0,
+                          0, kBareSide, kBareSide / 10, frame, nullptr, nullptr, nullptr);
+      SendMessageW(target, EM_SETLIMITTEXT, 0, 0);
+      UpdateWindow(frame);
+    } else {
+      target = Field(window, argv[2]);
+    }
+    if (paste) {
+      if (!OpenClipboard(nullptr)) return Fail("no clipboard");
+      EmptyClipboard();
+      HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (digits.size() + 1) * sizeof(wchar_t));
+      if (memory == nullptr) {
+        CloseClipboard();
+        return Fail("no memory for the clipboard");
+      }
+      std::copy(digits.c_str(), digits.c_str() + digits.size() + 1,
+                static_cast<wchar_t*>(GlobalLock(memory)));
+      GlobalUnlock(memory);
+      SetClipboardData(CF_UNICODETEXT, memory);
+      CloseClipboard();
+      SendMessageW(target, EM_SETSEL, 0, -1);
+    }
+    LARGE_INTEGER frequency{}, start{}, end{};
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    if (paste) {
+      SendMessageW(target, WM_PASTE, 0, 0);
+    } else {
+      SendMessageW(target, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(digits.c_str()));
+    }
+    RedrawWindow(target, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    QueryPerformanceCounter(&end);
+    constexpr double kMillisecondsPerSecond = 1000.0;
+    std::printf("%.1f\n", static_cast<double>(end.QuadPart - start.QuadPart) *
+                              kMillisecondsPerSecond / static_cast<double>(frequency.QuadPart));
+    if (frame != nullptr) DestroyWindow(frame);
     return 0;
   }
   if (command == L"pastelong" && argc == 4) {

@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include "cli/command_line.h"
 #include "manual/program_doc.h"
 #include "win32/language.h"
 #include "win32/main_window.h"
@@ -19,14 +18,41 @@
 
 namespace {
 
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+// How it ends instead of opening the window: the status and what it says.
+struct Answer {
+  int status = kExitOk;
+  std::string out;  // for standard output
+  std::string err;  // for standard error
+};
+
 bool HasHandle(DWORD which) {
   const HANDLE handle = GetStdHandle(which);
   return handle != nullptr && handle != INVALID_HANDLE_VALUE;
 }
 
+// A console shows UTF-16 as it is, whatever its code page; a file or a pipe takes the UTF-8.
+bool Write(DWORD which, std::string_view text) {
+  if (text.empty()) return true;
+  const HANDLE handle = GetStdHandle(which);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
+  DWORD mode = 0;
+  DWORD written = 0;
+  if (GetConsoleMode(handle, &mode)) {
+    const std::wstring wide = trimbol::win32::Wide(text);
+    return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) !=
+           0;
+  }
+  return WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+         written == text.size();
+}
+
 // A window program has no console of its own: what it says goes to the handles it was given
 // (a pipe, a file), else to the console it was started from, else into a message box.
-int Say(const trimbol::ProgramExit& exit) {
+int Say(const Answer& exit) {
   if (!HasHandle(STD_OUTPUT_HANDLE) && !HasHandle(STD_ERROR_HANDLE) &&
       AttachConsole(ATTACH_PARENT_PROCESS)) {
     // Read access too: a console's mode, which tells it from a file, needs it.
@@ -38,40 +64,37 @@ int Say(const trimbol::ProgramExit& exit) {
       SetStdHandle(STD_ERROR_HANDLE, console);
     }
   }
-  const bool written =
-      (exit.out.empty() ||
-       (HasHandle(STD_OUTPUT_HANDLE) && trimbol::WriteText(stdout, exit.out))) &&
-      (exit.err.empty() || (HasHandle(STD_ERROR_HANDLE) && trimbol::WriteText(stderr, exit.err)));
-  if (!written) {
+  if (!Write(STD_OUTPUT_HANDLE, exit.out) || !Write(STD_ERROR_HANDLE, exit.err)) {
     const std::string& text = exit.out.empty() ? exit.err : exit.out;
     MessageBoxW(nullptr, trimbol::win32::Wide(text).c_str(),
                 trimbol::win32::Wide(trimbol::WindowsWindowProgramDoc().name).c_str(),
-                exit.status == trimbol::kExitOk ? MB_ICONINFORMATION : MB_ICONERROR);
+                exit.status == kExitOk ? MB_ICONINFORMATION : MB_ICONERROR);
   }
   return exit.status;
 }
 
 // What the command line asks for instead of the window: --help, --version (the first of them
 // given), or a refusal of an option it does not take.
-std::optional<trimbol::ProgramExit> Answered() {
+std::optional<Answer> Answered() {
   const trimbol::ProgramDoc& doc = trimbol::WindowsWindowProgramDoc();
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   if (argv == nullptr) return std::nullopt;
-  std::optional<trimbol::ProgramExit> answer;
+  std::optional<Answer> answer;
   for (int i = 1; i < argc && !answer; ++i) {
     const std::wstring_view arg = argv[i];
-    if (arg == L"--help")
-      answer = trimbol::ProgramExit{trimbol::kExitOk, trimbol::HelpText(doc), {}};
-    if (arg == L"--version")
-      answer = trimbol::ProgramExit{trimbol::kExitOk, trimbol::VersionText(doc), {}};
+    if (arg == L"--help") answer = Answer{kExitOk, trimbol::HelpText(doc), {}};
+    if (arg == L"--version") answer = Answer{kExitOk, trimbol::VersionText(doc), {}};
   }
   for (int i = 1; i < argc && !answer; ++i) {
     const std::wstring_view arg = argv[i];
     if (arg == L"--language") {
       ++i;  // its code, which the language's reading judges
     } else if (!arg.starts_with(L"--language=")) {
-      answer = trimbol::UsageError(doc, "unknown option '" + trimbol::win32::Utf8(arg) + "'");
+      answer = Answer{
+          kExitUsage,
+          {},
+          trimbol::UsageErrorText(doc, "unknown option '" + trimbol::win32::Utf8(arg) + "'")};
     }
   }
   LocalFree(argv);
@@ -81,18 +104,18 @@ std::optional<trimbol::ProgramExit> Answered() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
-  if (const std::optional<trimbol::ProgramExit> answer = Answered()) return Say(*answer);
+  if (const std::optional<Answer> answer = Answered()) return Say(*answer);
   std::string problem;
   const std::optional<trimbol::texts::Language> language =
       trimbol::win32::ProgramLanguage(&problem);
   if (!language) {
     const std::string name(trimbol::WindowsWindowProgramDoc().name);
-    return Say({trimbol::kExitUsage, {}, name + ": " + problem + "\n"});
+    return Say({kExitUsage, {}, name + ": " + problem + "\n"});
   }
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS};
   InitCommonControlsEx(&controls);
   trimbol::win32::TForm1* form = trimbol::win32::TForm1::Create(instance, show, *language);
-  if (form == nullptr) return trimbol::kExitFailure;
+  if (form == nullptr) return kExitFailure;
   const HWND window = form->Handle();
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -535,7 +535,7 @@ for arch in x86_64 i686; do
   entry_of() {
     rm -f "$work/entry.reg"
     wine regedit /E "$(winepath -w "$work/entry.reg")" \
-      'HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall\Trimbol' 2>/dev/null || true
+      'HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall\Trimbol' >/dev/null 2>&1 || true
     [ ! -f "$work/entry.reg" ] || iconv -f UTF-16 -t UTF-8 "$work/entry.reg" | tr -d '\r' |
       sed -n "s/^\"$1\"=\"\(.*\)\"$/\1/p" | sed 's/\\\\/\\/g'
   }
