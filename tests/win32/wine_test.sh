@@ -645,6 +645,14 @@ for arch in x86_64 i686; do
     grep -aq '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>' "$setup" &&
     pass "$arch: the installer has the program's icon and is DPI-aware" ||
     fail "$arch: the installer's icon or its dpiAware"
+  # The README states the installer's size within 5%.
+  stated=$(tr '\n' ' ' <"$(dirname "$0")/../../README.md" |
+    sed -n 's/.*setup-x86_64\.exe`, about \([0-9]*\) KB, the i686 one about \([0-9]*\) KB.*/\1 \2/p')
+  [ "$arch" = x86_64 ] && stated=${stated% *} || stated=${stated#* }
+  actual=$(( $(stat -c %s "$setup") / 1024 ))
+  [ -n "$stated" ] && [ $(( (actual - stated) * 20 )) -le "$stated" ] && [ $(( (stated - actual) * 20 )) -le "$stated" ] &&
+    pass "$arch: the README's installer size, about $stated KB, is its size ($actual KB)" ||
+    fail "$arch: the README says the installer is about '$stated' KB; it is $actual KB"
   paragraphs=$(awk 'BEGIN { RS = "" } END { print NR }' "$(dirname "$0")/../../LICENSE")
   [ "$(tr -d '\r' <"$bin/licence-page.txt" | grep -c .)" = "$paragraphs" ] &&
     [ "$(tr -s '\r\n ' '   ' <"$bin/licence-page.txt" | sed 's/ $//')" = "$(tr -s '\n ' '  ' <"$(dirname "$0")/../../LICENSE" | sed 's/ $//')" ] &&
