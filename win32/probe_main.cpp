@@ -21,6 +21,7 @@
 //   length FIELD              the field's text's length
 //   pastetime FIELD N         the milliseconds a paste of N digits into the field takes
 //   baretime paste|settext N  the same into a bare edit control of the probe's, or set whole
+//   box TITLE                 a message box's text, then the box closed
 //   texts                     the title and the group boxes' captions (wine keeps a menu's
 //                             items in its own process, out of another's reach)
 //   focus                     the id of the control with the keyboard focus (0: none)
@@ -159,6 +160,26 @@ int wmain(int argc, wchar_t** argv) {
     for (int i = 0; i < 300 && !shown(); ++i) Sleep(100);
     if (!shown()) return Fail("no window");
     std::printf("ready\n");
+    return 0;
+  }
+  // A message box titled TITLE, waited for (up to the wait's bound): its text printed, then
+  // closed as by its OK.
+  //   box TITLE
+  if (command == L"box" && argc == 3) {
+    constexpr int kTries = 300;
+    constexpr DWORD kTryMs = 100;
+    constexpr int kMessageTextId = 0xFFFF;  // a message box's text, a static
+    HWND box = nullptr;
+    for (int i = 0; i < kTries && (box = FindWindowW(L"#32770", argv[2])) == nullptr; ++i) {
+      Sleep(kTryMs);
+    }
+    if (box == nullptr) return Fail("no message box");
+    const HWND text = GetDlgItem(box, kMessageTextId);
+    std::wstring said(static_cast<std::size_t>(GetWindowTextLengthW(text)) + 1, L'\0');
+    said.resize(
+        static_cast<std::size_t>(GetWindowTextW(text, said.data(), static_cast<int>(said.size()))));
+    std::printf("%s\n", Utf8(said).c_str());
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
     return 0;
   }
   if (command == L"version" && argc == 3) {

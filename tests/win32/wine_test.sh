@@ -266,6 +266,16 @@ for arch in x86_64 i686; do
   message=$(timeout 60 wine "$bin/win32/trimbol.exe" --frobnicate 2>&1 | tr -d '\r') || status=$?
   [ "$status" = 2 ] && [ "$message" = "trimbol: unknown option '--frobnicate' (see trimbol --help)" ] &&
     pass "$arch: an unknown option is refused with status 2" || fail "$arch: --frobnicate: status $status, '$message'"
+  # Started with no standard output and no console (as from Explorer), it shows --version in
+  # a message box and ends with 0. (Only standard output is closed: wine takes a closed
+  # standard error's number for its own connection, and a write there breaks it.)
+  wine "$bin/win32/trimbol.exe" --version >&- &
+  pid=$!
+  boxed=$(wine "$bin/win32/trimbol-probe.exe" box trimbol | tr -d '\r')
+  wait $pid && status=0 || status=$?
+  [ "$status" = 0 ] && [ "$boxed" = "$version_text" ] &&
+    pass "$arch: trimbol.exe --version with no console: a message box, status 0" ||
+    fail "$arch: trimbol.exe --version with no console: status $status, the box '$boxed'"
 
   # At 200%: the layout scaled, the panel twice its design size. A window told of a move to a
   # screen of 200%, and back, is laid out as one started there: every control's place, and the
