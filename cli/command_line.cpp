@@ -79,10 +79,7 @@ int Finish(const ProgramExit& exit) {
 }
 
 ProgramExit UsageError(const ProgramDoc& doc, std::string_view message) {
-  ProgramExit exit{kExitUsage, {}, {}};
-  exit.err.append(doc.name).append(": ").append(message);
-  exit.err.append(" (see ").append(doc.name).append(" --help)\n");
-  return exit;
+  return {kExitUsage, {}, UsageErrorText(doc, message)};
 }
 
 ProgramExit Failure(const ProgramDoc& doc, std::string_view message) {

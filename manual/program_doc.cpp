@@ -18,15 +18,25 @@ namespace {
 
 constexpr OptionDoc kHelpOption{"--help", "", "Print this help and exit."};
 constexpr OptionDoc kVersionOption{"--version", "", "Print the version and exit."};
+constexpr ExitDoc kWindowClosed{0, "The window was closed."};
 constexpr ExitDoc kWindowExits[] = {
-    {0, "The window was closed."},
+    kWindowClosed,
     {1, "The window could not be opened (no display)."},
     {2, "The language asked for is not one the window has."},
+};
+constexpr ExitDoc kWindowsWindowExits[] = {
+    kWindowClosed,
+    {1, "The window could not be made."},
+    {2, "An option it does not take, or a language it has not."},
 };
 
 constexpr ExampleDoc kWindowExamples[] = {
     {"trimbol", "Opens the window."},
     {"QT_QPA_PLATFORM=xcb trimbol", "Opens it through X11 (XWayland) on a Wayland desktop."},
+};
+constexpr ExampleDoc kWindowsWindowExamples[] = {
+    {"trimbol.exe", "Opens the window."},
+    {"trimbol.exe --language en", "Opens it in English."},
 };
 
 // What the values are and how the picture is drawn: the man page's and the README's, kept
@@ -72,14 +82,21 @@ constexpr std::string_view kModelText =
 
 const ProgramDoc& WindowDoc();
 
+// What the window is, on every system.
 constexpr std::string_view kWindowText =
     "Opens the window of Trimbol (\"Мой тримбол\"): type the link lengths L1..L4 and the ground "
     "pivots (a1, b1), (a2, b2) into the fields, press \"Запустить\", and the crank turns one "
     "degree per tick, 62.5 ticks a second. The window shows the angles Fi, Psi, Ksi and Tetta "
     "in radians and the slider distance Lt, and draws the mechanism over a grid.\n\n"
     "Any change of a field starts a new revolution at the next tick. \"Остановить работу\" "
-    "stops the crank; \"Выход\" closes the window. The window reads and writes no files.\n\n"
+    "stops the crank; \"Выход\" closes the window. The window reads and writes no files.";
+constexpr std::string_view kQtOptionsText =
     "Qt's own options (-platform, -display and the like) are accepted too.";
+// On Windows, where the help may be shown in a message box, the model's text is left to
+// trimbol(1) and the README: the box would not fit on a screen.
+constexpr std::string_view kWindowsOptionsText =
+    "Any other option is refused. Started from a console, it writes --help and --version "
+    "there; started from none, it shows them in a message box.";
 
 using texts::LanguageCodes;
 
@@ -100,7 +117,7 @@ std::string ValueNames(std::string_view last = " and ") {
   return names;
 }
 
-const ProgramDoc& WindowDoc() {
+std::span<const OptionDoc> WindowOptions() {
   static const OptionDoc options[] = {
       {"--language", "CODE",
        Kept("The language of the window's texts: " + LanguageCodes() +
@@ -110,13 +127,33 @@ const ProgramDoc& WindowDoc() {
       kHelpOption,
       kVersionOption,
   };
+  return options;
+}
+
+constexpr std::string_view kWindowName = "trimbol";
+constexpr std::string_view kWindowSummary = "animate a planar crank linkage";
+
+const ProgramDoc& WindowDoc() {
   static const ProgramDoc doc{
-      "trimbol",
-      "animate a planar crank linkage",
-      Kept(std::string(kWindowText) + "\n\n" + std::string(kModelText)),
-      options,
+      kWindowName,
+      kWindowSummary,
+      Kept(std::string(kWindowText) + "\n\n" + std::string(kQtOptionsText) + "\n\n" +
+           std::string(kModelText)),
+      WindowOptions(),
       kWindowExits,
       kWindowExamples,
+  };
+  return doc;
+}
+
+const ProgramDoc& WindowsWindowDoc() {
+  static const ProgramDoc doc{
+      kWindowName,
+      kWindowSummary,
+      Kept(std::string(kWindowText) + "\n\n" + std::string(kWindowsOptionsText)),
+      WindowOptions(),
+      kWindowsWindowExits,
+      kWindowsWindowExamples,
   };
   return doc;
 }
@@ -546,6 +583,9 @@ std::string_view ModelText() {
 const ProgramDoc& WindowProgramDoc() {
   return WindowDoc();
 }
+const ProgramDoc& WindowsWindowProgramDoc() {
+  return WindowsWindowDoc();
+}
 const ProgramDoc& TableProgramDoc() {
   return TableDoc();
 }
@@ -562,6 +602,12 @@ std::span<const ProgramDoc* const> AllProgramDocs() {
 std::string VersionText(const ProgramDoc& doc) {
   std::string text;
   Append(text, doc.name, " ", kVersion, "\n", kLicence, "\n");
+  return text;
+}
+
+std::string UsageErrorText(const ProgramDoc& doc, std::string_view message) {
+  std::string text;
+  Append(text, doc.name, ": ", message, " (see ", doc.name, " --help)\n");
   return text;
 }
 

@@ -34,6 +34,8 @@ struct ProgramDoc {
 };
 
 const ProgramDoc& WindowProgramDoc();
+// The native Windows window's: the same options, Windows's own exits and notes.
+const ProgramDoc& WindowsWindowProgramDoc();
 // What the values are and how the picture is drawn, in plain text: trimbol(1)'s, and the
 // README's section "What the values are".
 std::string_view ModelText();
@@ -47,6 +49,8 @@ std::span<const ProgramDoc* const> AllProgramDocs();
 std::string VersionText(const ProgramDoc& doc);
 // The text of --help: usage line, description, options, exit codes.
 std::string HelpText(const ProgramDoc& doc);
+// A usage error's line: "name: message (see name --help)".
+std::string UsageErrorText(const ProgramDoc& doc, std::string_view message);
 // The manual page in roff (man(7)) for section 1.
 std::string ManPage(const ProgramDoc& doc);
 

@@ -23,10 +23,13 @@ for arch in x86_64 i686; do
   # byte-order mark Notepad before Windows 10 needs to read it so.
   sed 's/$/\r/' LICENSE >"$stage/LICENSE.txt"
   { printf '\357\273\277'; sed "s/@VERSION@/$version/g; s/\$/\r/" win32/README.txt; } >"$stage/README.txt"
+  # The installer's licence page wraps to its own width: each paragraph one line there.
+  awk 'BEGIN { RS = ""; ORS = "\r\n\r\n" } { gsub(/\n/, " "); print }' LICENSE >"$out/$arch/licence-page.txt"
   rm -f "$out/trimbol-$version-windows-$arch.zip"
   (cd "$stage" && zip -q -X "../../trimbol-$version-windows-$arch.zip" trimbol.exe trimbol-table.exe \
     trimbol-plot.exe README.txt LICENSE.txt)
   makensis -V2 -DARCH="$arch" -DVERSION="$version" -DSOURCE="$PWD/$stage" \
+    -DLICENCE="$PWD/$out/$arch/licence-page.txt" \
     -DOUTPUT="$PWD/$out/trimbol-$version-setup-$arch.exe" win32/installer.nsi >/dev/null
 done
 ls -l "$out"/*/win32/trimbol.exe "$out"/*/cli/trimbol-table.exe "$out"/*/cli/trimbol-plot.exe "$out"/*.zip "$out"/trimbol-*-setup-*.exe

@@ -19,7 +19,7 @@ declare -A may_use=(
   [web]="texts form manual output chart render mechanism elementary"
   [cli]="texts output chart manual render mechanism elementary trimbol"
   [bench]="texts output chart ui render mechanism elementary"
-  [win32]="texts form render mechanism elementary"
+  [win32]="texts form render manual mechanism elementary trimbol"
 )
 
 check() {

@@ -1,6 +1,8 @@
 // Writes the Windows installer's language strings from the table of texts, for
 // win32/installer_texts.nsh: trimbol-installer-texts > win32/installer_texts.nsh
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -17,19 +19,29 @@ using trimbol::texts::TextId;
 using trimbol::texts::TextOf;
 
 // The texts the installer shows.
-constexpr TextId kInstallerTexts[] = {TextId::ApplicationName, TextId::LicenceNote,
+constexpr TextId kInstallerTexts[] = {TextId::ApplicationName,         TextId::LicenceNote,
                                       TextId::InstallerProgramRunning, TextId::InstallerNeeds64Bit,
-                                      TextId::InstallerStartNow};
+                                      TextId::InstallerStartNow,       TextId::InstallerDowngrade};
 
-// As an NSIS string: quotes and dollars escaped, "{version}" the installer's version.
+// What a text's "{name}" stands for in the installer: a define or one of its variables.
+struct Placeholder {
+  std::string_view name;
+  std::string_view nsis;
+};
+constexpr Placeholder kPlaceholders[] = {
+    {"{version}", "${VERSION}"}, {"{installed}", "$installedVersion"}, {"{file}", "$inUse"}};
+
+// As an NSIS string: quotes and dollars escaped, the placeholders the installer's own.
 std::string Quoted(std::string_view text) {
-  constexpr std::string_view kVersion = "{version}";
   std::string out = "\"";
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (text.substr(i, kVersion.size()) == kVersion) {
-      out += "${VERSION}";
-      i += kVersion.size() - 1;
+    const auto* placeholder =
+        std::find_if(std::begin(kPlaceholders), std::end(kPlaceholders),
+                     [&](const Placeholder& p) { return text.substr(i, p.name.size()) == p.name; });
+    if (placeholder != std::end(kPlaceholders)) {
+      out += placeholder->nsis;
+      i += placeholder->name.size() - 1;
     } else if (c == '"') {
       out += "$\\\"";
     } else if (c == '$') {

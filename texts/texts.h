@@ -47,6 +47,7 @@ enum class TextId {
   InstallerProgramRunning,
   InstallerNeeds64Bit,
   InstallerStartNow,
+  InstallerDowngrade,
   PanelNoOpenGl,
   ChartNoValue,
   ChartTicksTitle,
@@ -85,8 +86,10 @@ inline constexpr TextRow kTexts[] = {
       "Trimbol is free software: its licence lets you use, copy, change and give it away."}},
     {TextId::InstallerProgramRunning,
      "programRunning",
-     {"Тримбол запущен: закройте его и нажмите «Повтор», иначе «Отмена».",
-      "Trimbol is running: close it and press Retry, or Cancel."}},
+     {"{file} занят: закройте его (или программу, открывшую его) и нажмите «Повтор», иначе "
+      "«Отмена».",
+      "{file} is in use: close it (or the program that has it open) and press Retry, or "
+      "Cancel."}},
     {TextId::InstallerNeeds64Bit,
      "needs64Bit",
      {"Этот установщик — для 64-разрядной Windows, а эта Windows 32-разрядная: возьмите "
@@ -94,11 +97,19 @@ inline constexpr TextRow kTexts[] = {
       "This installer is for 64-bit Windows, and this Windows is 32-bit: take "
       "trimbol-{version}-setup-i686.exe."}},
     {TextId::InstallerStartNow, "startNow", {"Запустить Тримбол сейчас?", "Start Trimbol now?"}},
+    {TextId::InstallerDowngrade,
+     "downgrade",
+     {"Установлен Тримбол {installed}, он новее этого, {version}. Поставить более старый поверх "
+      "него?",
+      "Trimbol {installed} is installed, newer than this {version}. Install the older one over "
+      "it?"}},
     // The Windows panel's, where it cannot draw.
     {TextId::PanelNoOpenGl,
      "panelNoOpenGl",
-     {"Панель не рисует: нет OpenGL ({reason}).",
-      "The panel cannot draw: there is no OpenGL ({reason})."}},
+     {"Панель не рисует: драйвер видеокарты не даёт OpenGL. Обновите драйвер видеокарты или "
+      "откройте страницу Тримбола в браузере ({reason}).",
+      "The panel cannot draw: the graphics driver gives no OpenGL. Update the graphics driver, "
+      "or use Trimbol's page in a browser ({reason})."}},
     // A chart's, in the page and trimbol-plot; "{name}" stands for a value filled in.
     {TextId::ChartNoValue, "chartNoValue", {"нет значений", "no values"}},
     {TextId::ChartTicksTitle,

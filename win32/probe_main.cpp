@@ -20,6 +20,9 @@
 //                             their fonts at the window's scale: "fits" or what does not
 //   pastelong FIELD N         N digits (a 1, then 0s) pasted through the clipboard
 //   length FIELD              the field's text's length
+//   pastetime FIELD N         the milliseconds a paste of N digits into the field takes
+//   baretime paste|settext N  the same into a bare edit control of the probe's, or set whole
+//   box TITLE                 a message box's text, then the box closed
 //   texts                     the title and the group boxes' captions (wine keeps a menu's
 //                             items in its own process, out of another's reach)
 //   focus                     the id of the control with the keyboard focus (0: none)
@@ -254,25 +257,99 @@ int Spin(HWND window, wchar_t** argv) {
   return 0;
 }
 
-int PasteLong(HWND window, wchar_t** argv) {
-  const std::size_t n = static_cast<std::size_t>(std::max(1, _wtoi(argv[3])));
-  std::wstring digits(n, L'0');
+// N digits, a 1 and then 0s.
+std::wstring Digits(const wchar_t* count) {
+  std::wstring digits(static_cast<std::size_t>(std::max(1, _wtoi(count))), L'0');
   digits[0] = L'1';
+  return digits;
+}
+
+// The text on the clipboard: 0, or Fail's status with the reason said.
+int OnClipboard(const std::wstring& text) {
   if (!OpenClipboard(nullptr)) return Fail("no clipboard");
   EmptyClipboard();
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (digits.size() + 1) * sizeof(wchar_t));
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
   if (memory == nullptr) {
     CloseClipboard();
     return Fail("no memory for the clipboard");
   }
-  std::copy(digits.c_str(), digits.c_str() + digits.size() + 1,
+  std::copy(text.c_str(), text.c_str() + text.size() + 1,
             static_cast<wchar_t*>(GlobalLock(memory)));
   GlobalUnlock(memory);
   SetClipboardData(CF_UNICODETEXT, memory);
   CloseClipboard();
+  return 0;
+}
+
+int PasteLong(HWND window, wchar_t** argv) {
+  if (const int failed = OnClipboard(Digits(argv[3]))) return failed;
   HWND field = Field(window, argv[2]);
   SendMessageW(field, EM_SETSEL, 0, -1);
   SendMessageW(field, WM_PASTE, 0, 0);
+  return 0;
+}
+
+// How long a paste of N digits takes into an edit control, or setting them whole, painting
+// included, in milliseconds.
+int TimeEdit(HWND target, const std::wstring& digits, bool paste) {
+  if (paste) {
+    if (const int failed = OnClipboard(digits)) return failed;
+    SendMessageW(target, EM_SETSEL, 0, -1);
+  }
+  LARGE_INTEGER frequency{}, start{}, end{};
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&start);
+  if (paste) {
+    SendMessageW(target, WM_PASTE, 0, 0);
+  } else {
+    SendMessageW(target, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(digits.c_str()));
+  }
+  RedrawWindow(target, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  QueryPerformanceCounter(&end);
+  constexpr double kMillisecondsPerSecond = 1000.0;
+  std::printf("%.1f\n", static_cast<double>(end.QuadPart - start.QuadPart) *
+                            kMillisecondsPerSecond / static_cast<double>(frequency.QuadPart));
+  return 0;
+}
+
+// Into the program's field, its own handling of the change with it.
+int PasteTime(HWND window, wchar_t** argv) {
+  return TimeEdit(Field(window, argv[2]), Digits(argv[3]), true);
+}
+
+// Into a bare edit control of this process made as the fields are, pasted or set whole: what
+// costs what, told apart from the program's own handling.
+int BareTime(HWND, wchar_t** argv) {
+  constexpr int kBareSide = 300;
+  const HWND frame = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, kBareSide,
+                                     kBareSide, nullptr, nullptr, nullptr, nullptr);
+  const HWND target =
+      CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0,
+                      kBareSide, kBareSide / 10, frame, nullptr, nullptr, nullptr);
+  SendMessageW(target, EM_SETLIMITTEXT, 0, 0);
+  UpdateWindow(frame);
+  const int status = TimeEdit(target, Digits(argv[3]), std::wstring_view(argv[2]) == L"paste");
+  DestroyWindow(frame);
+  return status;
+}
+
+// A message box titled TITLE, waited for (up to the wait's bound): its text printed, then
+// closed as by its OK.
+int Box(HWND, wchar_t** argv) {
+  constexpr int kTries = 300;
+  constexpr DWORD kTryMs = 100;
+  constexpr int kMessageTextId = 0xFFFF;  // a message box's text, a static
+  HWND box = nullptr;
+  for (int i = 0; i < kTries && (box = FindWindowW(L"#32770", argv[2])) == nullptr; ++i) {
+    Sleep(kTryMs);
+  }
+  if (box == nullptr) return Fail("no message box");
+  const HWND text = GetDlgItem(box, kMessageTextId);
+  std::wstring said(static_cast<std::size_t>(GetWindowTextLengthW(text)) + 1, L'\0');
+  said.resize(
+      static_cast<std::size_t>(GetWindowTextW(text, said.data(), static_cast<int>(said.size()))));
+  std::printf("%s\n", Utf8(said).c_str());
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
   return 0;
 }
 
@@ -463,6 +540,9 @@ constexpr Command kCommands[] = {
     {L"spin", 2, true, Spin},
     {L"pastelong", 2, true, PasteLong},
     {L"length", 1, true, Length},
+    {L"pastetime", 2, true, PasteTime},
+    {L"baretime", 2, false, BareTime},
+    {L"box", 1, false, Box},
     {L"click", kAnyArguments, true, Click},
     {L"exit", kAnyArguments, true, Exit},
     {L"fit", kAnyArguments, true, Fit},

@@ -121,6 +121,28 @@ TEST(ProgramDocTest, HelpAndManPageNameEveryOptionAndExitCode) {
   }
 }
 
+// The Windows window takes the Linux window's options and says what they do in the same
+// words; what it says of Qt, or the model's long text (too long for a message box), it leaves
+// out.
+TEST(ProgramDocTest, TheWindowsWindowHasTheWindowsOptionsAndNothingOfQt) {
+  const ProgramDoc& onLinux = WindowProgramDoc();
+  const ProgramDoc& onWindows = WindowsWindowProgramDoc();
+  EXPECT_EQ(onWindows.name, onLinux.name);
+  EXPECT_EQ(onWindows.summary, onLinux.summary);
+  ASSERT_EQ(onWindows.options.size(), onLinux.options.size());
+  for (std::size_t i = 0; i < onLinux.options.size(); ++i) {
+    EXPECT_EQ(onWindows.options[i].flag, onLinux.options[i].flag);
+    EXPECT_EQ(onWindows.options[i].help, onLinux.options[i].help);
+  }
+  const std::string help = HelpText(onWindows);
+  EXPECT_EQ(help.find("Qt"), std::string::npos) << help;
+  EXPECT_EQ(help.find(ModelText().substr(0, 40)), std::string::npos) << help;
+  EXPECT_NE(HelpText(onLinux).find(ModelText().substr(0, 40)), std::string::npos);
+  const std::string opening = std::string(onLinux.description.substr(0, 60));
+  EXPECT_EQ(onWindows.description.substr(0, 60), opening);
+  EXPECT_NE(help.find("  2  "), std::string::npos) << help;
+}
+
 TEST(ProgramDocTest, HelpListsEachOptionOnceInColumnsWithinTheWidth) {
   for (const ProgramDoc* doc : AllProgramDocs()) {
     SCOPED_TRACE(std::string(doc->name));

@@ -273,6 +273,32 @@ for arch in x86_64 i686; do
   [ "$status" = 2 ] && [[ $message == "trimbol: the language must be ru or en"*", not 'zxx'" ]] &&
     pass "$arch: --language zxx is refused" || fail "$arch: --language zxx: status $status, '$message'"
 
+  # --version and --help print and end, with no window; an option it does not take is refused
+  # with status 2. (A minute's bound: a window opened instead would wait for ever.)
+  version_text=$(timeout 60 wine "$bin/win32/trimbol.exe" --version | tr -d '\r') && status=0 || status=$?
+  [ "$status" = 0 ] && [ "$version_text" = "$("$table" --version | sed '1s/^trimbol-table /trimbol /')" ] &&
+    pass "$arch: trimbol.exe --version prints $(head -1 <<<"$version_text") and the licence" ||
+    fail "$arch: trimbol.exe --version: status $status, '$version_text'"
+  help_text=$(timeout 60 wine "$bin/win32/trimbol.exe" --language en --help | tr -d '\r') && status=0 || status=$?
+  [ "$status" = 0 ] && [ "$(head -1 <<<"$help_text")" = "Usage: trimbol [--language CODE] [--help] [--version]" ] &&
+    [[ "$help_text" == *"Exit status:"* ]] && [[ "$help_text" != *"Qt"* ]] &&
+    pass "$arch: trimbol.exe --help prints its options and exits" ||
+    fail "$arch: trimbol.exe --help: status $status, '$(head -3 <<<"$help_text")'"
+  status=0
+  message=$(timeout 60 wine "$bin/win32/trimbol.exe" --frobnicate 2>&1 | tr -d '\r') || status=$?
+  [ "$status" = 2 ] && [ "$message" = "trimbol: unknown option '--frobnicate' (see trimbol --help)" ] &&
+    pass "$arch: an unknown option is refused with status 2" || fail "$arch: --frobnicate: status $status, '$message'"
+  # Started with no standard output and no console (as from Explorer), it shows --version in
+  # a message box and ends with 0. (Only standard output is closed: wine takes a closed
+  # standard error's number for its own connection, and a write there breaks it.)
+  wine "$bin/win32/trimbol.exe" --version >&- &
+  pid=$!
+  boxed=$(wine "$bin/win32/trimbol-probe.exe" box trimbol | tr -d '\r')
+  wait $pid && status=0 || status=$?
+  [ "$status" = 0 ] && [ "$boxed" = "$version_text" ] &&
+    pass "$arch: trimbol.exe --version with no console: a message box, status 0" ||
+    fail "$arch: trimbol.exe --version with no console: status $status, the box '$boxed'"
+
   # At 200%: the layout scaled, the panel twice its design size. A window told of a move to a
   # screen of 200%, and back, is laid out as one started there: every control's place, and the
   # captions' sizes in their fonts.
@@ -416,7 +442,7 @@ for arch in x86_64 i686; do
   probe exit
   wait $pid && status=0 || status=$?
   kill $xvfb
-  [[ "$said" == "Панель не рисует: нет OpenGL ("*" failed, error "*")." ]] && [ "$step" -gt 0 ] &&
+  [[ "$said" == "Панель не рисует: драйвер видеокарты не даёт OpenGL. Обновите драйвер видеокарты или откройте страницу Тримбола в браузере ("*" failed, error "*")." ]] && [ "$step" -gt 0 ] &&
     [ $status -eq 0 ] && pass "$arch: without OpenGL the panel says so: $said" ||
     fail "$arch: without OpenGL the panel says '$said', step $step, status $status"
   export LANG=C.UTF-8
@@ -533,6 +559,137 @@ for arch in x86_64 i686; do
     fi
   done
   export LANG=C.UTF-8
+
+  # One install wherever it is (issue 51's checks, a block of their own): an install in a
+  # folder of one's own is updated there, and refused while any of its programs runs with
+  # nothing written; a change of language leaves one shortcut; an older version asks, /S
+  # refuses it but with /DOWNGRADE; run in place, the uninstaller leaves only itself.
+  entry_of() {
+    rm -f "$work/entry.reg"
+    wine regedit /E "$(winepath -w "$work/entry.reg")" \
+      'HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall\Trimbol' >/dev/null 2>&1 || true
+    [ ! -f "$work/entry.reg" ] || iconv -f UTF-16 -t UTF-8 "$work/entry.reg" | tr -d '\r' |
+      sed -n "s/^\"$1\"=\"\(.*\)\"$/\1/p" | sed 's/\\\\/\\/g'
+  }
+  # Each file's modification time, to tell a file written from one left alone.
+  times_of() { stat -c '%n %Y' "$1"/* 2>/dev/null | sed "s|^$1/||" | paste -sd' '; }
+  setup=$out/trimbol-$version-setup-$arch.exe
+  newer_version=$((${version%%.*} + 1)).0
+  newer=$work/trimbol-$newer_version-setup-$arch.exe
+  makensis -V2 -DARCH="$arch" -DVERSION="$newer_version" -DSOURCE="$bin/stage" \
+    -DLICENCE="$bin/licence-page.txt" -DOUTPUT="$newer" "$(dirname "$0")/../../win32/installer.nsi" >/dev/null
+  custom_win='C:\Школа\Тримбол'
+  custom=$WINEPREFIX/drive_c/Школа/Тримбол
+  # (English in the C locale: wine reads a command line in the locale's character set, and
+  # en_US.UTF-8 may be missing.)
+  export LANG=C.UTF-8
+  wine "$setup" /S "/D=$custom_win"
+  wineserver -w
+  export LANG=ru_RU.UTF-8
+  wine "$custom/trimbol.exe" &
+  pid=$!
+  probe wait >/dev/null
+  running=0
+  wine "$setup" /S || running=$?
+  probe exit
+  wait $pid || true
+  touch -d 2001-01-01 "$custom"/*
+  old_times=$(times_of "$custom")
+  updated=0
+  wine "$setup" /S || updated=$?
+  wineserver -w
+  shortcuts=$(cd "$menu" && ls -- *.lnk 2>/dev/null | paste -sd,)
+  [ "$running" = 2 ] && [ "$updated" = 0 ] && [ "$(times_of "$custom")" != "$old_times" ] &&
+    [ "$(stat -c %Y "$custom/trimbol-plot.exe")" != "$(date -d 2001-01-01 +%s)" ] &&
+    [ ! -e "$installed" ] && [ "$(entry_of InstallLocation)" = "$custom_win" ] &&
+    pass "$arch: an install in $custom_win is refused while it runs (2), then updated there" ||
+    fail "$arch: in $custom_win: running $running, update $updated, default folder $(ls "$installed" 2>&1 | paste -sd,), entry '$(entry_of InstallLocation)'"
+  [ "$shortcuts" = "Тримбол.lnk" ] && pass "$arch: English, then Russian, leaves one shortcut: $shortcuts" ||
+    fail "$arch: English, then Russian: shortcuts $shortcuts"
+
+  # A running trimbol-table.exe holds its file: a newer installer and an in-place uninstall
+  # refuse with 2 before their first write or removal.
+  wine "$custom/trimbol-table.exe" --ticks 1000000000 >/dev/null &
+  table_pid=$!
+  sleep 2
+  touch -d 2001-01-01 "$custom"/*
+  old_times=$(times_of "$custom")
+  upgrade=0
+  wine "$newer" /S || upgrade=$?
+  removal=0
+  wine "$custom/uninstall.exe" /S "_?=$custom_win" || removal=$?
+  kill "$table_pid"
+  wait "$table_pid" || true
+  [ "$upgrade" = 2 ] && [ "$removal" = 2 ] && [ "$(times_of "$custom")" = "$old_times" ] &&
+    [ "$(entry_of DisplayVersion)" = "$version" ] && [ -f "$menu/Тримбол.lnk" ] &&
+    pass "$arch: while trimbol-table.exe runs, an update and an uninstall refuse and change nothing" ||
+    fail "$arch: while trimbol-table.exe runs: update $upgrade, uninstall $removal, entry $(entry_of DisplayVersion), $(times_of "$custom")"
+
+  # An older version over a newer one: refused under /S (2, nothing written), /DOWNGRADE
+  # lets it.
+  wine "$newer" /S
+  wineserver -w
+  touch -d 2001-01-01 "$custom"/*
+  old_times=$(times_of "$custom")
+  refused=0
+  wine "$setup" /S || refused=$?
+  wineserver -w
+  kept="$(entry_of DisplayVersion) $([ "$(times_of "$custom")" = "$old_times" ] && echo unchanged || echo written)"
+  told=0
+  wine "$setup" /S /DOWNGRADE || told=$?
+  wineserver -w
+  [ "$refused" = 2 ] && [ "$kept" = "$newer_version unchanged" ] && [ "$told" = 0 ] &&
+    [ "$(entry_of DisplayVersion)" = "$version" ] &&
+    pass "$arch: $version over $newer_version is refused under /S (2), installed with /DOWNGRADE" ||
+    fail "$arch: $version over $newer_version: /S $refused ($kept), /DOWNGRADE $told, entry $(entry_of DisplayVersion)"
+
+  # Told another folder (/D=), the install moves there: one install is left.
+  moved_win='C:\Лаборатория\Тримбол'
+  moved=$WINEPREFIX/drive_c/Лаборатория/Тримбол
+  wine "$setup" /S "/D=$moved_win"
+  wineserver -w
+  [ -f "$moved/trimbol.exe" ] && [ ! -e "$custom" ] && [ "$(entry_of InstallLocation)" = "$moved_win" ] &&
+    pass "$arch: installed with /D=$moved_win, the install moves there" ||
+    fail "$arch: with /D=$moved_win: $(ls "$moved" 2>&1 | paste -sd,); left in $custom_win: $(ls "$custom" 2>&1 | paste -sd,)"
+
+  # Run in place, the uninstaller removes all but itself, the shortcut and the entry; 0.
+  removal=0
+  wine "$moved/uninstall.exe" /S "_?=$moved_win" || removal=$?
+  wineserver -w
+  left=$(ls "$moved" | paste -sd,)
+  [ "$removal" = 0 ] && [ "$left" = uninstall.exe ] && [ -z "$(cd "$menu" && ls -- *.lnk 2>/dev/null)" ] &&
+    [ -z "$(entry_of DisplayName)" ] &&
+    pass "$arch: an in-place uninstall leaves only uninstall.exe, says 0" ||
+    fail "$arch: an in-place uninstall: status $removal, left '$left', shortcuts $(ls "$menu"), entry '$(entry_of DisplayName)'"
+  rm -rf "$WINEPREFIX/drive_c/Школа" "$WINEPREFIX/drive_c/Лаборатория"
+  export LANG=C.UTF-8
+
+  # The installer shows the program's icon (its images the program's, byte for byte), is
+  # sharp at any scale (dpiAware), and its licence page has each paragraph on one line for the
+  # page to wrap.
+  icon_images() {
+    "$arch-w64-mingw32-windres" -i "$1" -J coff -O rc 2>/dev/null | awk '
+      /RT_ICON \*\// { on = 1; image = ""; next }
+      on && /^END/ { print image; on = 0; next }
+      on && !/BEGIN/ { gsub(/[ ,]/, ""); image = image $0 }' | sort | md5sum
+  }
+  [ "$(icon_images "$setup")" = "$(icon_images "$bin/win32/trimbol.exe")" ] &&
+    grep -aq '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>' "$setup" &&
+    pass "$arch: the installer has the program's icon and is DPI-aware" ||
+    fail "$arch: the installer's icon or its dpiAware"
+  # The README states the installer's size within 5%.
+  stated=$(tr '\n' ' ' <"$(dirname "$0")/../../README.md" |
+    sed -n 's/.*setup-x86_64\.exe`, about \([0-9]*\) KB, the i686 one about \([0-9]*\) KB.*/\1 \2/p')
+  [ "$arch" = x86_64 ] && stated=${stated% *} || stated=${stated#* }
+  actual=$(( $(stat -c %s "$setup") / 1024 ))
+  [ -n "$stated" ] && [ $(( (actual - stated) * 20 )) -le "$stated" ] && [ $(( (stated - actual) * 20 )) -le "$stated" ] &&
+    pass "$arch: the README's installer size, about $stated KB, is its size ($actual KB)" ||
+    fail "$arch: the README says the installer is about '$stated' KB; it is $actual KB"
+  paragraphs=$(awk 'BEGIN { RS = "" } END { print NR }' "$(dirname "$0")/../../LICENSE")
+  [ "$(tr -d '\r' <"$bin/licence-page.txt" | grep -c .)" = "$paragraphs" ] &&
+    [ "$(tr -s '\r\n ' '   ' <"$bin/licence-page.txt" | sed 's/ $//')" = "$(tr -s '\n ' '  ' <"$(dirname "$0")/../../LICENSE" | sed 's/ $//')" ] &&
+    pass "$arch: the licence page has LICENSE's $paragraphs paragraphs, one line each" ||
+    fail "$arch: the licence page's text is not LICENSE's paragraphs"
 done
 
 # On 32-bit Windows the 64-bit installer refuses, naming the one to take (status 2 under /S,
