@@ -7,6 +7,7 @@ import { fontOf, make, place, rgb, windowParts } from './dom.js';
 import { buildFields } from './fields.js';
 import { buildMenu } from './menu.js';
 import { drawPanel } from './panel.js';
+import { buildPositionBar } from './position_bar.js';
 import { applyAddress, readTicksWith } from './query.js';
 import { pageLanguage, showLanguage, textsIn } from './texts.js';
 import { startTicker } from './ticker.js';
@@ -87,6 +88,9 @@ import { buildValues } from './values.js';
   document.getElementById('StartAgain').addEventListener('click', () => location.reload());
 
   const readTicks = readTicksWith(api);
+  const bar = buildPositionBar({ api, form, ticker, readTicks, language: language.code, t });
+  // An edit starts the revolution again: the next tick is step 1.
+  fields.onFieldsChanged(bar.show);
   const asked = applyAddress({ api, fields, runTicks: ticker.runTicks, readTicks, say, t });
   if (language.refused !== null) {
     const codes = design.languages.map((l) => l.code).join(', ');
@@ -107,6 +111,10 @@ import { buildValues } from './values.js';
     fieldValues: () => [...fields.inputs].map(([name, { input }]) => [name, input.value]),
     onFieldsChanged: fields.onFieldsChanged,
     step: () => api.step(),
+    // The position bar's step, and a way to move the window there.
+    position: () => api.ticksDone(),
+    goTo: ticker.goTo,
+    onMoved: ticker.onMoved,
     asked,
     readTicks,
   });
@@ -121,7 +129,9 @@ import { buildValues } from './values.js';
     link: async () => (await loadAnalysis()).link(),
     analysisMemory: async () => (await loadAnalysis()).memory(),
     runTicks: ticker.runTicks,
+    goTo: ticker.goTo,
     step: () => api.step(),
+    position: () => api.ticksDone(),
     running: ticker.running,
     separator,
     workTimes: ticker.workTimes,
