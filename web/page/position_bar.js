@@ -75,7 +75,8 @@ export const buildPositionBar = ({ api, form, ticker, readTicks, language, t }) 
   };
   const angleOf = (n) => (n === 0 ? 0 : ((n - 1) % revolution) + 1);
 
-  // What the bar shows follows the page; a field being typed in keeps its text.
+  // What the bar shows follows the page; a text being typed stays until it is gone to.
+  const edited = new Set();
   const show = () => {
     const n = api.ticksDone();
     const { first, last } = revolutionOf(n);
@@ -84,8 +85,8 @@ export const buildPositionBar = ({ api, form, ticker, readTicks, language, t }) 
     slider.value = String(n);
     const valueText = t('barValue', { tick: n, angle: numbers.format(angleOf(n)) });
     slider.setAttribute('aria-valuetext', valueText);
-    if (document.activeElement !== tickInput) tickInput.value = String(n);
-    if (document.activeElement !== angleInput) angleInput.value = numbers.format(angleOf(n));
+    if (!edited.has(tickInput)) tickInput.value = String(n);
+    if (!edited.has(angleInput)) angleInput.value = numbers.format(angleOf(n));
     const playing = ticker.running() && ticker.byBar();
     play.textContent = playing ? '❚❚' : '▶';
     play.setAttribute('aria-label', t(playing ? 'barPause' : 'barPlay'));
@@ -94,6 +95,7 @@ export const buildPositionBar = ({ api, form, ticker, readTicks, language, t }) 
 
   const goTo = (n) => {
     notice.hidden = true;
+    edited.clear();
     ticker.goTo(Math.max(0, Math.min(range.max, n)));
   };
   const goBy = (by) => goTo(api.ticksDone() + by);
@@ -147,6 +149,7 @@ export const buildPositionBar = ({ api, form, ticker, readTicks, language, t }) 
   for (const input of [tickInput, angleInput]) {
     input.addEventListener('input', () => {
       typed = input;
+      edited.add(input);
     });
     input.addEventListener('keydown', (event) => {
       if (event.key !== 'Enter') return;
@@ -154,7 +157,10 @@ export const buildPositionBar = ({ api, form, ticker, readTicks, language, t }) 
       typed = input;
       goToTyped();
     });
-    input.addEventListener('blur', show);
+    input.addEventListener('blur', () => {
+      edited.delete(input);
+      show();
+    });
   }
   go.addEventListener('pointerdown', (event) => event.preventDefault());
   go.addEventListener('click', goToTyped);
