@@ -22,3 +22,5 @@ node --test tests/web/page.test.mjs
 # enough for the widest page the tests open. WebKit under LANG=C.UTF-8 reports the language
 # "C", which the page must survive.
 LANG=C.UTF-8 xvfb-run -a -s "-noreset -screen 0 1600x1200x24" node --test tests/web/engines.test.mjs
+# The position bar in all three engines (its own file, run as the engines' tests are).
+LANG=C.UTF-8 xvfb-run -a -s "-noreset -screen 0 1600x1200x24" node --test tests/web/position_bar.test.mjs

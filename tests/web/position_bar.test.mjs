@@ -78,20 +78,25 @@ const typeInto = async (page, selector, text) => {
   await page.type(selector, text);
   await page.press(selector, 'Enter');
 };
-// A drag of the slider, as the browser reports one: its value through every step from one
-// end of its revolution to n, a frame for each.
+// A drag of the slider, as the browser reports one: its value from one end of its
+// revolution to n, some steps at a time and two moves in some frames.
+const kDragStride = 9;
 const drag = (page, [from, to]) =>
   page.evaluate(
-    async ([a, b]) => {
+    async ([a, b, stride]) => {
       const slider = document.getElementById('PositionSlider');
-      for (let v = a; v !== b + Math.sign(b - a); v += Math.sign(b - a) || 1) {
+      const by = Math.sign(b - a) * stride;
+      const values = [];
+      for (let v = a; by !== 0 && Math.sign(b - v) === Math.sign(by); v += by) values.push(v);
+      values.push(b);
+      for (const [i, v] of values.entries()) {
         slider.value = String(v);
         slider.dispatchEvent(new Event('input', { bubbles: true }));
-        await new Promise((done) => requestAnimationFrame(done));
+        if (i % 3 !== 1) await new Promise((done) => requestAnimationFrame(done));
       }
-      await new Promise((done) => requestAnimationFrame(done));
+      await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
     },
-    [from, to],
+    [from, to, kDragStride],
   );
 
 let served;
@@ -117,13 +122,19 @@ for (const name of wanted) {
       }
     };
     // The page's texts and frame are trimbol-table's and trimbol-render's after n ticks.
+    // trimbol-render's frames, each made once.
+    const frames = new Map();
+    const frameOf = (n) => {
+      if (!frames.has(n)) frames.set(n, renderFrame(served, [], n));
+      return frames.get(n);
+    };
     // The frame only where the panel has the window's size.
     const assertTicks = async (page, n, way, { frame = true } = {}) => {
       assert.equal(await position(page), n, `${way}: the bar's tick`);
       const separator = await page.evaluate(() => window.trimbolPage.separator);
       assert.deepEqual(await labels(page), tableTexts([], n, separator), `${way} ${n}: texts`);
       if (frame) {
-        const pixels = await page.evaluate(unmatchedPixels, renderFrame(served, [], n));
+        const pixels = await page.evaluate(unmatchedPixels, frameOf(n));
         assert.equal(pixels.pageToPicture + pixels.pictureToPage, 0, `${way} ${n}: frame`);
       }
       assert.equal(
