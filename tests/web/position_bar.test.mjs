@@ -5,6 +5,7 @@
 // Environment: as harness.mjs, and TRIMBOL_ENGINES (default "chromium,firefox,webkit").
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { chromium } from 'playwright-core';
 import { engines } from './engines.mjs';
 import {
@@ -13,6 +14,7 @@ import {
   renderFrame,
   screenFit,
   serveSite,
+  tableProgram,
   tableTexts,
   unmatchedPixels,
 } from './harness.mjs';
@@ -230,6 +232,98 @@ for (const name of wanted) {
         assert.match(
           await page.evaluate(() => document.getElementById('PositionNotice').textContent),
           /90,5/,
+        );
+      });
+    });
+
+    test("the table's row and the chart's cursor follow; a row, a point and a link move the window", async () => {
+      // The summary's first crank angle, as trimbol-table --summary gives it.
+      const summary = execFileSync(tableProgram, ['--summary'], { encoding: 'utf8' });
+      const degrees = Number(summary.match(/ at Fi = \S+ rad \(([-\d.]+)°\)/)[1]);
+      await withPage('/index.html', {}, async (page) => {
+        await page.click('#Analysis > summary');
+        await page.evaluate(
+          () =>
+            new Promise((done) => {
+              const wait = () =>
+                document.querySelector('#TableView .tableRow') ? done() : setTimeout(wait, 50);
+              wait();
+            }),
+        );
+        const current = () =>
+          page.evaluate(() => {
+            const view = document.getElementById('TableView').getBoundingClientRect();
+            const row = document.querySelector('#TableView .tableRow.current:not([hidden])');
+            if (!row) return null;
+            const box = row.getBoundingClientRect();
+            return {
+              tick: Number(row.dataset.tick),
+              inSight: box.top >= view.top && box.bottom <= view.bottom,
+            };
+          });
+        await typeInto(page, '#PositionTick', '200');
+        assert.deepEqual(await current(), { tick: 200, inSight: true }, 'the row of tick 200');
+        await page.click('#TableView .tableRow:not(.current)');
+        const clicked = await position(page);
+        assert.notEqual(clicked, 200, 'a row clicked');
+        assert.deepEqual(await current(), { tick: clicked, inSight: true });
+        await assertTicks(page, clicked, 'a table row', { frame: false });
+
+        await page.click('#ChartTab');
+        await page.evaluate(
+          () =>
+            new Promise((done) => {
+              const wait = () =>
+                document.querySelector('#ChartView svg') ? done() : setTimeout(wait, 50);
+              wait();
+            }),
+        );
+        const cursor = () =>
+          page.evaluate(() =>
+            document.getElementById('ChartCursor').hidden
+              ? null
+              : document.getElementById('ChartReadout').textContent.split('\n')[0],
+          );
+        await typeInto(page, '#PositionTick', '90');
+        assert.equal(await cursor(), 'такт 90', 'the cursor on the window');
+        await page.press('#ChartView', 'ArrowRight');
+        assert.equal(await position(page), 91, "the chart's key moves the window");
+        // A press and release at tick 50's place on the chart.
+        await page.evaluate(() => {
+          const view = document.getElementById('ChartView');
+          const svg = view.querySelector('svg');
+          const box = svg.getBoundingClientRect();
+          const scale = box.width / svg.viewBox.baseVal.width;
+          const { left, right } = svg.dataset;
+          const x = box.left + (Number(left) + ((50 - 1) / 359) * (right - left)) * scale;
+          for (const type of ['pointerdown', 'pointerup'])
+            view.dispatchEvent(
+              new PointerEvent(type, {
+                clientX: x,
+                clientY: box.top + 40,
+                bubbles: true,
+                pointerType: 'mouse',
+              }),
+            );
+        });
+        assert.equal(await position(page), 50, 'a chart point clicked');
+        assert.equal(await cursor(), 'такт 50');
+
+        await page.click('#SummaryTab');
+        await page.evaluate(
+          () =>
+            new Promise((done) => {
+              const wait = () =>
+                document.querySelector('#SummaryTable .angleLink') ? done() : setTimeout(wait, 50);
+              wait();
+            }),
+        );
+        await page.click('#SummaryTable .angleLink');
+        await assertTicks(page, Math.round(degrees), `the link to ${degrees}°`);
+        assert.match(
+          await page.evaluate(() => window.trimbolPage.link()),
+          new RegExp(`&ticks=${Math.round(degrees)}$`),
+          'the link keeps the step',
         );
       });
     });

@@ -76,11 +76,23 @@ export const summaryTab = (ctx) => {
       const unit = space < 0 ? '' : rest.slice(space + 1);
       const row = make('tr', {}, rows);
       make('td', { textContent: names.shownName(name) }, row);
-      make(
+      const cell = make(
         'td',
         { textContent: numeric ? value : names.shownWords(value), className: 'number' },
         row,
       );
+      // A crank angle in whole degrees or not: a link to the window's step nearest it.
+      const degrees = / at Fi$| from Fi$/.test(name) && unit.match(/\(([-\d.]+)°\)/);
+      if (degrees) {
+        cell.replaceChildren();
+        const link = make(
+          'button',
+          { type: 'button', className: 'angleLink', textContent: value },
+          cell,
+        );
+        link.dataset.degrees = degrees[1];
+        link.addEventListener('click', () => app.goToAngle(Number(degrees[1])));
+      }
       make('td', { textContent: names.shownUnit(unit) }, row);
     }
   };

@@ -59,6 +59,8 @@ export const tableTab = (ctx) => {
       row.hidden = line === null;
       if (line === null) continue;
       cells(row, line);
+      row.dataset.tick = String(tick);
+      row.classList.toggle('current', tick === app.position());
       row.style.top = `${tableView.scrollTop + kRowPixels * (i + 1) - (space < kMaxSpace ? tableView.scrollTop % kRowPixels : 0)}px`;
     }
     align();
@@ -83,6 +85,28 @@ export const tableTab = (ctx) => {
     }
   };
   tableView.addEventListener('scroll', () => requestAnimationFrame(drawRows));
+  // The window's step: its row marked and in sight; a row clicked takes the window there.
+  tableView.addEventListener('click', (event) => {
+    const row = event.target.closest('.tableRow');
+    if (row) app.goTo(Number(row.dataset.tick));
+  });
+  const follow = () => {
+    const tick = app.position();
+    if (tableRows === 0 || tableView.clientHeight === 0) return;
+    if (tick >= 1 && tick <= tableRows) {
+      const space = Math.min(tableRows * kRowPixels, kMaxSpace);
+      const visible = Math.ceil(tableView.clientHeight / kRowPixels) + 1;
+      const top = tableView.scrollTop / kRowPixels;
+      // Rows are in sight below the sticky head, from the first whole one to the last.
+      if (space < kMaxSpace && (tick - 1 < top || tick > top + visible - 3)) {
+        tableView.scrollTop = (tick - 1) * kRowPixels - tableView.clientHeight / 2;
+      } else if (space >= kMaxSpace) {
+        const scrollable = Math.max(1, space - tableView.clientHeight);
+        tableView.scrollTop = ((tick - 1) / Math.max(1, tableRows - visible + 2)) * scrollable;
+      }
+    }
+    drawRows();
+  };
   const showTable = (c) => {
     const header = api.tableView(c.ticks, c.derivatives ? 1 : 0, c.rpm);
     tableRows = c.ticks;
@@ -144,5 +168,5 @@ export const tableTab = (ctx) => {
   stopButton.addEventListener('click', () => writing?.stop());
   // Whether a file is being written (the table the module holds is its).
   const busy = () => writing !== null;
-  return { show: showTable, redraw: drawRows, busy };
+  return { show: showTable, redraw: drawRows, busy, follow };
 };

@@ -114,6 +114,7 @@ import { buildValues } from './values.js';
     // The position bar's step, and a way to move the window there.
     position: () => api.ticksDone(),
     goTo: ticker.goTo,
+    goToAngle: bar.goToAngle,
     onMoved: ticker.onMoved,
     asked,
     readTicks,

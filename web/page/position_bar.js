@@ -99,6 +99,11 @@ export const buildPositionBar = ({ api, form, ticker, readTicks, language, t }) 
     ticker.goTo(Math.max(0, Math.min(range.max, n)));
   };
   const goBy = (by) => goTo(api.ticksDone() + by);
+  // The step of a crank angle, the nearest whole degree, in the revolution the bar is on.
+  const goToAngle = (degrees) => {
+    const step = ((((Math.round(degrees) - 1) % revolution) + revolution) % revolution) + 1;
+    goTo(revolutionOf(api.ticksDone()).first - 1 + step);
+  };
   // A drag asks for many steps: the frame shows the last one asked.
   let asked = null;
   slider.addEventListener('input', () => {
@@ -135,8 +140,7 @@ export const buildPositionBar = ({ api, form, ticker, readTicks, language, t }) 
         refuse(t('barAngleRefused', { example: new Intl.NumberFormat(language).format(90.5) }));
         return;
       }
-      const step = ((((Math.round(degrees) - 1) % revolution) + revolution) % revolution) + 1;
-      goTo(revolutionOf(api.ticksDone()).first - 1 + step);
+      goToAngle(degrees);
       return;
     }
     const n = readTicks(tickInput.value.trim());
@@ -189,5 +193,5 @@ export const buildPositionBar = ({ api, form, ticker, readTicks, language, t }) 
     }
   });
   show();
-  return { show };
+  return { show, goToAngle };
 };
