@@ -262,10 +262,13 @@ for (const name of wanted) {
             };
           });
         await typeInto(page, '#PositionTick', '200');
+        // The table scrolls to it and draws its rows at the next frame.
+        await settled(page);
         assert.deepEqual(await current(), { tick: 200, inSight: true }, 'the row of tick 200');
         await page.click('#TableView .tableRow:not(.current)');
         const clicked = await position(page);
         assert.notEqual(clicked, 200, 'a row clicked');
+        await settled(page);
         assert.deepEqual(await current(), { tick: clicked, inSight: true });
         await assertTicks(page, clicked, 'a table row', { frame: false });
 

@@ -81,17 +81,21 @@ export const summaryTab = (ctx) => {
         { textContent: numeric ? value : names.shownWords(value), className: 'number' },
         row,
       );
-      // A crank angle in whole degrees or not: a link to the window's step nearest it.
+      // A crank angle, whole degrees or not: the cell is a link to the window's step nearest
+      // it (the cell itself, so that its number stays one run of text).
       const degrees = / at Fi$| from Fi$/.test(name) && unit.match(/\(([-\d.]+)°\)/);
       if (degrees) {
-        cell.replaceChildren();
-        const link = make(
-          'button',
-          { type: 'button', className: 'angleLink', textContent: value },
-          cell,
-        );
-        link.dataset.degrees = degrees[1];
-        link.addEventListener('click', () => app.goToAngle(Number(degrees[1])));
+        cell.classList.add('angleLink');
+        cell.tabIndex = 0;
+        cell.setAttribute('role', 'button');
+        cell.dataset.degrees = degrees[1];
+        const go = () => app.goToAngle(Number(degrees[1]));
+        cell.addEventListener('click', go);
+        cell.addEventListener('keydown', (event) => {
+          if (event.key !== 'Enter' && event.key !== ' ') return;
+          event.preventDefault();
+          go();
+        });
       }
       make('td', { textContent: names.shownUnit(unit) }, row);
     }

@@ -51,6 +51,7 @@ export const tableTab = (ctx) => {
         : Math.floor(
             Math.min(1, tableView.scrollTop / scrollable) * Math.max(0, tableRows - visible + 2),
           );
+    inSight = { first, rows: visible, height: tableView.clientHeight };
     for (let i = 0; i < visible; ++i) {
       shownRows[i] ??= make('div', { className: 'tableRow' }, tableView);
       const row = shownRows[i];
@@ -90,22 +91,22 @@ export const tableTab = (ctx) => {
     const row = event.target.closest('.tableRow');
     if (row) app.goTo(Number(row.dataset.tick));
   });
+  // Marked without a layout: the rows in sight are those drawRows last laid out; the table
+  // scrolls (and draws its rows at the next frame) only when the step is not among them.
+  let inSight = { first: 0, rows: 0, height: 0 };
   const follow = () => {
     const tick = app.position();
-    if (tableRows === 0 || tableView.clientHeight === 0) return;
-    if (tick >= 1 && tick <= tableRows) {
-      const space = Math.min(tableRows * kRowPixels, kMaxSpace);
-      const visible = Math.ceil(tableView.clientHeight / kRowPixels) + 1;
-      const top = tableView.scrollTop / kRowPixels;
-      // Rows are in sight below the sticky head, from the first whole one to the last.
-      if (space < kMaxSpace && (tick - 1 < top || tick > top + visible - 3)) {
-        tableView.scrollTop = (tick - 1) * kRowPixels - tableView.clientHeight / 2;
-      } else if (space >= kMaxSpace) {
-        const scrollable = Math.max(1, space - tableView.clientHeight);
-        tableView.scrollTop = ((tick - 1) / Math.max(1, tableRows - visible + 2)) * scrollable;
-      }
+    for (const row of shownRows) row.classList.toggle('current', Number(row.dataset.tick) === tick);
+    if (tick < 1 || tick > tableRows || inSight.height === 0) return;
+    // The last two rows may be cut off by the view's foot.
+    if (tick > inSight.first && tick <= inSight.first + inSight.rows - 2) return;
+    const space = Math.min(tableRows * kRowPixels, kMaxSpace);
+    if (space < kMaxSpace) {
+      tableView.scrollTop = (tick - 1) * kRowPixels - inSight.height / 2;
+    } else {
+      const scrollable = Math.max(1, space - inSight.height);
+      tableView.scrollTop = ((tick - 1) / Math.max(1, tableRows - inSight.rows + 2)) * scrollable;
     }
-    drawRows();
   };
   const showTable = (c) => {
     const header = api.tableView(c.ticks, c.derivatives ? 1 : 0, c.rpm);

@@ -136,6 +136,7 @@ import { buildValues } from './values.js';
     running: ticker.running,
     separator,
     workTimes: ticker.workTimes,
+    moveTimes: ticker.moveTimes,
     design: () => api.design(),
     lineWidth: panel.lineWidth,
   };

@@ -86,7 +86,9 @@ export const startTicker = ({ design, api, button, caption, values, draw, t }) =
     moved();
   };
   // The page as ?ticks=n shows it; step 0 is the opened window's, before its first tick.
+  const moveTimes = [];
   const goTo = (n) => {
+    const begin = performance.now();
     showLabels();
     api.goTo(n);
     if (n === 0) designLabels();
@@ -94,6 +96,8 @@ export const startTicker = ({ design, api, button, caption, values, draw, t }) =
     draw();
     if (!running) speakValues();
     moved();
+    if (moveTimes.length === kWorkTimesKept) moveTimes.shift();
+    moveTimes.push(performance.now() - begin);
   };
   return {
     runTicks,
@@ -103,5 +107,8 @@ export const startTicker = ({ design, api, button, caption, values, draw, t }) =
     setRunning,
     onMoved: (listener) => movedListeners.add(listener),
     workTimes: () => [...workTimes],
+    // The main thread's time of the last moves to a step (the model, texts, draw, the bar and
+    // the analysis following) [ms].
+    moveTimes: () => [...moveTimes],
   };
 };
