@@ -25,6 +25,7 @@ async function dragOver(steps) {
       document.querySelector('#TableView .tableRow') ? done() : setTimeout(wait, 50);
     wait();
   });
+  // Only tasks over 50 ms are reported: none is null; undefined where none is reported.
   let longest = null;
   const observer =
     'PerformanceObserver' in window && PerformanceObserver.supportedEntryTypes?.includes('longtask')
@@ -42,7 +43,10 @@ async function dragOver(steps) {
   }
   await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
   observer?.disconnect();
-  return { moves: window.trimbolPage.moveTimes().slice(before), longest };
+  return {
+    moves: window.trimbolPage.moveTimes().slice(before),
+    longest: observer ? longest : undefined,
+  };
 }
 
 const report = (label, { moves, longest }) => {
@@ -50,7 +54,7 @@ const report = (label, { moves, longest }) => {
   const median = sorted[Math.floor(sorted.length / 2)];
   console.log(
     `${label}: ${moves.length} moves, ${median.toFixed(2)} ms median, ${sorted.at(-1).toFixed(2)} ms ` +
-      `longest (aim 16)${longest === null ? '' : `; longest task ${longest.toFixed(0)} ms (aim 50)`}`,
+      `longest (aim 16)${longest === undefined ? '' : `; ${longest === null ? 'no task over 50 ms' : `longest task ${longest.toFixed(0)} ms (aim 50)`}`}`,
   );
 };
 

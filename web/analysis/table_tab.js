@@ -42,15 +42,15 @@ export const tableTab = (ctx) => {
   let tableRows = 0;
   const shownRows = [];
   const drawRows = () => {
+    // Read once: a read between the rows' writes would lay the page out again for each row.
+    const { scrollTop } = tableView;
     const visible = Math.ceil(tableView.clientHeight / kRowPixels) + 1;
     const space = Math.min(tableRows * kRowPixels, kMaxSpace);
     const scrollable = Math.max(1, space - tableView.clientHeight);
     const first =
       space < kMaxSpace
-        ? Math.floor(tableView.scrollTop / kRowPixels)
-        : Math.floor(
-            Math.min(1, tableView.scrollTop / scrollable) * Math.max(0, tableRows - visible + 2),
-          );
+        ? Math.floor(scrollTop / kRowPixels)
+        : Math.floor(Math.min(1, scrollTop / scrollable) * Math.max(0, tableRows - visible + 2));
     inSight = { first, rows: visible, height: tableView.clientHeight };
     for (let i = 0; i < visible; ++i) {
       shownRows[i] ??= make('div', { className: 'tableRow' }, tableView);
@@ -62,7 +62,7 @@ export const tableTab = (ctx) => {
       cells(row, line);
       row.dataset.tick = String(tick);
       row.classList.toggle('current', tick === app.position());
-      row.style.top = `${tableView.scrollTop + kRowPixels * (i + 1) - (space < kMaxSpace ? tableView.scrollTop % kRowPixels : 0)}px`;
+      row.style.top = `${scrollTop + kRowPixels * (i + 1) - (space < kMaxSpace ? scrollTop % kRowPixels : 0)}px`;
     }
     align();
   };
@@ -81,7 +81,9 @@ export const tableTab = (ctx) => {
   const align = () => {
     for (const row of [tableHead, ...shownRows]) {
       [...row.children].forEach((cell, i) => {
-        cell.style.width = `${(widths[i] ?? 0) + 2}ch`;
+        const width = `${(widths[i] ?? 0) + 2}ch`;
+        // Unchanged, left alone: each change has the rows' style worked out again.
+        if (cell.style.width !== width) cell.style.width = width;
       });
     }
   };
