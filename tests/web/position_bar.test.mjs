@@ -198,11 +198,14 @@ for (const name of wanted) {
           await settled(page);
           assert.equal(await position(page), n, key);
         }
-        assert.equal(
-          await page.evaluate(() =>
+        // Said as the chart's cursor is: the slider's value and a polite live region.
+        assert.deepEqual(
+          await page.evaluate(() => [
             document.getElementById('PositionSlider').getAttribute('aria-valuetext'),
-          ),
-          'такт 1, Fi 1°',
+            document.getElementById('PositionSaid').textContent,
+            document.getElementById('PositionSaid').getAttribute('aria-live'),
+          ]),
+          ['такт 1, Fi 1°', 'такт 1, Fi 1°', 'polite'],
         );
         // Backwards at twice the pace from tick 30: it stops at tick 1 by itself.
         await typeInto(page, '#PositionTick', '30');

@@ -8,7 +8,6 @@ const kSpeeds = [
   ['1', 1],
   ['2', 2],
 ];
-const kWindowSpeed = 3;
 const kBigStep = 10;
 
 // The position bar under the window: the step as a slider over its revolution and as a number,
@@ -33,8 +32,13 @@ export const buildPositionBar = ({ api, form, ticker, readTicks, language, t }) 
   };
   stepButton('PositionBack10', `−${kBigStep}`, -kBigStep);
   stepButton('PositionBack', '−1', -1);
+  // Named by a label, as every field of the window is; only a screen reader shows it.
+  make(
+    'label',
+    { htmlFor: 'PositionSlider', className: 'spoken', textContent: t('barSlider') },
+    bar,
+  );
   const slider = make('input', { id: 'PositionSlider', type: 'range', step: '1' }, bar);
-  slider.setAttribute('aria-label', t('barSlider'));
   slider.setAttribute('aria-describedby', keys.id);
   stepButton('PositionForward', '+1', 1);
   stepButton('PositionForward10', `+${kBigStep}`, kBigStep);
@@ -55,12 +59,15 @@ export const buildPositionBar = ({ api, form, ticker, readTicks, language, t }) 
   const speed = labelled('PositionSpeed', t('barSpeed'), make('select'));
   for (const [text, rate] of kSpeeds)
     make('option', { value: String(rate), textContent: text }, speed);
-  speed.selectedIndex = kWindowSpeed;
+  speed.selectedIndex = kSpeeds.findIndex(([, rate]) => rate === 1);
   const direction = labelled('PositionDirection', t('barDirection'), make('select'));
   make('option', { value: 'forward', textContent: t('barForward') }, direction);
   make('option', { value: 'backward', textContent: t('barBackward') }, direction);
   const notice = make('span', { id: 'PositionNotice', className: 'notice', hidden: true }, bar);
   notice.setAttribute('role', 'status');
+  // Where the bar went, said when it rests there, as the chart's cursor says its tick.
+  const said = make('span', { id: 'PositionSaid', className: 'spoken' }, bar);
+  said.setAttribute('aria-live', 'polite');
 
   // Degrees in the page's language, as it writes and reads them.
   const numbers = new Intl.NumberFormat(language, { maximumFractionDigits: 0 });
@@ -85,6 +92,7 @@ export const buildPositionBar = ({ api, form, ticker, readTicks, language, t }) 
     slider.value = String(n);
     const valueText = t('barValue', { tick: n, angle: numbers.format(angleOf(n)) });
     slider.setAttribute('aria-valuetext', valueText);
+    if (!ticker.running()) said.textContent = valueText;
     if (!edited.has(tickInput)) tickInput.value = String(n);
     if (!edited.has(angleInput)) angleInput.value = numbers.format(angleOf(n));
     const playing = ticker.running() && ticker.byBar();
