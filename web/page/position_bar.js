@@ -87,8 +87,10 @@ export const buildPositionBar = ({ api, form, ticker, readTicks, language, t }) 
   const show = () => {
     const n = api.ticksDone();
     const { first, last } = revolutionOf(n);
-    slider.min = String(first === 1 ? 0 : first);
-    slider.max = String(last);
+    // Written only when changed: the window's running calls this every tick.
+    const min = String(first === 1 ? 0 : first);
+    if (slider.min !== min) slider.min = min;
+    if (slider.max !== String(last)) slider.max = String(last);
     slider.value = String(n);
     const valueText = t('barValue', { tick: n, angle: numbers.format(angleOf(n)) });
     slider.setAttribute('aria-valuetext', valueText);
@@ -96,8 +98,11 @@ export const buildPositionBar = ({ api, form, ticker, readTicks, language, t }) 
     if (!edited.has(tickInput)) tickInput.value = String(n);
     if (!edited.has(angleInput)) angleInput.value = numbers.format(angleOf(n));
     const playing = ticker.running() && ticker.byBar();
-    play.textContent = playing ? '❚❚' : '▶';
-    play.setAttribute('aria-label', t(playing ? 'barPause' : 'barPlay'));
+    if (play.dataset.playing !== String(playing)) {
+      play.dataset.playing = String(playing);
+      play.textContent = playing ? '❚❚' : '▶';
+      play.setAttribute('aria-label', t(playing ? 'barPause' : 'barPlay'));
+    }
   };
   ticker.onMoved(show);
 
