@@ -334,6 +334,25 @@ for (const name of wanted) {
       });
     });
 
+    test('an edit starts the bar again at 0; its ticks are those of the new values', async () => {
+      await withPage('/index.html?ticks=500', {}, async (page) => {
+        await page.click('#SpinEdit19');
+        await page.press('#SpinEdit19', 'End');
+        await page.press('#SpinEdit19', 'Backspace');
+        await page.type('#SpinEdit19', '5');
+        assert.equal(await position(page), 0, 'the edit');
+        assert.equal(await page.evaluate(() => document.getElementById('PositionTick').value), '0');
+        const separator = await page.evaluate(() => window.trimbolPage.separator);
+        for (const n of [1, 361]) {
+          await typeInto(page, '#PositionTick', String(n + 1));
+          await page.click('#PositionBack');
+          assert.deepEqual(await labels(page), tableTexts(['--L2=5'], n, separator), `${n}`);
+          const pixels = await page.evaluate(unmatchedPixels, renderFrame(served, ['--L2=5'], n));
+          assert.equal(pixels.pageToPicture + pixels.pictureToPage, 0, `${n}: frame`);
+        }
+      });
+    });
+
     test('on a 390 px phone the bar is under the values, in the screen, thumb sized', async () => {
       await withPage('/index.html?ticks=5', { width: 390, height: 844 }, async (page) => {
         const fit = await page.evaluate(screenFit);
