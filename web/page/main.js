@@ -110,7 +110,6 @@ import { buildValues } from './values.js';
     fieldTexts: () => Array.from(design.fields, (_, field) => api.fieldText(field)),
     fieldValues: () => [...fields.inputs].map(([name, { input }]) => [name, input.value]),
     onFieldsChanged: fields.onFieldsChanged,
-    step: () => api.step(),
     // The position bar's step, and a way to move the window there.
     position: () => api.ticksDone(),
     goTo: ticker.goTo,
