@@ -30,14 +30,16 @@ run_part() {
       export TRIMBOL_SITE TRIMBOL_TABLE=$table TRIMBOL_RENDER=$render TRIMBOL_DESIGN=$design \
         TRIMBOL_EMSCRIPTEN
       TRIMBOL_SITE=$(realpath "$web/site")
+      # The position bar in each engine: its own file, run as that engine's tests are.
       if [ "$1" = chromium ]; then
         node --test tests/web/page.test.mjs tests/web/updates.test.mjs
+        TRIMBOL_ENGINES=chromium node --test tests/web/position_bar.test.mjs
       else
         # Firefox and WebKit draw WebGL only in a window: on a virtual display of their own,
         # large enough for the widest page the tests open. WebKit under LANG=C.UTF-8 reports
         # the language "C", which the page must survive.
         LANG=C.UTF-8 TRIMBOL_ENGINES=$1 xvfb-run -a -s "-noreset -screen 0 1600x1200x24" \
-          node --test tests/web/engines.test.mjs
+          node --test tests/web/engines.test.mjs tests/web/position_bar.test.mjs
       fi
       ;;
     *) echo "$usage" >&2; exit 2 ;;

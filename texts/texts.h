@@ -171,6 +171,27 @@ inline constexpr KeyedText kPageTexts[] = {
     {"ticksRefused",
      {"ticks={shown} не принято: нужно целое число от {min} до {max}.",
       "ticks={shown} not taken: it must be a whole number from {min} to {max}."}},
+    // The position bar under the window.
+    {"barLabel", {"Положение кривошипа", "The crank's position"}},
+    {"barSlider", {"Такт в обороте", "The tick in the revolution"}},
+    {"barTick", {"Такт:", "Tick:"}},
+    {"barAngle", {"Угол, °:", "Angle, °:"}},
+    {"barGo", {"Перейти", "Go"}},
+    {"barSpeed", {"Скорость:", "Speed:"}},
+    {"barDirection", {"Ход:", "Direction:"}},
+    {"barForward", {"вперёд", "forward"}},
+    {"barBackward", {"назад", "backward"}},
+    {"barPlay", {"Пуск", "Play"}},
+    {"barPause", {"Пауза", "Pause"}},
+    {"barValue", {"такт {tick}, Fi {angle}°", "tick {tick}, Fi {angle}°"}},
+    {"barKeys",
+     {"Стрелки влево и вправо — на такт, Page Up и Page Down — на десять, Home и End — к началу и "
+      "концу оборота, пробел — пуск и пауза",
+      "The left and right arrows move a tick, Page Up and Page Down ten, Home and End to the "
+      "revolution's ends, Space plays and pauses"}},
+    {"barAngleRefused",
+     {"Угол: нужно число градусов, например {example}.",
+      "Angle: it must be a number of degrees, such as {example}."}},
     // The analysis's choices and files.
     {"ticks", {"Тактов:", "Ticks:"}},
     {"derivatives", {"Производные", "Derivatives"}},

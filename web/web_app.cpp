@@ -53,6 +53,7 @@ class Page final : public trimbol::TickIo {
   void SetField(ParameterField field, const char* text) {
     fields_[static_cast<std::size_t>(field)] = trimbol::CompactFieldText(text);
     state_.ResetStep();
+    ticks_ = 0;
   }
   void AppendToField(ParameterField field, const char* text) {
     std::string& held = fields_[static_cast<std::size_t>(field)];
@@ -66,12 +67,35 @@ class Page final : public trimbol::TickIo {
   void Tick() {
     pose_ = trimbol::AnimationTick(state_, *this, separator_);
     ticked_ = true;
+    ++ticks_;
   }
   void Ticks(long long n) {
     pose_ = trimbol::AnimationTicks(state_, *this, separator_, n, pose_);
     ticked_ = ticked_ || n > 0;
+    ticks_ += n;
   }
   int Step() const { return state_.StepCounter; }
+  long long TicksDone() const { return ticks_; }
+
+  // Exactly what the page shows after n ticks from its opening with the fields as they are.
+  // Tick 1 captures the reference pose from the zero one, as the window's first tick does;
+  // from tick 2 on, a tick differs from the tick a revolution before it in nothing (every
+  // later step 1 captures that pose again), so the counter is set to the step before n's
+  // and one tick runs.
+  void GoTo(long long n) {
+    state_ = trimbol::MechanismState{};
+    pose_ = {};
+    ticked_ = false;
+    // Every label is written again, though its text be the same: the page may have shown the
+    // design's caption in its place.
+    for (std::string& label : labels_) label.clear();
+    if (n > 0) Tick();
+    if (n > 1) {
+      state_.StepCounter = static_cast<std::int32_t>((n - 2) % trimbol::kStepsPerRevolution) + 1;
+      Tick();
+    }
+    ticks_ = n;
+  }
 
   const trimbol::ParameterTexts& Fields() const { return fields_; }
 
@@ -101,6 +125,8 @@ class Page final : public trimbol::TickIo {
   trimbol::MechanismState state_;
   trimbol::DrawnPose pose_{};
   bool ticked_ = false;
+  // Ticks since the page opened or a field last changed.
+  long long ticks_ = 0;
   trimbol::LineVertices vertices_;
 };
 
@@ -201,6 +227,22 @@ EMSCRIPTEN_KEEPALIVE int trimbol_frame() {
 
 EMSCRIPTEN_KEEPALIVE int trimbol_step() {
   return page->Step();
+}
+
+// A revolution's steps: the position bar's slider spans one.
+EMSCRIPTEN_KEEPALIVE int trimbol_steps_per_revolution() {
+  return trimbol::kStepsPerRevolution;
+}
+
+// Ticks since the page opened or a field last changed (the position bar's step).
+EMSCRIPTEN_KEEPALIVE double trimbol_ticks_done() {
+  return static_cast<double>(page->TicksDone());
+}
+
+// The page as ?ticks=n shows it with the fields as they are: the labels and the frame.
+EMSCRIPTEN_KEEPALIVE void trimbol_go_to(double n) {
+  if (!(n >= 0.0) || n > static_cast<double>(trimbol::kTableTicks.max)) return;
+  page->GoTo(static_cast<long long>(n));
 }
 
 EMSCRIPTEN_KEEPALIVE const float* trimbol_line_vertices() {

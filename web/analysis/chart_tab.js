@@ -142,11 +142,24 @@ export const chartTab = (ctx) => {
     if (to === undefined) return;
     event.preventDefault();
     readTick(Math.max(chartState.first, Math.min(chartState.last, to)));
+    app.goTo(cursorTick);
   });
+  // The window's step, where it is on the chart: the cursor stands on it.
+  const follow = () => {
+    placeMarker();
+    const tick = app.position();
+    if (
+      chartState &&
+      !entryOf('Chart').panel.hidden &&
+      tick >= chartState.first &&
+      tick <= chartState.last
+    )
+      readTick(tick);
+  };
   // The running crank's step, where it is on the chart.
   const placeMarker = () => {
     if (!chartState || entryOf('Chart').panel.hidden) return;
-    const step = app.step();
+    const step = app.position();
     chartMarker.hidden = !(step >= chartState.first && step <= chartState.last);
     if (!chartMarker.hidden) chartMarker.style.left = `${xOf(step) - 1}px`;
   };
@@ -180,6 +193,9 @@ export const chartTab = (ctx) => {
       chartState.first = Math.min(end, pressed.tick);
       chartState.last = Math.max(end, pressed.tick);
       drawChart();
+    } else {
+      // A point clicked or tapped takes the window there.
+      app.goTo(end);
     }
     pressed = null;
   };
@@ -250,6 +266,7 @@ export const chartTab = (ctx) => {
     );
   });
   return {
+    follow,
     show: showChart,
     redraw: drawChart,
     fits: () => !chartState || chartSize().width === chartState.width,

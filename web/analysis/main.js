@@ -187,7 +187,8 @@ globalThis.trimbolAnalysis = (app) => {
     const url = new URL(location.href);
     url.search = '';
     for (const [name, value] of app.fieldValues()) url.searchParams.set(name, value);
-    url.searchParams.set('ticks', ticksInput.value.trim());
+    // The window's step: the link opens the window where it stands.
+    url.searchParams.set('ticks', String(app.position()));
     return url.href;
   };
   copyLink.addEventListener('click', async () => {
@@ -230,6 +231,12 @@ globalThis.trimbolAnalysis = (app) => {
     performance.measure('trimbol-analysis', 'trimbol-analysis-start');
   };
   app.onFieldsChanged(refresh);
+  // The table's row and the chart's cursor follow the window's step.
+  app.onMoved(() => {
+    if (document.getElementById('Analysis').open === false) return;
+    if (selected === 'Table') table.follow();
+    else if (selected === 'Chart') chart.follow();
+  });
   for (const input of [ticksInput, rpmInput]) input.addEventListener('input', refresh);
   derivativesInput.addEventListener('change', refresh);
   window.addEventListener('resize', () => {

@@ -81,7 +81,7 @@ export const summaryTab = (ctx) => {
       const unit = space < 0 ? '' : rest.slice(space + 1);
       const row = make('tr', {}, rows);
       make('td', { textContent: names.shownName(name) }, row);
-      make(
+      const cell = make(
         'td',
         {
           // A figure with the reader's decimal mark, as the window's values.
@@ -90,6 +90,22 @@ export const summaryTab = (ctx) => {
         },
         row,
       );
+      // A crank angle, whole degrees or not: the cell is a link to the window's step nearest
+      // it (the cell itself, so that its number stays one run of text).
+      const degrees = / at Fi$| from Fi$/.test(name) && unit.match(/\(([-\d.]+)°\)/);
+      if (degrees) {
+        cell.classList.add('angleLink');
+        cell.tabIndex = 0;
+        cell.setAttribute('role', 'button');
+        cell.dataset.degrees = degrees[1];
+        const go = () => app.goToAngle(Number(degrees[1]));
+        cell.addEventListener('click', go);
+        cell.addEventListener('keydown', (event) => {
+          if (event.key !== 'Enter' && event.key !== ' ') return;
+          event.preventDefault();
+          go();
+        });
+      }
       make('td', { textContent: names.shownUnit(unit) }, row);
     }
   };

@@ -50,15 +50,16 @@ export const tableTab = (ctx) => {
   let tableRows = 0;
   const shownRows = [];
   const drawRows = () => {
+    // Read once: a read between the rows' writes would lay the page out again for each row.
+    const { scrollTop } = tableView;
     const visible = Math.ceil(tableView.clientHeight / kRowPixels) + 1;
     const space = Math.min(tableRows * kRowPixels, kMaxSpace);
     const scrollable = Math.max(1, space - tableView.clientHeight);
     const first =
       space < kMaxSpace
-        ? Math.floor(tableView.scrollTop / kRowPixels)
-        : Math.floor(
-            Math.min(1, tableView.scrollTop / scrollable) * Math.max(0, tableRows - visible + 2),
-          );
+        ? Math.floor(scrollTop / kRowPixels)
+        : Math.floor(Math.min(1, scrollTop / scrollable) * Math.max(0, tableRows - visible + 2));
+    inSight = { first, rows: visible, height: tableView.clientHeight };
     for (let i = 0; i < visible; ++i) {
       shownRows[i] ??= make('div', { className: 'tableRow' }, tableView);
       const row = shownRows[i];
@@ -67,7 +68,9 @@ export const tableTab = (ctx) => {
       row.hidden = line === null;
       if (line === null) continue;
       cells(row, line);
-      row.style.top = `${tableView.scrollTop + kRowPixels * (i + 1) - (space < kMaxSpace ? tableView.scrollTop % kRowPixels : 0)}px`;
+      row.dataset.tick = String(tick);
+      row.classList.toggle('current', tick === app.position());
+      row.style.top = `${scrollTop + kRowPixels * (i + 1) - (space < kMaxSpace ? scrollTop % kRowPixels : 0)}px`;
     }
     align();
   };
@@ -86,11 +89,35 @@ export const tableTab = (ctx) => {
   const align = () => {
     for (const row of [tableHead, ...shownRows]) {
       [...row.children].forEach((cell, i) => {
-        cell.style.width = `${(widths[i] ?? 0) + 2}ch`;
+        const width = `${(widths[i] ?? 0) + 2}ch`;
+        // Unchanged, left alone: each change has the rows' style worked out again.
+        if (cell.style.width !== width) cell.style.width = width;
       });
     }
   };
   tableView.addEventListener('scroll', () => requestAnimationFrame(drawRows));
+  // The window's step: its row marked and in sight; a row clicked takes the window there.
+  tableView.addEventListener('click', (event) => {
+    const row = event.target.closest('.tableRow');
+    if (row) app.goTo(Number(row.dataset.tick));
+  });
+  // Marked without a layout: the rows in sight are those drawRows last laid out; the table
+  // scrolls (and draws its rows at the next frame) only when the step is not among them.
+  let inSight = { first: 0, rows: 0, height: 0 };
+  const follow = () => {
+    const tick = app.position();
+    for (const row of shownRows) row.classList.toggle('current', Number(row.dataset.tick) === tick);
+    if (tick < 1 || tick > tableRows || inSight.height === 0) return;
+    // The last two rows may be cut off by the view's foot.
+    if (tick > inSight.first && tick <= inSight.first + inSight.rows - 2) return;
+    const space = Math.min(tableRows * kRowPixels, kMaxSpace);
+    if (space < kMaxSpace) {
+      tableView.scrollTop = (tick - 1) * kRowPixels - inSight.height / 2;
+    } else {
+      const scrollable = Math.max(1, space - inSight.height);
+      tableView.scrollTop = ((tick - 1) / Math.max(1, tableRows - inSight.rows + 2)) * scrollable;
+    }
+  };
   const showTable = (c) => {
     const header = api.tableView(c.ticks, c.derivatives ? 1 : 0, c.rpm);
     tableRows = c.ticks;
@@ -151,5 +178,5 @@ export const tableTab = (ctx) => {
   stopButton.addEventListener('click', () => writing?.stop());
   // Whether a file is being written (the table the module holds is its).
   const busy = () => writing !== null;
-  return { show: showTable, redraw: drawRows, busy };
+  return { show: showTable, redraw: drawRows, busy, follow };
 };

@@ -7,6 +7,7 @@ import { fontOf, make, place, rgb, windowParts } from './dom.js';
 import { buildFields } from './fields.js';
 import { buildMenu } from './menu.js';
 import { drawPanel } from './panel.js';
+import { buildPositionBar } from './position_bar.js';
 import { applyAddress, readTicksWith } from './query.js';
 import { pageLanguage, showLanguage, textsIn } from './texts.js';
 import { startTicker } from './ticker.js';
@@ -88,6 +89,9 @@ import { buildValues } from './values.js';
   document.getElementById('StartAgain').addEventListener('click', () => location.reload());
 
   const readTicks = readTicksWith(api);
+  const bar = buildPositionBar({ api, form, ticker, readTicks, language: language.code, t });
+  // An edit starts the revolution again: the next tick is step 1.
+  fields.onFieldsChanged(bar.show);
   const asked = applyAddress({ api, fields, runTicks: ticker.runTicks, readTicks, say, t });
   if (language.refused !== null) {
     const codes = design.languages.map((l) => l.code).join(', ');
@@ -107,7 +111,11 @@ import { buildValues } from './values.js';
     fieldTexts: () => Array.from(design.fields, (_, field) => api.fieldText(field)),
     fieldValues: () => [...fields.inputs].map(([name, { input }]) => [name, input.value]),
     onFieldsChanged: fields.onFieldsChanged,
-    step: () => api.step(),
+    // The position bar's step, and a way to move the window there.
+    position: () => api.ticksDone(),
+    goTo: ticker.goTo,
+    goToAngle: bar.goToAngle,
+    onMoved: ticker.onMoved,
     asked,
     readTicks,
   });
@@ -122,10 +130,13 @@ import { buildValues } from './values.js';
     link: async () => (await loadAnalysis()).link(),
     analysisMemory: async () => (await loadAnalysis()).memory(),
     runTicks: ticker.runTicks,
+    goTo: ticker.goTo,
     step: () => api.step(),
+    position: () => api.ticksDone(),
     running: ticker.running,
     separator,
     workTimes: ticker.workTimes,
+    moveTimes: ticker.moveTimes,
     design: () => api.design(),
     lineWidth: panel.lineWidth,
   };

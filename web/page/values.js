@@ -36,8 +36,12 @@ export const buildValues = ({ design, api, box, text, client }) => {
       if (changed !== null) labels[i].textContent = changed;
     }
   };
+  // As the window opens, before its first tick.
+  const designLabels = () => {
+    for (const v of design.values) labels[v.value].textContent = v.text;
+  };
   const showLabels = () => {
     for (const label of labels) label.style.visibility = 'visible';
   };
-  return { labels, speakValues, takeLabels, showLabels };
+  return { labels, speakValues, takeLabels, showLabels, designLabels };
 };
