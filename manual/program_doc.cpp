@@ -175,12 +175,17 @@ std::vector<OptionDoc> TableOptions() {
        "derivatives and where (with --rpm in time units). Crank angles are also given in "
        "degrees. The figures are those of the exact solution, to 1e-12, also where the doubles "
        "lose digits near a limit, written with the digits they hold. Where the mechanism can be "
-       "assembled nowhere, it says so. Not with --ticks, --separator or --decimal."});
+       "assembled nowhere, it says so. Not with --ticks, --separator, --decimal or "
+       "--empty-cells."});
   options.push_back(
       {"--separator", "S", "The character between the cells: ',' (the default), ';' or 'tab'."});
   options.push_back({"--decimal", "D",
                      "The numbers' decimal mark: '.' (the default) or ',', as spreadsheets in "
                      "locales that write a decimal comma read it; with --separator ';' or 'tab'."});
+  options.push_back({"--empty-cells", "",
+                     "Cells that hold no number (NAN, INF, -NAN, -INF) left empty, so that a "
+                     "spreadsheet's formulas over a column read its numbers and skip the rest; "
+                     "without it they are written as the labels show them."});
   AddInfoOptions(options);
   return options;
 }
@@ -199,7 +204,7 @@ std::vector<OptionDoc> RenderOptions() {
   options.push_back({"--size", "WxH",
                      Kept("Picture size in pixels, 1 to " + Number(kPictureMaxSide) +
                           " each (default " + Number(kPanelWidth) + "x" + Number(kPanelHeight) +
-                          ", the panel); the view keeps the panel's proportions.")});
+                          ", the panel); the view keeps the shape --aspect gives it, centred.")});
   options.push_back({"--output", "FILE",
                      "The picture to write; its extension picks the kind: .png, .gif or .svg."});
   options.push_back({"--trace", "",
@@ -218,9 +223,16 @@ std::vector<OptionDoc> RenderOptions() {
        "pixel wide) or 'slide', for a projector or print: the panel's greys the other "
        "way round (a white ground, dark links, a light grid), lines wider with the "
        "picture (2 pixels at the panel's size, 3 at 1920x1080)."});
+  options.push_back({"--aspect", "A",
+                     "'panel' (the default: the panel's shape, 737 by 649, as the window draws "
+                     "it, a unit along x 13.5% longer than along y) or 'equal': a square view, "
+                     "every length true whatever its direction, the crank's path a circle, for "
+                     "measuring on a slide or in a report. Either way the view spans -1..1 on "
+                     "both axes and one grid cell is one model unit at the default scale."});
   options.push_back({"--line-width", "N",
-                     "Every line N pixels wide, 1 to 64, in either style (default 1 for the panel, "
-                     "as above for a slide)."});
+                     "The links, pivots, slider and paths N pixels wide, 1 to 64, in either "
+                     "style (default 1 for the panel, as above for a slide); the grid and axes "
+                     "keep the style's own width when N is wider, so that they stay light."});
   options.push_back({"--every", "K",
                      "Only for an animation (.gif, or .svg with --animate): every K-th tick from "
                      "the first, for a shorter file (default 1; the paths of --trace still hold "
@@ -283,7 +295,7 @@ constexpr ExitDoc kTableExits[] = {
     {2,
      "An option was unknown, had no value, --ticks was not a whole number in range, --rpm "
      "was not a number in range, --separator or --decimal was not one of its choices or both "
-     "were ',', or --summary came with --ticks, --separator or --decimal."},
+     "were ',', or --summary came with --ticks, --separator, --decimal or --empty-cells."},
 };
 
 constexpr ExampleDoc kTableExamples[] = {
@@ -295,6 +307,8 @@ constexpr ExampleDoc kTableExamples[] = {
      "One revolution with the angular velocities and accelerations at 60 revolutions a minute."},
     {"trimbol-table --separator ';' --decimal ','",
      "One revolution for a spreadsheet that reads a decimal comma."},
+    {"trimbol-table --derivatives --separator ';' --decimal ',' --empty-cells",
+     "The same with the derivatives, the cells without a number left empty."},
 };
 
 const ProgramDoc& TableDoc() {

@@ -24,6 +24,7 @@ struct SceneCommand {
     Vertex2f,       // glVertex2f(x, y)
     Vertex2d,       // glVertex2d(x, y)
     Vertex2s,       // glVertex2s(x, y)
+    LineWidth,      // glLineWidth(x): a picture's, between primitives; the window never issues it
   };
   // No default values: a scene fills every command it uses, and aggregate initialisation
   // zeroes the arguments a call leaves out.
@@ -52,6 +53,13 @@ struct PanelViewport {
   friend bool operator==(const PanelViewport&, const PanelViewport&) = default;
 };
 PanelViewport FitPanelView(int width, int height);
+
+// The shape a picture's view takes. The view spans -1..1 on both axes whatever its shape: the
+// panel's stretches a model unit 13.5% longer along x than along y, as the window draws it;
+// a square one draws every length true, whatever its direction.
+enum class PictureAspect { Panel, Equal };
+// The largest rectangle of the aspect's shape that fits, centred (FitPanelView for Panel).
+PanelViewport FitView(int width, int height, PictureAspect aspect);
 
 // Vertices a frame draws: grid and axes 76, three pivots 72, slider block 8, links 8.
 inline constexpr std::size_t kSceneVertices = 164;

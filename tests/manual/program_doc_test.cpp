@@ -71,6 +71,7 @@ TEST(ProgramDocTest, ThePictureProgramsTakeEveryDocumentedOptionAndNoOther) {
       if (flag == "--output") value = " " + program.output;
       if (flag == "--values") value = " Fi,Lt";
       if (flag == "--style") value = " slide";
+      if (flag == "--aspect") value = " equal";
       if (flag == "--language") value = " en";
       if (option.argument.empty()) value = "";
       // An animation's options want an animation: the SVG one, which needs no OpenGL.
