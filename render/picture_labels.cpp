@@ -37,6 +37,15 @@ constexpr double kPivotHalfWidth = 0.05;
 constexpr double kPivotAbove = 0.015;
 constexpr double kPivotBelow = 0.043;
 
+// Points closer than this share a place: either's label may stand nearer the other.
+constexpr double kSamePlacePixels = 1.0;
+
+double Distance(Vec2 p, const LabelBox& box) {
+  const double dx = std::max({box.left - p.x, 0.0, p.x - box.right});
+  const double dy = std::max({box.top - p.y, 0.0, p.y - box.bottom});
+  return std::hypot(dx, dy);
+}
+
 double Advance(char c) {
   if (c >= 'A' && c <= 'Z') return kCapitalAdvance;
   return c == '=' ? kEqualsAdvance : kOtherAdvance;
@@ -130,12 +139,14 @@ std::vector<PictureLabel> PictureLabels(const PictureRun& run, std::size_t tick,
                         static_cast<double>(view.x + view.width),
                         static_cast<double>(view.y + view.height)};
   std::vector<PictureLabel> labels;
-  for (const auto& [name, at] : points) {
+  for (const auto& point : points) {
+    const char* name = point.name;
+    const Vec2 at = point.at;
     if (!(at.x >= inView.left && at.x < inView.right && at.y >= inView.top &&
           at.y < inView.bottom)) {
       continue;
     }
-    const LabelBox origin = TextBox({0.0, 0.0, name}, size);
+    const LabelBox origin = TextBox({0.0, 0.0, std::string(name)}, size);
     const double w = origin.right - origin.left;
     const double h = origin.bottom - origin.top;
     // The best place so far and how many labels and lines it meets.
@@ -153,7 +164,15 @@ std::vector<PictureLabel> PictureLabels(const PictureRun& run, std::size_t tick,
         }
         const std::size_t meetsLabels = static_cast<std::size_t>(std::count_if(
             taken.begin(), taken.end(), [&](const LabelBox& t) { return t.Overlaps(box); }));
+        // A place nearer another point than its own would name that one.
+        const std::size_t nearerOther = static_cast<std::size_t>(
+            std::count_if(std::begin(points), std::end(points), [&](const auto& other) {
+              const Vec2 q = other.at;
+              return std::hypot(q.x - at.x, q.y - at.y) > kSamePlacePixels &&
+                     Distance(q, box) < Distance(at, box);
+            }));
         const std::size_t meetsLines =
+            nearerOther +
             static_cast<std::size_t>(
                 std::count_if(std::begin(lines), std::end(lines),
                               [&](const Segment& s) { return Crosses(s, box); })) +

@@ -12,7 +12,6 @@ using Kind = SceneCommand::Kind;
 // Grid lines at i * step - 1 for i = 1..19 without the middle one, which is an axis.
 constexpr int kGridLines = 19;
 constexpr int kGridAxisLine = 10;
-constexpr double kGridStep = 0.1;
 constexpr double kGridGrey = 0.25;
 constexpr double kAxisGrey = 0.75;
 constexpr double kWhite = 1.0;

@@ -77,6 +77,9 @@ class Scene {
   std::size_t size_ = 0;
 };
 
+// The grid's lines lie this many view units apart: a model unit a cell at the scale of 10.
+inline constexpr double kGridStep = 0.1;
+
 // Model coordinate to view coordinate: the panel spans -1..1 in view units.
 double ToView(const MechanismState& state, double v);
 Vec2 ToView(const MechanismState& state, Vec2 v);

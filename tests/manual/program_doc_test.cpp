@@ -76,6 +76,8 @@ TEST(ProgramDocTest, ThePictureProgramsTakeEveryDocumentedOptionAndNoOther) {
       if (option.argument.empty()) value = "";
       // An animation's options want an animation: the SVG one, which needs no OpenGL.
       if (flag == "--every" || flag == "--frame-ms") value += " --animate";
+      // Seconds are the crank speed's.
+      if (flag == "--seconds") value += " --rpm 60";
       EXPECT_EQ(run(flag + value + " --ticks 2 --output " + program.output), 0)
           << program.doc.name << " " << flag;
     }

@@ -38,11 +38,10 @@ bool IsNumber(std::string cell, char decimal) {
 
 TEST(TableRowsTest, EmptyCellsTakeThePlaceOfEveryTextThatIsNoNumber) {
   ParameterTexts texts = DesignParameterTexts();
-  for (const auto& [field, text] : {std::pair{ParameterField::L1, "2"},
-                                    std::pair{ParameterField::L2, "5"},
-                                    std::pair{ParameterField::L3, "6"},
-                                    std::pair{ParameterField::A1, "7"},
-                                    std::pair{ParameterField::B1, "0"}}) {
+  for (const auto& [field, text] :
+       {std::pair{ParameterField::L1, "2"}, std::pair{ParameterField::L2, "5"},
+        std::pair{ParameterField::L3, "6"}, std::pair{ParameterField::A1, "7"},
+        std::pair{ParameterField::B1, "0"}}) {
     texts[static_cast<std::size_t>(field)] = text;
   }
   struct Case {

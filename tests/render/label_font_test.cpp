@@ -14,8 +14,16 @@ namespace trimbol {
 namespace {
 
 TEST(LabelFontTest, EachTextsBoxHoldsItsGlyphsAndHalo) {
-  const char* const texts[] = {"O",  "A",  "B",  "C", "P1", "P2", "Fi = 0.0174532925",
-                               "Psi = -3,14159265358979", "Lt = -NAN", "Tetta = 1E-5"};
+  const char* const texts[] = {"O",
+                               "A",
+                               "B",
+                               "C",
+                               "P1",
+                               "P2",
+                               "Fi = 0.0174532925",
+                               "Psi = -3,14159265358979",
+                               "Lt = -NAN",
+                               "Tetta = 1E-5"};
   for (const char* family : {"DejaVu Sans", "Liberation Sans", "Arial"}) {
     for (const double size : {14.0, 29.0, 48.0}) {
       QFont font(QString::fromLatin1(family));

@@ -38,8 +38,8 @@ using enum ParameterField;
 // Five sets: coincident O and P2, a rocker end that leaves the view, the window's start
 // values, a longer crank, and a mechanism that is assembled over part of the turn only.
 const ParameterTexts kSets[] = {
-    Texts({{L1, "6"}, {L2, "6"}, {L3, "5"}, {L4, "4"}, {A1, "4"}, {B1, "-1"}, {A2, "0"},
-           {B2, "0"}}),
+    Texts(
+        {{L1, "6"}, {L2, "6"}, {L3, "5"}, {L4, "4"}, {A1, "4"}, {B1, "-1"}, {A2, "0"}, {B2, "0"}}),
     Texts({{L2, "9"}, {A1, "6"}}),
     Texts({}),
     Texts({{L1, "2"}}),
@@ -56,8 +56,7 @@ Pixel InPicture(const MechanismState& state, PanelViewport view, Vec2 model) {
 }
 
 bool InView(Pixel p, PanelViewport view) {
-  return p.x >= view.x && p.x < view.x + view.width && p.y >= view.y &&
-         p.y < view.y + view.height;
+  return p.x >= view.x && p.x < view.x + view.width && p.y >= view.y && p.y < view.y + view.height;
 }
 
 double Distance(Pixel p, const LabelBox& box) {
@@ -89,11 +88,12 @@ TEST(PictureLabelsTest, NamesNeverMeetEachOtherAndStayInTheViewBesideTheirPoints
         const struct {
           const char* name;
           Vec2 at;
-        } points[kNames] = {{"O", {0, 0}}, {"A", pose.A},         {"B", pose.B},
+        } points[kNames] = {{"O", {0, 0}}, {"A", pose.A},          {"B", pose.B},
                             {"C", pose.C}, {"P1", run.state.P1()}, {"P2", run.state.P2()}};
         std::size_t expected = 0;
-        for (const auto& [name, at] : points) {
-          const Pixel p = InPicture(run.state, view, at);
+        for (const auto& point : points) {
+          const char* name = point.name;
+          const Pixel p = InPicture(run.state, view, point.at);
           const auto label = std::find_if(labels.begin(), labels.end(),
                                           [&](const PictureLabel& l) { return l.text == name; });
           ASSERT_EQ(label != labels.end(), InView(p, view)) << name << " at " << p.x << "," << p.y;

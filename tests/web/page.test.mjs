@@ -1654,7 +1654,7 @@ describe('English beside Russian', () => {
     await page.click('#ChartTab');
     await settled(page);
     const chart = await page.evaluate(() => document.querySelector('#ChartView svg').outerHTML);
-    assert.match(chart, />tick \(the crank 1° a tick\)</);
+    assert.match(chart, />tick \(crank angle in degrees\)</);
     assert.match(await page.textContent('#Model'), /What the values are/);
     await close();
   });
