@@ -33,6 +33,8 @@ constexpr int kPictureWidth = 600;
 constexpr int kPictureHeight = kPictureWidth * trimbol::kPanelHeight / trimbol::kPanelWidth;
 constexpr int kWidth = 1000;
 constexpr int kClosureLeft = 620;
+// The closure's formula starts past the picture's line of parameters.
+constexpr double kClosureFormulaIndent = 40;
 constexpr double kTextPixels = 16;
 constexpr char kSolution[] = "#0072B2";  // the solution's construction
 constexpr char kClosure[] = "#D55E00";
@@ -126,7 +128,7 @@ int main() {
   trimbol::SetLineWidths(slide, 0, kPictureWidth, kPictureHeight);
 
   Drawing d;
-  const int height = kPictureHeight + 60;
+  const int height = kPictureHeight + 40;
   d.svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(kWidth) +
           "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(kWidth) +
           " " + std::to_string(height) + "\" font-family=\"" + trimbol::kTextFonts +
@@ -212,14 +214,12 @@ int main() {
   // The vertical ends below Ksi's name, which stands across it.
   d.Line(closureMap(bStar), closureMap(Vec2{bStar.x, bStar.y + 1.2}), kClosure, true);
   Angle(d, closureMap, bStar, 1.1, kPi / 2, kPi / 2 - r.Ksi, "Ksi", kClosure);
-  d.Text({static_cast<double>(kClosureLeft), height - 32.0}, "U cos Psi + V sin Psi = K", kClosure);
-  d.Text({8.0, height - 32.0},
+  d.Text({static_cast<double>(kClosureLeft) + kClosureFormulaIndent, height - 12.0},
+         "U cos Psi + V sin Psi = K", kClosure);
+  d.Text({8.0, height - 12.0},
          "n = " + std::to_string(kStep) + ", " +
-             trimbol::ParameterSummary(trimbol::DesignParameterTexts()),
-         "#000000");
-  d.Text({8.0, height - 10.0},
-         "A grid cell is " + Shortest(trimbol::kGridStep * std::stod(kScaleText)) +
-             " model units (the window's, at its scale of 10, is 1).",
+             trimbol::ParameterSummary(trimbol::DesignParameterTexts()) + "; grid cell " +
+             Shortest(trimbol::kGridStep * std::stod(kScaleText)) + " units",
          "#000000");
   d.svg += "</svg>\n";
   std::fputs(d.svg.c_str(), stdout);

@@ -236,7 +236,7 @@ std::vector<OptionDoc> RenderOptions() {
       {"--style", "S",
        "'panel' (the default: the panel's black, white links, a dark grid, lines one "
        "pixel wide) or 'slide', for a projector or print: the panel's greys the other "
-       "way round (a white ground, dark links, a light grid), lines wider with the "
+       "way round (a white background, dark links, a light grid), lines wider with the "
        "picture (2 pixels at the panel's size, 3 at 1920x1080)."});
   options.push_back({"--aspect", "A",
                      "'panel' (the default: the panel's shape, 737 by 649, as the window draws "
@@ -387,8 +387,9 @@ const ProgramDoc& RenderDoc() {
       "revolution on: the first tick from a fresh start draws the crank as a point, which the "
       "window shows once and a loop would show every turn. A revolution's file (N = 360) thus "
       "loops without a seam, and its paths (--trace) are closed.\n\n"
-      "A picture of another shape than the panel's keeps the panel's proportions: the view is "
-      "fitted into the size, centred, and the rest is the panel's black.\n\n"
+      "A picture of another shape than its view's keeps the view's proportions (the panel's, or "
+      "a square's with --aspect equal): the view is fitted into the size, centred, and the rest "
+      "is the panel's black (a slide's white).\n\n"
       "Each parameter T is a field text and is read as the window reads its fields (a text that "
       "is no integer reads as 0, with a warning on standard error). While it "
       "works, a progress line is shown when standard error is a terminal. When no tick draws "

@@ -70,8 +70,8 @@ struct TextRow {
 inline constexpr TextRow kTexts[] = {
     {TextId::ApplicationName, "applicationName", {"Тримбол", "Trimbol"}},
     {TextId::Title, "title", {"Мой тримбол", "My Trimbol"}},
-    {TextId::LengthsBox, "lengthsBox", {"Изменение длин:", "Link lengths:"}},
-    {TextId::AnglesBox, "anglesBox", {"Расчет углов:", "Computed angles:"}},
+    {TextId::LengthsBox, "lengthsBox", {"Изменение длин:", "Lengths and pivots:"}},
+    {TextId::AnglesBox, "anglesBox", {"Расчет углов:", "Computed values:"}},
     {TextId::Start, "start", {"Запустить", "Start"}},
     {TextId::Stop, "stop", {"Остановить работу", "Stop"}},
     {TextId::MenuExit, "menuExit", {"Выход", "Exit"}},
