@@ -40,10 +40,11 @@ constexpr double kPivotBelow = 0.043;
 // Points closer than this share a place: either's label may stand nearer the other.
 constexpr double kSamePlacePixels = 1.0;
 
-double Distance(Vec2 p, const LabelBox& box) {
+// Squared distances: only compared.
+double SquaredDistance(Vec2 p, const LabelBox& box) {
   const double dx = std::max({box.left - p.x, 0.0, p.x - box.right});
   const double dy = std::max({box.top - p.y, 0.0, p.y - box.bottom});
-  return std::hypot(dx, dy);
+  return dx * dx + dy * dy;
 }
 
 double Advance(char c) {
@@ -168,8 +169,10 @@ std::vector<PictureLabel> PictureLabels(const PictureRun& run, std::size_t tick,
         const std::size_t nearerOther = static_cast<std::size_t>(
             std::count_if(std::begin(points), std::end(points), [&](const auto& other) {
               const Vec2 q = other.at;
-              return std::hypot(q.x - at.x, q.y - at.y) > kSamePlacePixels &&
-                     Distance(q, box) < Distance(at, box);
+              const double qx = q.x - at.x;
+              const double qy = q.y - at.y;
+              return qx * qx + qy * qy > kSamePlacePixels * kSamePlacePixels &&
+                     SquaredDistance(q, box) < SquaredDistance(at, box);
             }));
         const std::size_t meetsLines =
             nearerOther +
