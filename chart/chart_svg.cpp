@@ -30,6 +30,12 @@ constexpr int kYTicks = 6;          // at most this many values along a band's a
 constexpr int kXTicks = 8;
 constexpr double kXTickRoom = 70;  // pixels at least between the ticks' numbers
 constexpr std::uint32_t kAxisRgb = 0x606060;
+constexpr double kSecondsPerMinute = 60;
+constexpr double kDegreesPerTurn = 360;
+// The axis's last number is kept when the sum of its steps lands a rounding past it.
+constexpr double kRoundingSlack = 1e-12;
+// A step's multiple written to 12 digits: 0.3, not 0.30000000000000004.
+constexpr int kAxisDigits = 12;
 constexpr std::uint32_t kTitleRgb = 0x000000;
 constexpr char kEllipsis[] = "\u2026";
 // Each curve its own line, for a chart printed in black and white: by its place in the chart.
@@ -56,6 +62,14 @@ std::string Colour(std::uint32_t rgb) {
   char text[8];
   std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(rgb & 0xFFFFFF));
   return text;
+}
+
+// A unit with its squares as a superscript two: "rad/s²", not "rad/s^2".
+std::string Superscripts(std::string unit) {
+  for (std::size_t at = unit.find("^2"); at != std::string::npos; at = unit.find("^2", at)) {
+    unit.replace(at, 2, "\u00B2");
+  }
+  return unit;
 }
 
 // 1, 2 or 5 times a power of ten: about `count` steps over the span.
@@ -298,8 +312,10 @@ AxisTicks BandTicks(Range range, double top, double bottom) {
 }  // namespace
 
 std::uint32_t CurveRgb(ValueLabel label) {
-  // Indexed by the value: a value without its colour would read past the list.
-  static constexpr std::uint32_t kColours[] = {0x000000, 0x0072B2, 0xD55E00, 0x009E73, 0xCC79A7};
+  // Indexed by the value: a value without its colour would read past the list. Okabe and Ito's,
+  // with their reddish purple (0xCC79A7) darkened to print as dark a grey as the others: no
+  // more than half-way to white.
+  static constexpr std::uint32_t kColours[] = {0x000000, 0x0072B2, 0xD55E00, 0x009E73, 0xA8508A};
   static_assert(std::size(kColours) == kValueCount, "a curve colour for every value");
   return kColours[static_cast<std::size_t>(label)];
 }
@@ -477,29 +493,34 @@ std::string ChartDocument(const ChartData& data, ChartView view, std::string_vie
     svg += "<rect x=\"" + Coordinate(left) + "\" y=\"" + Coordinate(top) + "\" width=\"" +
            Coordinate(right - left) + "\" height=\"" + Coordinate(bottom - top) +
            "\" fill=\"none\" stroke=\"" + Colour(kAxisRgb) + "\"/>\n";
-    // The name after a piece of the curve's own line, as a legend, over a light ground that
-    // keeps it readable where the curve passes.
+    // The name after a piece of the curve's own line, as a legend, over the curve on a ground
+    // of its own, so that no curve crosses it.
     const double nameY = top + kFontPixels + 1;
     const std::string name =
         QuantityName(quantity) + ", " +
-        texts::ShownUnit(QuantityUnit(quantity, data.rpm > 0 ? DerivativeVariable::Time
-                                                             : DerivativeVariable::Fi),
-                         view.language);
-    svg += "<rect x=\"" + Coordinate(left + 1) + "\" y=\"" + Coordinate(top + 1) + "\" width=\"" +
-           Coordinate(
-               std::min(right - left - 2, 10 + kLegendLine + ChartTextWidth(name, kFontPixels))) +
-           "\" height=\"" + Coordinate(kFontPixels + 4) +
-           "\" fill=\"#FFFFFF\" fill-opacity=\"0.8\"/>\n";
-    svg += "<line x1=\"" + Coordinate(left + 4) + "\" y1=\"" + Coordinate(nameY - kFontPixels / 3) +
-           "\" x2=\"" + Coordinate(left + 4 + kLegendLine) + "\" y2=\"" +
-           Coordinate(nameY - kFontPixels / 3) + "\" " + stroke + "/>\n";
-    Text(svg, texts, left + 8 + kLegendLine, nameY,
-         Elided(name, right - left - 12 - kLegendLine, kFontPixels), ChartText::Anchor::Start, rgb);
+        Superscripts(texts::ShownUnit(QuantityUnit(quantity, data.rpm > 0 ? DerivativeVariable::Time
+                                                                          : DerivativeVariable::Fi),
+                                      view.language));
+    const auto legend = [&] {
+      svg += "<g>\n<rect x=\"" + Coordinate(left + 1) + "\" y=\"" + Coordinate(top + 1) +
+             "\" width=\"" +
+             Coordinate(
+                 std::min(right - left - 2, 10 + kLegendLine + ChartTextWidth(name, kFontPixels))) +
+             "\" height=\"" + Coordinate(kFontPixels + 4) + "\" fill=\"#FFFFFF\"/>\n";
+      svg += "<line x1=\"" + Coordinate(left + 4) + "\" y1=\"" +
+             Coordinate(nameY - kFontPixels / 3) + "\" x2=\"" + Coordinate(left + 4 + kLegendLine) +
+             "\" y2=\"" + Coordinate(nameY - kFontPixels / 3) + "\" " + stroke + "/>\n";
+      Text(svg, texts, left + 8 + kLegendLine, nameY,
+           Elided(name, right - left - 12 - kLegendLine, kFontPixels), ChartText::Anchor::Start,
+           rgb);
+      svg += "</g>\n";
+    };
     const Range range = ranges[i];
     if (range.Empty()) {
       Text(svg, texts, (left + right) / 2, (top + bottom) / 2 + kFontPixels / 2,
            texts::TextOf(texts::TextId::ChartNoValue, view.language), ChartText::Anchor::Middle,
            kAxisRgb);
+      legend();
       svg += "</g>\n";
       continue;
     }
@@ -514,25 +535,34 @@ std::string ChartDocument(const ChartData& data, ChartView view, std::string_vie
     }
     svg += "<g fill=\"none\" " + stroke + " stroke-linejoin=\"round\">\n";
     Curve(svg, curve, view, left, right, top, bottom, range);
-    svg += "</g>\n</g>\n";
+    svg += "</g>\n";
+    legend();
+    svg += "</g>\n";
   }
 
-  // The ticks along the bottom, as many as have room for their numbers.
-  const double span = static_cast<double>(view.last - view.first);
+  // The ticks along the bottom, as many as have room for their numbers: in ticks, or in
+  // seconds at the crank's speed.
+  const bool seconds = view.seconds && data.rpm > 0;
+  const double unit = seconds ? kSecondsPerMinute / (data.rpm * kDegreesPerTurn) : 1.0;
+  const double span = static_cast<double>(view.last - view.first) * unit;
   const int xTicks = std::clamp(static_cast<int>((right - left) / kXTickRoom), 1, kXTicks);
-  const double step = span > 0 ? std::max(1.0, NiceStep(span, xTicks)) : 1.0;
-  for (double t = std::ceil(static_cast<double>(view.first) / step) * step;
-       t <= static_cast<double>(view.last); t += step) {
+  const double step =
+      span > 0 ? (seconds ? NiceStep(span, xTicks) : std::max(1.0, NiceStep(span, xTicks))) : 1.0;
+  const double firstAt = static_cast<double>(view.first) * unit;
+  const double lastAt = static_cast<double>(view.last) * unit;
+  for (double k = std::ceil(firstAt / step); k * step <= lastAt * (1 + kRoundingSlack); ++k) {
+    const double t = k * step / unit;
     svg += "<line x1=\"" + Coordinate(x(t)) + "\" y1=\"" + Coordinate(plotBottom) + "\" x2=\"" +
            Coordinate(x(t)) + "\" y2=\"" + Coordinate(plotBottom + 4) + "\" stroke=\"" +
            Colour(kAxisRgb) + "\"/>\n";
-    Text(svg, texts, x(t), plotBottom + 4 + kFontPixels, Number(t, 15), ChartText::Anchor::Middle,
-         kAxisRgb);
+    Text(svg, texts, x(t), plotBottom + 4 + kFontPixels, Number(k * step, kAxisDigits),
+         ChartText::Anchor::Middle, kAxisRgb);
   }
   // Under the plot's middle, or as near it as the chart's edges let it be.
-  const std::string ticksTitle =
-      Elided(texts::TextOf(texts::TextId::ChartTicksTitle, view.language), width - 2 * kRight,
-             kFontPixels);
+  const std::string ticksTitle = Elided(
+      texts::TextOf(seconds ? texts::TextId::ChartSecondsTitle : texts::TextId::ChartTicksTitle,
+                    view.language),
+      width - 2 * kRight, kFontPixels);
   const double half = ChartTextWidth(ticksTitle, kFontPixels) / 2;
   Text(
       svg, texts,

@@ -29,6 +29,9 @@ struct ChartView {
   int width = 0;
   int height = 0;
   texts::Language language = texts::kDefaultLanguage;
+  // The axis along the bottom in seconds from the start, for data at a crank speed (rpm > 0):
+  // tick k at k / (6 rpm) s. Otherwise, and by default, in ticks.
+  bool seconds = false;
 };
 
 // The smallest and largest chart the page draws, in pixels.

@@ -56,7 +56,8 @@ struct Request {
                                                 {trimbol::ValueLabel::Lt, 0}};
   trimbol::PictureSize size = kDefaultSize;
   std::optional<std::string> title;
-  double rpm = 0;  // the derivatives by time, for a crank at rpm revolutions a minute
+  double rpm = 0;        // the derivatives by time, for a crank at rpm revolutions a minute
+  bool seconds = false;  // the bottom axis in seconds, at that speed
   std::optional<std::string> language;
   std::string output;
   Kind kind = Kind::Svg;
@@ -137,8 +138,8 @@ int Write(const Request& request, const trimbol::ChartData& data, const std::str
           trimbol::texts::Language language) {
   trimbol::PictureFile file(request.output);
   if (!file.Open()) return Failure(file.Error());
-  const trimbol::ChartView view{1, request.line.ticks, request.size.width, request.size.height,
-                                language};
+  const trimbol::ChartView view{
+      1, request.line.ticks, request.size.width, request.size.height, language, request.seconds};
   const std::string svg = request.kind == Kind::Svg ? trimbol::ChartSvg(data, view, title) : "";
   std::string_view bytes = svg;
 #ifdef TRIMBOL_PLOT_DRAWS
@@ -177,6 +178,7 @@ int main(int argc, char** argv) {
          return {trimbol::Accepted{}, {}};
        }},
       trimbol::NumberOption("--rpm", trimbol::kCrankSpeeds, &request.rpm),
+      trimbol::SwitchOption("--seconds", &request.seconds),
       {"--language", true,
        [&](std::string_view value) -> trimbol::Reading<trimbol::Accepted> {
          request.language = std::string(value);
@@ -192,6 +194,10 @@ int main(int argc, char** argv) {
   const auto kind = trimbol::ReadOutputKind(request.output, kExtensions, "chart");
   if (!kind) return trimbol::Finish(trimbol::UsageError(Doc(), kind.wrong));
   request.kind = static_cast<Kind>(*kind);
+  if (request.seconds && request.rpm <= 0) {
+    return trimbol::Finish(trimbol::UsageError(
+        Doc(), "--seconds needs --rpm: the crank's speed makes the ticks seconds"));
+  }
   // The chart's own texts: --language, else TRIMBOL_LANGUAGE, else the locale's language.
   std::string problem;
   const std::optional<trimbol::texts::Language> asked =

@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPen>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -69,8 +71,8 @@ int Failure(trimbol::Progress& progress, const std::string& message) {
 std::unique_ptr<trimbol::OffscreenSurface> OpenSurface(const Request& request, std::string* error) {
   std::string reason;
   auto failure = trimbol::OffscreenSurface::Failure::NoOpenGL;
-  auto surface =
-      trimbol::OffscreenSurface::Create(request.size.width, request.size.height, &reason, &failure);
+  auto surface = trimbol::OffscreenSurface::Create(request.size.width, request.size.height, &reason,
+                                                   &failure, request.style.aspect);
   if (!surface) {
     *error = failure == trimbol::OffscreenSurface::Failure::NoMemory
                  ? reason
@@ -79,28 +81,47 @@ std::unique_ptr<trimbol::OffscreenSurface> OpenSurface(const Request& request, s
   return surface;
 }
 
-// The labels drawn over an image in the style's ink; without smoothing for a GIF, whose
-// palette holds the frame's few colours.
+// The labels drawn over an image in the style's ink, each on a halo of the ground; without
+// smoothing for a GIF, whose palette holds the frame's few colours.
 void DrawLabels(QImage& image, const trimbol::PictureRun& run, std::size_t tick,
                 const trimbol::PictureStyle& style, trimbol::PanelViewport view, bool smooth) {
   QPainter painter(&image);
   QFont font;
   font.setFamilies(
       {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-  font.setPixelSize(static_cast<int>(trimbol::LabelPixels(image.width(), image.height())));
+  const double size = trimbol::LabelPixels(image.width(), image.height(), style.look);
+  font.setPixelSize(static_cast<int>(size));
   if (!smooth) font.setStyleStrategy(QFont::NoAntialias);
-  painter.setFont(font);
+  painter.setRenderHint(QPainter::Antialiasing, smooth);
   const int ink = static_cast<int>(std::lround(255 * (1.0 - trimbol::GroundGrey(style))));
-  painter.setPen(QColor(ink, ink, ink));
+  const int ground = 255 - ink;
+  QPen halo(QColor(ground, ground, ground), trimbol::HaloPixels(size));
+  halo.setJoinStyle(Qt::RoundJoin);
   for (const trimbol::PictureLabel& label :
-       trimbol::PictureLabels(run, tick, image.width(), image.height(), view)) {
-    painter.drawText(QPointF(label.x, label.y), QString::fromStdString(label.text));
+       trimbol::PictureLabels(run, tick, image.width(), image.height(), view, style.look)) {
+    QPainterPath path;
+    path.addText(QPointF(label.x, label.y), font, QString::fromStdString(label.text));
+    painter.strokePath(path, halo);
+    painter.fillPath(path, QColor(ink, ink, ink));
   }
 }
 
 void Look(trimbol::OffscreenSurface& surface, const trimbol::PictureStyle& style) {
   surface.SetLook(static_cast<float>(trimbol::GroundGrey(style)),
                   static_cast<float>(style.lineWidth));
+}
+
+// "panel" or "equal".
+trimbol::ProgramOption AspectOption(trimbol::PictureAspect* out) {
+  return {"--aspect", true, [out](std::string_view value) -> trimbol::Reading<trimbol::Accepted> {
+            if (value == "panel" || value == "equal") {
+              *out =
+                  value == "equal" ? trimbol::PictureAspect::Equal : trimbol::PictureAspect::Panel;
+              return {trimbol::Accepted{}, {}};
+            }
+            return trimbol::Reading<trimbol::Accepted>::Wrong(
+                "--aspect takes 'panel' or 'equal', not '" + std::string(value) + "'");
+          }};
 }
 
 // "panel" or "slide".
@@ -178,7 +199,7 @@ int WriteSvg(const Request& request, const trimbol::PictureRun& run, trimbol::Pi
              trimbol::Progress& progress) {
   const int width = request.size.width;
   const int height = request.size.height;
-  const trimbol::PanelViewport view = trimbol::FitPanelView(width, height);
+  const trimbol::PanelViewport view = trimbol::FitView(width, height, request.style.aspect);
   bool written = true;
   if (request.animate) {
     const std::vector<trimbol::SvgLine> background = trimbol::SceneLines(
@@ -202,7 +223,8 @@ int WriteSvg(const Request& request, const trimbol::PictureRun& run, trimbol::Pi
             trimbol::InStyle(trimbol::PictureFrame(run, run.poses.size() - 1), request.style),
             view.width, view.height),
         width, height, view, request.style,
-        request.labels ? trimbol::PictureLabels(run, run.poses.size() - 1, width, height, view)
+        request.labels ? trimbol::PictureLabels(run, run.poses.size() - 1, width, height, view,
+                                                request.style.look)
                        : std::vector<trimbol::PictureLabel>{}));
   }
   if (!written || !file.Commit()) return Failure(progress, file.Error());
@@ -220,6 +242,7 @@ int Render(int argc, char** argv) {
       trimbol::WholeOption("--every", 1, trimbol::kPictureTicks.max, &request.every),
       trimbol::WholeOption("--frame-ms", 1, kMaxFrameMs, &request.frameMs),
       StyleOption(&request.style.look),
+      AspectOption(&request.style.aspect),
       trimbol::WholeOption("--line-width", 1, trimbol::kMaxLineWidth, &request.lineWidth),
       trimbol::SwitchOption("--labels", &request.labels),
   };
@@ -250,11 +273,8 @@ int Render(int argc, char** argv) {
                    std::to_string(request.frameMs)));
   }
 
-  // The panel's lines are a pixel wide; a slide's grow with the picture.
-  request.style.lineWidth = request.lineWidth > 0 ? static_cast<int>(request.lineWidth)
-                            : request.style.look == trimbol::PictureLook::Slide
-                                ? trimbol::SlideLineWidth(request.size.width, request.size.height)
-                                : 1;
+  trimbol::SetLineWidths(request.style, static_cast<int>(request.lineWidth), request.size.width,
+                         request.size.height);
 
   trimbol::Progress progress(std::string(Doc().name), "frame");
   // The place is tried before any work, so a bad one fails at once.

@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
       trimbol::SwitchOption("--summary", &summary),
       MarkOption("--separator", trimbol::kTableSeparators, &format.separator),
       MarkOption("--decimal", trimbol::kTableDecimals, &format.decimal),
+      trimbol::SwitchOption("--empty-cells", &format.emptyCells),
   };
   if (const auto exit = trimbol::ReadCommandLine(arguments.Count(), arguments.Values(),
                                                  trimbol::TableProgramDoc(), trimbol::kTableTicks,
@@ -70,10 +71,11 @@ int main(int argc, char** argv) {
   // The summary is of one revolution, in lines of text: a count or a format for it would be
   // silently dropped.
   if (summary && (formatted || line.ticksGiven)) {
-    return trimbol::Finish(
-        trimbol::UsageError(trimbol::TableProgramDoc(),
-                            "--ticks, --separator and --decimal are for the rows, not --summary, "
-                            "which is of one revolution"));
+    return trimbol::Finish(trimbol::UsageError(
+        trimbol::TableProgramDoc(),
+        "--ticks, --separator, --decimal and --empty-cells are for the rows, not "
+        "--summary, "
+        "which is of one revolution"));
   }
   trimbol::PrintNotes(trimbol::TableProgramDoc(), line);
   if (summary) {

@@ -15,6 +15,7 @@
 #include "mechanism/constants.h"
 #include "mechanism/parameters.h"
 #include "mechanism/solve_step.h"
+#include "render/picture_labels.h"
 #include "render/picture_run.h"
 #include "render/picture_style.h"
 #include "render/scene.h"
@@ -32,10 +33,15 @@ constexpr int kPictureWidth = 600;
 constexpr int kPictureHeight = kPictureWidth * trimbol::kPanelHeight / trimbol::kPanelWidth;
 constexpr int kWidth = 1000;
 constexpr int kClosureLeft = 620;
+// The closure's formula starts past the picture's line of parameters.
+constexpr double kClosureFormulaIndent = 40;
 constexpr double kTextPixels = 16;
 constexpr char kSolution[] = "#0072B2";  // the solution's construction
 constexpr char kClosure[] = "#D55E00";
 constexpr double kPi = trimbol::kPi;
+// Where the left Ksi's name stands from P1: below its arc, in model units and radians.
+constexpr double kKsiNameDistance = 0.45;
+constexpr double kKsiNameTurn = 1.2;
 
 std::string Number(double v) {
   char text[32];
@@ -43,13 +49,22 @@ std::string Number(double v) {
   return text;
 }
 
+std::string Shortest(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
 class Drawing {
  public:
   std::string svg;
 
-  void Text(Vec2 at, const std::string& text, const char* colour, const char* anchor = "start") {
+  void Text(Vec2 at, const std::string& text, const char* colour, const char* anchor = "start",
+            double pixels = kTextPixels) {
     svg += "<text x=\"" + Number(at.x) + "\" y=\"" + Number(at.y) + "\" fill=\"" + colour +
-           "\" text-anchor=\"" + anchor + "\">" + text + "</text>\n";
+           "\" text-anchor=\"" + anchor + "\"" +
+           (pixels != kTextPixels ? " font-size=\"" + Number(pixels) + "\"" : std::string()) + ">" +
+           text + "</text>\n";
   }
   void Line(Vec2 a, Vec2 b, const char* colour, bool dashed) {
     svg += "<line x1=\"" + Number(a.x) + "\" y1=\"" + Number(a.y) + "\" x2=\"" + Number(b.x) +
@@ -109,7 +124,8 @@ int main() {
   const trimbol::StepResult r = trimbol::SolveStep(s, kStep, trimbol::kPsiStar);
   const trimbol::DrawnPose& pose = run.poses.back();
   const PictureMap map{s};
-  const trimbol::PictureStyle slide{trimbol::PictureLook::Slide, 2};
+  trimbol::PictureStyle slide{trimbol::PictureLook::Slide};
+  trimbol::SetLineWidths(slide, 0, kPictureWidth, kPictureHeight);
 
   Drawing d;
   const int height = kPictureHeight + 40;
@@ -125,13 +141,17 @@ int main() {
       kPictureWidth, kPictureHeight, {0, 0, kPictureWidth, kPictureHeight}, slide);
   d.svg += picture.substr(picture.find("<svg"));
 
-  // The drawn points and links, named.
+  // The drawn points named as the pictures name them, clear of the links; the values a
+  // picture writes in its corner are the diagram's own here.
   const Vec2 o{0, 0};
-  for (const auto& [name, p] :
-       {std::pair{"O", o}, std::pair{"A", pose.A}, std::pair{"B", pose.B}, std::pair{"C", pose.C},
-        std::pair{"P1", s.P1()}, std::pair{"P2", s.P2()}}) {
-    const Vec2 at = map(p);
-    d.Text({at.x + 6, at.y - 8}, name, "#000000");
+  const trimbol::PanelViewport view{0, 0, kPictureWidth, kPictureHeight};
+  // At the panel's size of text: the diagram's picture is small.
+  const auto look = trimbol::PictureLook::Panel;
+  const double namePixels = trimbol::LabelPixels(kPictureWidth, kPictureHeight, look);
+  for (const trimbol::PictureLabel& label : trimbol::PictureLabels(
+           run, run.poses.size() - 1, kPictureWidth, kPictureHeight, view, look)) {
+    if (label.text.find('=') != std::string::npos) continue;
+    d.Text({label.x, label.y}, label.text, "#000000", "start", namePixels);
   }
   const Vec2 crank = map(Middle(o, pose.A));
   d.Text({crank.x - 8, crank.y - 10}, "L1", "#000000", "end");
@@ -148,7 +168,10 @@ int main() {
   d.Line(map(s.P1()), map(r.B), kSolution, true);
   d.Line(map(Vec2{s.a1 - 0.2, s.b1}), map(Vec2{s.a1 + 1.4, s.b1}), kSolution, false);
   Angle(d, map, s.P1(), 0.9, 0.0, r.Psi, "Psi", kSolution);
-  Angle(d, map, s.P1(), 0.6, 0.0, r.Ksi, "Ksi", kSolution);
+  // Ksi's name below its narrow arc, clear of the dashed lines that leave P1 and P2.
+  Angle(d, map, s.P1(), 0.6, 0.0, r.Ksi, "", kSolution);
+  const Vec2 ksi = map(Along(s.P1(), r.Ksi - kKsiNameTurn, kKsiNameDistance));
+  d.Text({ksi.x, ksi.y + kTextPixels}, "Ksi", kSolution, "middle");
   Angle(d, map, s.P2(), 0.45, 0.0, r.Tetta, "Tetta", kSolution);
   const Vec2 lt = map(Middle(s.P1(), x));
   d.Text({lt.x, lt.y + 20}, "Lt", kSolution, "middle");
@@ -188,12 +211,15 @@ int main() {
   Angle(d, closureMap, bStar, 0.8, 0.0, r.Psi, "Psi", kClosure);
   d.Line(closureMap(bStar), closureMap(Vec2{bStar.x + 1.2, bStar.y}), kClosure, true);
   // Ksi from the vertical: sin Ksi is the coupler's horizontal share, from B* to A.
-  d.Line(closureMap(bStar), closureMap(Vec2{bStar.x, bStar.y + 1.4}), kClosure, true);
+  // The vertical ends below Ksi's name, which stands across it.
+  d.Line(closureMap(bStar), closureMap(Vec2{bStar.x, bStar.y + 1.2}), kClosure, true);
   Angle(d, closureMap, bStar, 1.1, kPi / 2, kPi / 2 - r.Ksi, "Ksi", kClosure);
-  d.Text({static_cast<double>(kClosureLeft), height - 12.0}, "U cos Psi + V sin Psi = K", kClosure);
+  d.Text({static_cast<double>(kClosureLeft) + kClosureFormulaIndent, height - 12.0},
+         "U cos Psi + V sin Psi = K", kClosure);
   d.Text({8.0, height - 12.0},
          "n = " + std::to_string(kStep) + ", " +
-             trimbol::ParameterSummary(trimbol::DesignParameterTexts()),
+             trimbol::ParameterSummary(trimbol::DesignParameterTexts()) + "; grid cell " +
+             Shortest(trimbol::kGridStep * std::stod(kScaleText)) + " units",
          "#000000");
   d.svg += "</svg>\n";
   std::fputs(d.svg.c_str(), stdout);

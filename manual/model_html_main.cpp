@@ -8,8 +8,12 @@
 #include "chart/chart_svg.h"
 #include "manual/program_doc.h"
 
+// The page gives the text a heading of its own: the man page's opening title is left out.
+constexpr std::string_view kTitle = "What the values are. ";
+
 int main() {
   std::string_view text = trimbol::ModelText();
+  if (text.starts_with(kTitle)) text.remove_prefix(kTitle.size());
   bool inList = false;
   std::string html;
   while (!text.empty()) {

@@ -51,24 +51,29 @@ constexpr std::string_view kModelText =
     "end B* = G - L2 (cos Psi, sin Psi). Psi is the angle, from the x axis, of the "
     "rocker's direction from B* to G: the root of U cos Psi + V sin Psi = K with U = L2 - "
     "L1 cos Fi, V = -L1 sin Fi and K = (U^2 + V^2 + L2^2 - L3^2) / (2 L2), taken with the "
-    "plus sign of the square root. Neither a1 nor b1 enters it.\n\n"
+    "plus sign of the square root, as twice the arc tangent of the half angle, so between -pi "
+    "and pi. Neither a1 nor b1 enters it.\n\n"
     "- Ksi is the coupler's angle in that closure, from the vertical: sin Ksi = (Ax - "
     "B*x) / L3, as the arc sine gives it, between -pi/2 and pi/2; it is +-pi/2 where the "
-    "coupler lies horizontal.\n\n"
+    "coupler lies horizontal. The slider takes the same number as a direction from the x axis, "
+    "(cos Ksi, sin Ksi): Ksi is read both ways, a quarter turn apart, as the program reads "
+    "it.\n\n"
     "- Lt is the distance from the ground pivot P1 = (a1, b1), along the direction (cos "
     "Ksi, sin Ksi), to the point X that lies at distance L4 from the ground pivot P2 = "
     "(a2, b2), the one of the two such points farther along that direction. Tetta is the "
     "direction of the line from P2 to X, as an angle from the x axis in (0, pi].\n\n"
     "- The solution's own points are A, B = P1 + L2 (cos Psi, sin Psi) and C = P1 + Lt "
     "(cos Psi, sin Psi).\n\n"
-    "The picture is not drawn from these points. At step 1 of every revolution A, B, C "
-    "and Ksi are kept as a reference pose, and each step draws the crank end A' = that A "
+    "The picture is not drawn from these points but from the drawn pose A', B', C'. At step 1 "
+    "of every revolution A, B, C and Ksi are kept as a reference pose, and each step draws "
+    "the crank end A' = that A "
     "turned about O by Fi (so the drawn crank runs one degree ahead), the rocker end B' = "
     "that B turned about P1 by the change of Ksi since step 1, and the slider point C' = "
     "that C turned the same way, its distance from P1 scaled by Lt / L4; the slider "
     "block, 1 by 0.4, is centred on C' and turned by Ksi - 60 degrees. The lines drawn "
     "are O-A' (the crank, L1), A'-B' (the coupler), P1-B' (the rocker, L2) and P2-C' (the "
-    "slider link).\n\n"
+    "slider link). The table's columns Ax..Cy and the pictures' names A, B, C are this drawn "
+    "pose, not the solution's points: at step 40 with the start values Ax = cos 41 degrees.\n\n"
     "What to expect, therefore: the coupler as drawn is not L3 long and changes its "
     "length through the turn (from 4.53 to 7.46 with the start values); the drawn rocker "
     "turns by the change of Ksi, not to Psi; a1 and b1 move the drawing and change Lt and "
@@ -82,14 +87,23 @@ constexpr std::string_view kModelText =
 
 const ProgramDoc& WindowDoc();
 
-// What the window is, on every system.
-constexpr std::string_view kWindowText =
-    "Opens the window of Trimbol (\"Мой тримбол\"): type the link lengths L1..L4 and the ground "
-    "pivots (a1, b1), (a2, b2) into the fields, press \"Запустить\", and the crank turns one "
-    "degree per tick, 62.5 ticks a second. The window shows the angles Fi, Psi, Ksi and Tetta "
-    "in radians and the slider distance Lt, and draws the mechanism over a grid.\n\n"
-    "Any change of a field starts a new revolution at the next tick. \"Остановить работу\" "
-    "stops the crank; \"Выход\" closes the window. The window reads and writes no files.";
+// A window's caption as the English window writes it, the Russian one's after it.
+std::string Caption(texts::TextId id) {
+  return "\"" + std::string(texts::TextOf(id, texts::Language::English)) + "\" (\"" +
+         texts::TextOf(id, texts::Language::Russian) + "\" in Russian)";
+}
+
+std::string WindowText() {
+  return "Opens the window of Trimbol: type the link lengths L1..L4 and the ground pivots (a1, "
+         "b1), (a2, b2) into the fields, press " +
+         Caption(texts::TextId::Start) +
+         ", and the crank turns one degree per tick, 62.5 ticks a second. The window shows the "
+         "angles Fi, Psi, Ksi and Tetta in radians and the slider distance Lt, and draws the "
+         "mechanism over a grid.\n\n"
+         "Any change of a field starts a new revolution at the next tick. " +
+         Caption(texts::TextId::Stop) + " stops the crank; " + Caption(texts::TextId::MenuExit) +
+         " closes the window. The window reads and writes no files.";
+}
 constexpr std::string_view kQtOptionsText =
     "Qt's own options (-platform, -display and the like) are accepted too.";
 // On Windows, where the help may be shown in a message box, the model's text is left to
@@ -137,8 +151,7 @@ const ProgramDoc& WindowDoc() {
   static const ProgramDoc doc{
       kWindowName,
       kWindowSummary,
-      Kept(std::string(kWindowText) + "\n\n" + std::string(kQtOptionsText) + "\n\n" +
-           std::string(kModelText)),
+      Kept(WindowText() + "\n\n" + std::string(kQtOptionsText) + "\n\n" + std::string(kModelText)),
       WindowOptions(),
       kWindowExits,
       kWindowExamples,
@@ -150,7 +163,7 @@ const ProgramDoc& WindowsWindowDoc() {
   static const ProgramDoc doc{
       kWindowName,
       kWindowSummary,
-      Kept(std::string(kWindowText) + "\n\n" + std::string(kWindowsOptionsText)),
+      Kept(WindowText() + "\n\n" + std::string(kWindowsOptionsText)),
       WindowOptions(),
       kWindowsWindowExits,
       kWindowsWindowExamples,
@@ -224,18 +237,23 @@ std::vector<OptionDoc> TableOptions() {
        "revolution's start), where it jumps ('Lt jump at Fi = ...', as the closed form's "
        "branch changes; an extreme beside a jump is the bound the motion approaches there, "
        "which it may not reach: 'Lt max approached at Fi = ...'), the slider's coefficient of "
-       "travel-speed change (the longer "
+       "travel-speed change, the time ratio (the longer "
        "stroke's crank angle over the shorter's), and the largest magnitude of each of its "
        "derivatives over the range's steps and where (with --rpm in time units). Crank angles are "
        "also given in "
        "degrees. The figures are those of the exact solution, to 1e-12, also where the doubles "
        "lose digits near a limit, written with the digits they hold. Where the mechanism can be "
-       "assembled nowhere, it says so. Not with --ticks, --separator or --decimal."});
+       "assembled nowhere, it says so. Not with --ticks, --separator, --decimal or "
+       "--empty-cells."});
   options.push_back(
       {"--separator", "S", "The character between the cells: ',' (the default), ';' or 'tab'."});
   options.push_back({"--decimal", "D",
                      "The numbers' decimal mark: '.' (the default) or ',', as spreadsheets in "
                      "locales that write a decimal comma read it; with --separator ';' or 'tab'."});
+  options.push_back({"--empty-cells", "",
+                     "Cells that hold no number (NAN, INF, -NAN, -INF) left empty, so that a "
+                     "spreadsheet's formulas over a column read its numbers and skip the rest; "
+                     "without it they are written as the labels show them."});
   AddInfoOptions(options);
   return options;
 }
@@ -254,7 +272,7 @@ std::vector<OptionDoc> RenderOptions() {
   options.push_back({"--size", "WxH",
                      Kept("Picture size in pixels, 1 to " + Number(kPictureMaxSide) +
                           " each (default " + Number(kPanelWidth) + "x" + Number(kPanelHeight) +
-                          ", the panel); the view keeps the panel's proportions.")});
+                          ", the panel); the view keeps the shape --aspect gives it, centred.")});
   options.push_back({"--output", "FILE",
                      "The picture to write; its extension picks the kind: .png, .gif or .svg."});
   options.push_back({"--trace", "",
@@ -273,11 +291,18 @@ std::vector<OptionDoc> RenderOptions() {
       {"--style", "S",
        "'panel' (the default: the panel's black, white links, a dark grid, lines one "
        "pixel wide) or 'slide', for a projector or print: the panel's greys the other "
-       "way round (a white ground, dark links, a light grid), lines wider with the "
+       "way round (a white background, dark links, a light grid), lines wider with the "
        "picture (2 pixels at the panel's size, 3 at 1920x1080)."});
+  options.push_back({"--aspect", "A",
+                     "'panel' (the default: the panel's shape, 737 by 649, as the window draws "
+                     "it, a unit along x 13.5% longer than along y) or 'equal': a square view, "
+                     "every length true whatever its direction, the crank's path a circle, for "
+                     "measuring on a slide or in a report. Either way the view spans -1..1 on "
+                     "both axes and one grid cell is one model unit at the default scale."});
   options.push_back({"--line-width", "N",
-                     "Every line N pixels wide, 1 to 64, in either style (default 1 for the panel, "
-                     "as above for a slide)."});
+                     "The links, pivots, slider and paths N pixels wide, 1 to 64, in either "
+                     "style (default 1 for the panel, as above for a slide); the grid and axes "
+                     "keep the style's own width when N is wider, so that they stay light."});
   options.push_back({"--every", "K",
                      "Only for an animation (.gif, or .svg with --animate): every K-th tick from "
                      "the first, for a shorter file (default 1; the paths of --trace still hold "
@@ -309,7 +334,10 @@ std::vector<OptionDoc> PlotOptions() {
        Kept("The derivatives' bands by time for the crank turning steadily at N revolutions a "
             "minute, " +
             std::string(kCrankSpeeds.text) +
-            ", as trimbol-table --rpm gives them: rad/s and rad/s^2, model units/s and /s^2.")});
+            ", as trimbol-table --rpm gives them: rad/s and rad/s², model units/s and /s².")});
+  options.push_back({"--seconds", "",
+                     "With --rpm: the bottom axis in seconds from the start (tick k at k / (6 N) "
+                     "s) in place of the ticks."});
   options.push_back(
       {"--language", "CODE",
        Kept("The language of the chart's own texts (the ticks' axis, the ranges without values): " +
@@ -338,7 +366,7 @@ constexpr ExitDoc kTableExits[] = {
     {2,
      "An option was unknown, had no value, --ticks was not a whole number in range, --rpm "
      "was not a number in range, --separator or --decimal was not one of its choices or both "
-     "were ',', or --summary came with --ticks, --separator or --decimal."},
+     "were ',', or --summary came with --ticks, --separator, --decimal or --empty-cells."},
 };
 
 constexpr ExampleDoc kTableExamples[] = {
@@ -350,6 +378,8 @@ constexpr ExampleDoc kTableExamples[] = {
      "One revolution with the angular velocities and accelerations at 60 revolutions a minute."},
     {"trimbol-table --separator ';' --decimal ','",
      "One revolution for a spreadsheet that reads a decimal comma."},
+    {"trimbol-table --derivatives --separator ';' --decimal ',' --empty-cells",
+     "The same with the derivatives, the cells without a number left empty."},
 };
 
 const ProgramDoc& TableDoc() {
@@ -363,7 +393,8 @@ const ProgramDoc& TableDoc() {
           "labels " +
           ValueNames() +
           " with a point as the decimal separator (or the --decimal mark), and the drawn pose "
-          "in model units (Ax..S4y) as shortest round-trip decimals, NAN, INF or -INF. A later "
+          "A', B', C' in model units (Ax..S4y, the points as drawn, not the solution's A, B, C) "
+          "as shortest round-trip decimals, NAN, INF or -INF. A later "
           "version may add columns: read them by their names.\n\n"
           "Each parameter T is a field text and is read as the window reads its fields: \"abc\" or "
           "\"1.5\" reads as 0 (with a warning on standard error naming the parameter and the "
@@ -413,8 +444,9 @@ const ProgramDoc& RenderDoc() {
       "revolution on: the first tick from a fresh start draws the crank as a point, which the "
       "window shows once and a loop would show every turn. A revolution's file (N = 360) thus "
       "loops without a seam, and its paths (--trace) are closed.\n\n"
-      "A picture of another shape than the panel's keeps the panel's proportions: the view is "
-      "fitted into the size, centred, and the rest is the panel's black.\n\n"
+      "A picture of another shape than its view's keeps the view's proportions (the panel's, or "
+      "a square's with --aspect equal): the view is fitted into the size, centred, and the rest "
+      "is the panel's black (a slide's white).\n\n"
       "Each parameter T is a field text and is read as the window reads its fields (a text that "
       "is no integer reads as 0, with a warning on standard error). While it "
       "works, a progress line is shown when standard error is a terminal. When no tick draws "
@@ -455,7 +487,8 @@ const ProgramDoc& PlotDoc() {
       "chart the linkage's values against the crank step",
       "Runs the ticks of the Trimbol window from a fresh start, as trimbol-table does, and charts "
       "the chosen values against the crank step in degrees (1 to N; past 360 the steps run on "
-      "into the next revolution), the chart the page's Графики shows: a band for each value, one "
+      "into the next revolution), the chart the page's Charts tab (\"Графики\" in Russian) shows: "
+      "a band for each value, one "
       "above the other, each with its own axis and unit. The points are the numbers the window's "
       "labels show; an angle's curve breaks where it jumps by pi or more in one step (Tetta at "
       "its quadrant change, an angle passing +-pi).\n\n"

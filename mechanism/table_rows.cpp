@@ -54,11 +54,16 @@ std::string TableRows::Header() const {
 void TableRows::AppendRow(std::string& row) {
   const DrawnPose pose = ticker_.Tick();
   row += std::to_string(ticker_.State().StepCounter);
-  // A number's only point is its decimal mark: "NAN", "INF" and exponents have none.
+  // A number's only point is its decimal mark: "NAN", "INF" and exponents have none. Of all
+  // the texts a cell holds, only "NAN" and "INF" (either sign) have an N.
   const auto number = [&](const auto& append) {
     row += format_.separator;
     const std::size_t from = row.size();
     append();
+    if (format_.emptyCells &&
+        std::find(row.begin() + static_cast<std::ptrdiff_t>(from), row.end(), 'N') != row.end()) {
+      row.resize(from);
+    }
     if (format_.decimal != '.') std::replace(row.begin() + from, row.end(), '.', format_.decimal);
   };
   for (const ValueLabel label : kValueLabels) {

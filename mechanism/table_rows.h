@@ -11,10 +11,13 @@
 namespace trimbol {
 
 // The character between a row's cells and the decimal mark of its numbers: a comma for the
-// decimal mark is for the spreadsheets of the many locales that write one.
+// decimal mark is for the spreadsheets of the many locales that write one. A spreadsheet reads
+// a cell of "NAN" or "INF" as text, which fails every formula over its column: emptyCells
+// leaves the cells that hold no number empty.
 struct TableFormat {
   char separator = ',';
   char decimal = '.';
+  bool emptyCells = false;
   friend bool operator==(const TableFormat&, const TableFormat&) = default;
 };
 // A choice by its name, as an option or the page names it.

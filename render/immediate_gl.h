@@ -14,6 +14,7 @@ struct ImmediateGl {
   void Vertex2f(float x, float y) { glVertex2f(x, y); }
   void Vertex2d(double x, double y) { glVertex2d(x, y); }
   void Vertex2s(short x, short y) { glVertex2s(x, y); }
+  void LineWidth(float pixels) { glLineWidth(pixels); }
 };
 
 }  // namespace trimbol

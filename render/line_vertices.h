@@ -33,6 +33,8 @@ class LineVertices {
   void Vertex2f(float x, float y) { Vertex(x, y); }
   void Vertex2d(double x, double y) { Vertex(static_cast<float>(x), static_cast<float>(y)); }
   void Vertex2s(short x, short y) { Vertex(x, y); }
+  // One width for all: WideLines takes it.
+  void LineWidth(float) {}
 
   // Pairs of vertices, one pair a line; a line with a non-finite end is left out, as OpenGL
   // leaves it out.

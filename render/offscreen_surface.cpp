@@ -105,7 +105,8 @@ std::optional<std::uint64_t> FreeAddressSpace() {
 }  // namespace
 
 std::unique_ptr<OffscreenSurface> OffscreenSurface::Create(int width, int height,
-                                                           std::string* error, Failure* failure) {
+                                                           std::string* error, Failure* failure,
+                                                           PictureAspect aspect) {
   if (failure != nullptr) *failure = Failure::NoOpenGL;
   if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
     *error = "the picture must be 1 to " + std::to_string(kMaxSide) + " pixels on a side";
@@ -159,17 +160,19 @@ std::unique_ptr<OffscreenSurface> OffscreenSurface::Create(int width, int height
     *error = EglFailure("making the context current");
     return nullptr;
   }
-  const PanelViewport view = FitPanelView(width, height);
+  const PanelViewport view = FitView(width, height, aspect);
   // OpenGL counts rows from the bottom.
   glViewport(view.x, height - view.y - view.height, view.width, view.height);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   egl->bottomUp.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  return std::unique_ptr<OffscreenSurface>(new OffscreenSurface(width, height, std::move(egl)));
+  return std::unique_ptr<OffscreenSurface>(
+      new OffscreenSurface(width, height, view, std::move(egl)));
 }
 
-OffscreenSurface::OffscreenSurface(int width, int height, std::unique_ptr<Egl> egl)
-    : width_(width), height_(height), view_(FitPanelView(width, height)), egl_(std::move(egl)) {}
+OffscreenSurface::OffscreenSurface(int width, int height, PanelViewport view,
+                                   std::unique_ptr<Egl> egl)
+    : width_(width), height_(height), view_(view), egl_(std::move(egl)) {}
 
 OffscreenSurface::~OffscreenSurface() = default;
 

@@ -21,9 +21,10 @@ class OffscreenSurface {
   enum class Failure { NoOpenGL, NoMemory };
 
   // Null with the reason in *error (and its kind in *failure) when no OpenGL context can be
-  // had, or not the memory for a picture of this size.
+  // had, or not the memory for a picture of this size. The view takes the aspect's shape.
   static std::unique_ptr<OffscreenSurface> Create(int width, int height, std::string* error,
-                                                  Failure* failure = nullptr);
+                                                  Failure* failure = nullptr,
+                                                  PictureAspect aspect = PictureAspect::Panel);
   ~OffscreenSurface();
   OffscreenSurface(const OffscreenSurface&) = delete;
   OffscreenSurface& operator=(const OffscreenSurface&) = delete;
@@ -31,7 +32,7 @@ class OffscreenSurface {
   int Width() const { return width_; }
   int Height() const { return height_; }
 
-  // Where the panel's view lies in the picture (FitPanelView): the rest stays black.
+  // Where the panel's view lies in the picture (FitView): the rest stays the ground.
   PanelViewport View() const { return view_; }
 
   // The ground's grey and the lines' width in pixels for the frames that follow: the panel's
@@ -51,7 +52,7 @@ class OffscreenSurface {
 
  private:
   struct Egl;
-  OffscreenSurface(int width, int height, std::unique_ptr<Egl> egl);
+  OffscreenSurface(int width, int height, PanelViewport view, std::unique_ptr<Egl> egl);
 
   int width_;
   int height_;

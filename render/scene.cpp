@@ -12,7 +12,6 @@ using Kind = SceneCommand::Kind;
 // Grid lines at i * step - 1 for i = 1..19 without the middle one, which is an axis.
 constexpr int kGridLines = 19;
 constexpr int kGridAxisLine = 10;
-constexpr double kGridStep = 0.1;
 constexpr double kWhite = 1.0;
 
 // Ground-pivot symbol, view units: five hatch strokes under a ground line, two legs up to
@@ -47,23 +46,33 @@ void Vertex2d(Scene& s, Vec2 v) {
   Add(s, Kind::Vertex2d, v.x, v.y);
 }
 
-}  // namespace
-
-PanelViewport FitPanelView(int width, int height) {
-  // Integer arithmetic: a picture of the panel's own shape takes the whole of it exactly.
+// The largest rectangle of shapeWidth : shapeHeight that fits, centred.
+PanelViewport FitShape(int width, int height, long long shapeWidth, long long shapeHeight) {
+  // Integer arithmetic: a picture of the shape itself takes the whole of it exactly.
   const long long w = width;
   const long long h = height;
   PanelViewport view{0, 0, width, height};
-  if (w * kPanelHeight > h * kPanelWidth) {
-    view.width = static_cast<int>((h * kPanelWidth * 2 + kPanelHeight) / (2 * kPanelHeight));
-  } else if (w * kPanelHeight < h * kPanelWidth) {
-    view.height = static_cast<int>((w * kPanelHeight * 2 + kPanelWidth) / (2 * kPanelWidth));
+  if (w * shapeHeight > h * shapeWidth) {
+    view.width = static_cast<int>((h * shapeWidth * 2 + shapeHeight) / (2 * shapeHeight));
+  } else if (w * shapeHeight < h * shapeWidth) {
+    view.height = static_cast<int>((w * shapeHeight * 2 + shapeWidth) / (2 * shapeWidth));
   }
   view.width = std::max(view.width, 1);
   view.height = std::max(view.height, 1);
   view.x = (width - view.width) / 2;
   view.y = (height - view.height) / 2;
   return view;
+}
+
+}  // namespace
+
+PanelViewport FitPanelView(int width, int height) {
+  return FitShape(width, height, kPanelWidth, kPanelHeight);
+}
+
+PanelViewport FitView(int width, int height, PictureAspect aspect) {
+  return aspect == PictureAspect::Equal ? FitShape(width, height, 1, 1)
+                                        : FitPanelView(width, height);
 }
 
 double ToView(const MechanismState& state, double v) {

@@ -24,6 +24,7 @@ struct SceneCommand {
     Vertex2f,       // glVertex2f(x, y)
     Vertex2d,       // glVertex2d(x, y)
     Vertex2s,       // glVertex2s(x, y)
+    LineWidth,      // glLineWidth(x): a picture's, between primitives; the window never issues it
   };
   // No default values: a scene fills every command it uses, and aggregate initialisation
   // zeroes the arguments a call leaves out.
@@ -53,6 +54,13 @@ struct PanelViewport {
 };
 PanelViewport FitPanelView(int width, int height);
 
+// The shape a picture's view takes. The view spans -1..1 on both axes whatever its shape: the
+// panel's stretches a model unit 13.5% longer along x than along y, as the window draws it;
+// a square one draws every length true, whatever its direction.
+enum class PictureAspect { Panel, Equal };
+// The largest rectangle of the aspect's shape that fits, centred (FitPanelView for Panel).
+PanelViewport FitView(int width, int height, PictureAspect aspect);
+
 // Vertices a frame draws: grid and axes 76, three pivots 72, slider block 8, links 8.
 inline constexpr std::size_t kSceneVertices = 164;
 
@@ -68,6 +76,9 @@ class Scene {
   std::array<SceneCommand, kCapacity> commands_;
   std::size_t size_ = 0;
 };
+
+// The grid's lines lie this many view units apart: a model unit a cell at the scale of 10.
+inline constexpr double kGridStep = 0.1;
 
 // Model coordinate to view coordinate: the panel spans -1..1 in view units.
 double ToView(const MechanismState& state, double v);

@@ -8,7 +8,7 @@
 namespace trimbol {
 
 // Gl provides BeginLines, BeginLineLoop, End, Color3f, Color3d, Vertex2f, Vertex2d, Vertex2s
-// with the argument types of the OpenGL calls of the same names.
+// with the argument types of the OpenGL calls of the same names, and LineWidth(float).
 template <typename Gl>
 void EmitCommands(std::span<const SceneCommand> commands, Gl& gl) {
   using Kind = SceneCommand::Kind;
@@ -37,6 +37,9 @@ void EmitCommands(std::span<const SceneCommand> commands, Gl& gl) {
         break;
       case Kind::Vertex2s:
         gl.Vertex2s(static_cast<short>(c.x), static_cast<short>(c.y));
+        break;
+      case Kind::LineWidth:
+        gl.LineWidth(static_cast<float>(c.x));
         break;
     }
   }

@@ -49,16 +49,24 @@ void AppendColour(std::string& out, const std::array<std::uint8_t, 3>& rgb) {
   out += buf;
 }
 
-// Lines as paths, one per run of lines of one colour, in drawing order.
-void AppendPaths(std::string& out, std::span<const SvgLine> lines, std::string_view indent) {
+// Lines as paths, one per run of lines of one colour and width, in drawing order; a width
+// other than the group's is the path's own.
+void AppendPaths(std::string& out, std::span<const SvgLine> lines, std::string_view indent,
+                 int groupWidth) {
   std::size_t i = 0;
   while (i < lines.size()) {
     out += indent;
     out += "<path stroke=\"";
     AppendColour(out, lines[i].rgb);
+    const float width = lines[i].width;
+    if (width != 0.0f && width != static_cast<float>(groupWidth)) {
+      out += "\" stroke-width=\"";
+      AppendCoordinate(out, width);
+    }
     out += "\" d=\"";
     const std::array<std::uint8_t, 3> rgb = lines[i].rgb;
-    for (bool first = true; i < lines.size() && lines[i].rgb == rgb; ++i, first = false) {
+    for (bool first = true; i < lines.size() && lines[i].rgb == rgb && lines[i].width == width;
+         ++i, first = false) {
       // A line that goes on from where the last one ended continues its path.
       const bool joined =
           !first && lines[i].x1 == lines[i - 1].x2 && lines[i].y1 == lines[i - 1].y2;
@@ -151,7 +159,7 @@ void SvgLines::Vertex(double x, double y) {
 }
 
 void SvgLines::AddLine(Point from, Point to) {
-  SvgLine line{from.x, from.y, to.x, to.y, colour_};
+  SvgLine line{from.x, from.y, to.x, to.y, colour_, lineWidth_};
   if (!std::isfinite(line.x1) || !std::isfinite(line.y1) || !std::isfinite(line.x2) ||
       !std::isfinite(line.y2)) {
     return;
@@ -174,35 +182,50 @@ std::string SvgPicture(std::span<const SvgLine> lines, int width, int height) {
 std::string SvgPicture(std::span<const SvgLine> lines, int width, int height, PanelViewport view,
                        const PictureStyle& style, std::span<const PictureLabel> labels) {
   std::string out = Header(width, height, view, style);
-  AppendPaths(out, lines, "");
+  AppendPaths(out, lines, "", style.lineWidth);
   out += Footer(width, height, view);
   if (labels.empty()) return out;
-  // The labels over the whole picture, before the document's end.
+  // The labels over the whole picture, before the document's end: first their halo in the
+  // ground's colour, so that no line crosses a letter, then their ink.
   out.erase(out.size() - std::string_view("</svg>\n").size());
+  const double size = LabelPixels(width, height, style.look);
+  const std::uint8_t ground = ColourByte(GroundGrey(style));
   const std::uint8_t ink = ColourByte(1.0 - GroundGrey(style));
-  out += std::string("<g font-family=\"") + kTextFonts + "\" font-size=\"";
-  AppendCoordinate(out, LabelPixels(width, height));
-  out += "\" fill=\"";
-  AppendColour(out, {ink, ink, ink});
-  out += "\">\n";
-  for (const PictureLabel& label : labels) {
-    out += "<text x=\"";
-    AppendCoordinate(out, label.x);
-    out += "\" y=\"";
-    AppendCoordinate(out, label.y);
-    out += "\">";
-    // Names and numbers only: nothing to escape but what a number never holds.
-    for (const char c : label.text) {
-      if (c == '<')
-        out += "&lt;";
-      else if (c == '&')
-        out += "&amp;";
-      else
-        out += c;
+  const auto group = [&](std::uint8_t grey, bool halo) {
+    out += std::string("<g font-family=\"") + kTextFonts + "\" font-size=\"";
+    AppendCoordinate(out, size);
+    out += "\" fill=\"";
+    AppendColour(out, {grey, grey, grey});
+    if (halo) {
+      out += "\" stroke=\"";
+      AppendColour(out, {grey, grey, grey});
+      out += "\" stroke-width=\"";
+      AppendCoordinate(out, HaloPixels(size));
+      out += "\" stroke-linejoin=\"round";
     }
-    out += "</text>\n";
-  }
-  out += "</g>\n</svg>\n";
+    out += "\">\n";
+    for (const PictureLabel& label : labels) {
+      out += "<text x=\"";
+      AppendCoordinate(out, label.x);
+      out += "\" y=\"";
+      AppendCoordinate(out, label.y);
+      out += "\">";
+      // Names and numbers only: nothing to escape but what a number never holds.
+      for (const char c : label.text) {
+        if (c == '<')
+          out += "&lt;";
+        else if (c == '&')
+          out += "&amp;";
+        else
+          out += c;
+      }
+      out += "</text>\n";
+    }
+    out += "</g>\n";
+  };
+  group(ground, true);
+  group(ink, false);
+  out += "</svg>\n";
   return out;
 }
 
@@ -226,7 +249,7 @@ bool WriteAnimatedSvg(std::span<const SvgLine> background, std::size_t frameCoun
     }
     shared.insert(shared.end(), first.begin(), first.begin() + static_cast<long>(common));
   }
-  AppendPaths(out, shared, "");
+  AppendPaths(out, shared, "", style.lineWidth);
   shared = {};
   const long long count = static_cast<long long>(frameCount);
   const std::string period = std::to_string(count * frameMs) + "ms";
@@ -252,7 +275,8 @@ bool WriteAnimatedSvg(std::span<const SvgLine> background, std::size_t frameCoun
            "\" repeatCount=\"indefinite\" values=\"" + values + "\" keyTimes=\"" + keyTimes +
            "\"/>\n";
     const std::vector<SvgLine> frame = frameLines(static_cast<std::size_t>(k));
-    AppendPaths(out, std::span(frame).subspan(std::min(common, frame.size())), " ");
+    AppendPaths(out, std::span(frame).subspan(std::min(common, frame.size())), " ",
+                style.lineWidth);
     out += "</g>\n";
     if (out.size() >= kSinkChunk) {
       if (!sink(out)) return false;

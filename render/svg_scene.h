@@ -19,6 +19,7 @@ namespace trimbol {
 struct SvgLine {
   double x1, y1, x2, y2;
   std::array<std::uint8_t, 3> rgb;
+  float width = 0.0f;  // pixels; 0 for the picture's own
 
   friend bool operator==(const SvgLine&, const SvgLine&) = default;
 };
@@ -38,6 +39,7 @@ class SvgLines {
   void Vertex2f(float x, float y) { Vertex(x, y); }
   void Vertex2d(double x, double y) { Vertex(x, y); }
   void Vertex2s(short x, short y) { Vertex(x, y); }
+  void LineWidth(float pixels) { lineWidth_ = pixels; }
 
   const std::vector<SvgLine>& Lines() const { return lines_; }
 
@@ -55,6 +57,7 @@ class SvgLines {
   int height_;
   Primitive primitive_ = Primitive::None;
   std::array<std::uint8_t, 3> colour_{255, 255, 255};  // OpenGL's initial colour
+  float lineWidth_ = 0.0f;
   std::vector<Point> vertices_;
   std::vector<SvgLine> lines_;
 };

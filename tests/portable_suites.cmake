@@ -11,5 +11,6 @@ set(TRIMBOL_PORTABLE_MODEL_TESTS
 set(TRIMBOL_PORTABLE_SCENE_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/render/guard_band_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/render/line_vertices_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/render/picture_labels_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/render/scene_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/render/svg_scene_test.cpp)

@@ -365,9 +365,10 @@ EMSCRIPTEN_KEEPALIVE const char* trimbol_chart_values(int curve) {
 // trimbol-render's SVG of the panel after ticks from a fresh start, at width x height, with
 // the moving points' paths when trace is set; null for a count or a size it does not take.
 // As trimbol-render --style slide when slide is set, lines lineWidth pixels wide (0: the
-// style's own) and with --labels when labels is set.
+// style's own) and with --labels when labels is set; with --aspect equal when equal is set.
 EMSCRIPTEN_KEEPALIVE const char* trimbol_picture_svg(double ticks, int width, int height, int trace,
-                                                     int slide, int lineWidth, int labels) {
+                                                     int slide, int lineWidth, int labels,
+                                                     int equal) {
   if (!trimbol::TakesTickCount(ticks, trimbol::kPictureTicks) || width < 1 || height < 1 ||
       width > trimbol::kPictureMaxSide || height > trimbol::kPictureMaxSide || lineWidth < 0 ||
       lineWidth > trimbol::kMaxLineWidth) {
@@ -375,20 +376,18 @@ EMSCRIPTEN_KEEPALIVE const char* trimbol_picture_svg(double ticks, int width, in
   }
   trimbol::PictureStyle style;
   style.look = slide != 0 ? trimbol::PictureLook::Slide : trimbol::PictureLook::Panel;
-  style.lineWidth = lineWidth > 0 ? lineWidth
-                    : style.look == trimbol::PictureLook::Slide
-                        ? trimbol::SlideLineWidth(width, height)
-                        : 1;
+  style.aspect = equal != 0 ? trimbol::PictureAspect::Equal : trimbol::PictureAspect::Panel;
+  trimbol::SetLineWidths(style, lineWidth, width, height);
   const trimbol::PictureRun run =
       trimbol::RunPictureTicks(PageFields(), kPictureScale, static_cast<long long>(ticks),
                                trace != 0, trimbol::PictureTicks::FromStart, labels != 0);
-  const trimbol::PanelViewport v = trimbol::FitPanelView(width, height);
+  const trimbol::PanelViewport v = trimbol::FitView(width, height, style.aspect);
   const std::size_t last = run.poses.size() - 1;
   return Hand(trimbol::SvgPicture(
       trimbol::SceneLines(trimbol::InStyle(trimbol::PictureFrame(run, last), style), v.width,
                           v.height),
       width, height, v, style,
-      labels != 0 ? trimbol::PictureLabels(run, last, width, height, v)
+      labels != 0 ? trimbol::PictureLabels(run, last, width, height, v, style.look)
                   : std::vector<trimbol::PictureLabel>{}));
 }
 

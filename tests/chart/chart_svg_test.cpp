@@ -54,6 +54,42 @@ TEST(ChartSvgTest, EachCurveHasItsBandNameAndUnitAndTheGapIsShadedAcrossThem) {
   EXPECT_NE(svg.find("data-first=\"1\" data-last=\"360\""), std::string::npos);
 }
 
+// Every curve's colour as a grey in print (its luma, 0 black to 1 white).
+double PrintGrey(std::uint32_t rgb) {
+  return (0.299 * ((rgb >> 16) & 0xFF) + 0.587 * ((rgb >> 8) & 0xFF) + 0.114 * (rgb & 0xFF)) /
+         255.0;
+}
+
+TEST(ChartSvgTest, EachLegendStandsOverItsCurveAndEveryCurvePrintsDark) {
+  // A curve along the band's top edge runs through where its name stands.
+  ChartData data;
+  data.ticks = 100;
+  data.curves.push_back({ValueLabel::Ksi, 0, {}});
+  data.curves.push_back({ValueLabel::Lt, 0, {}});
+  for (long long t = 1; t <= data.ticks; ++t) {
+    data.curves[0].values.push_back(t == 50 ? 0.0 : 1.0);
+    data.curves[1].values.push_back(t == 50 ? 0.0 : 1.0);
+  }
+  const std::string svg = ChartSvg(data, {1, 100, 900, 600});
+  std::size_t bands = 0;
+  for (std::size_t at = svg.find("data-curve=\""); at != std::string::npos;
+       at = svg.find("data-curve=\"", at + 1)) {
+    ++bands;
+    const std::size_t curve = svg.find("<polyline", at);
+    const std::size_t next = svg.find("data-curve=\"", at + 1);
+    const std::string band = svg.substr(at, next == std::string::npos ? next : next - at);
+    // The legend's ground comes after the curve, and hides it: no curve crosses a name.
+    const std::size_t ground = svg.find("fill=\"#FFFFFF\"", curve);
+    ASSERT_NE(ground, std::string::npos);
+    EXPECT_TRUE(next == std::string::npos || ground < next);
+    EXPECT_EQ(band.find("fill-opacity"), std::string::npos);
+  }
+  EXPECT_EQ(bands, 2u);
+  for (const ValueInfo& value : kValues) {
+    EXPECT_LE(PrintGrey(CurveRgb(value.label)), 0.5) << value.name;
+  }
+}
+
 TEST(ChartSvgTest, ABandWithNoValueInTheViewSaysSo) {
   const std::string all = ChartSvg(Line(50, 1, 50), {1, 50, 600, 400});
   EXPECT_EQ(Count(all, ">нет значений</text>"), 2);

@@ -219,7 +219,7 @@ TEST_F(PlotProgramTest, ItsTextsAreInTheLanguageAskedForOrTheLocales) {
   const char* const russianGap = ">Tetta, Lt: нет значений на тактах 21–39</text>";
   const char* const russianAxis = ">такт (кривошип на 1° за такт)</text>";
   const char* const englishGap = ">Tetta, Lt: no values at ticks 21–39</text>";
-  const char* const englishAxis = ">tick (the crank 1° a tick)</text>";
+  const char* const englishAxis = ">tick (crank angle in degrees)</text>";
   const Case cases[] = {
       {"", "", russianGap, russianAxis},
       {"LANG=ru_RU.UTF-8 ", "", russianGap, russianAxis},
@@ -307,8 +307,8 @@ TEST_F(PlotProgramTest, EachCurveHasItsOwnLineAndTheLegendShowsAPieceOfIt) {
     ++bands;
     const std::size_t end = svg.find("</g>\n</g>", at);
     const std::string band = svg.substr(at, end - at);
-    // The legend's line and the curve's group carry the same stroke.
-    const std::size_t line = band.find("<line ");
+    // The legend's line, the band's last, and the curve's group carry the same stroke.
+    const std::size_t line = band.rfind("<line ");
     ASSERT_NE(line, std::string::npos);
     const std::string legend = band.substr(line, band.find("/>", line) - line);
     const std::size_t stroke = legend.find("stroke=");
@@ -324,10 +324,19 @@ TEST_F(PlotProgramTest, EachCurveHasItsOwnLineAndTheLegendShowsAPieceOfIt) {
   // By time with a crank speed, as the table's columns, the units in the chart's language.
   const std::string timed = Svg("--values Psi,dPsi,d2Lt --rpm 60");
   EXPECT_NE(timed.find(">dPsi, рад/с</text>"), std::string::npos);
-  EXPECT_NE(timed.find(">d2Lt, ед. модели/с^2</text>"), std::string::npos);
+  EXPECT_NE(timed.find(">d2Lt, ед. модели/с²</text>"), std::string::npos);
   const std::string english = Svg("--values Psi,dPsi,d2Lt --rpm 60 --language en");
   EXPECT_NE(english.find(">dPsi, rad/s</text>"), std::string::npos);
-  EXPECT_NE(english.find(">d2Lt, model units/s^2</text>"), std::string::npos);
+  EXPECT_NE(english.find(">d2Lt, model units/s²</text>"), std::string::npos);
+  // The crank's speed makes the ticks seconds, when asked: a revolution at 60 rpm is 1 s.
+  const std::string seconds = Svg("--values Psi,d2Psi --rpm 60 --seconds --language en");
+  EXPECT_NE(seconds.find(">time (s)</text>"), std::string::npos);
+  EXPECT_EQ(seconds.find(">tick (crank angle in degrees)</text>"), std::string::npos);
+  for (const char* at : {">0.2</text>", ">0.4</text>", ">0.6</text>", ">0.8</text>"})
+    EXPECT_NE(seconds.find(at), std::string::npos) << at;
+  EXPECT_EQ(seconds.find(">350</text>"), std::string::npos) << "no tick numbers";
+  EXPECT_NE(english.find(">350</text>"), std::string::npos);
+  EXPECT_NE(english.find(">tick (crank angle in degrees)</text>"), std::string::npos);
 }
 
 TEST_F(PlotProgramTest, WithoutATitleItIsThePagesChart) {
@@ -525,6 +534,7 @@ TEST_F(PlotProgramTest, UsageErrorsExitWithTwoAndWriteNothing) {
       {"--rpm 0 --output " + dir_ + "/c.svg", "--rpm needs a number from"},
       {"--ticks 0 --output " + dir_ + "/c.png", "--ticks needs a whole number from 1 to 100000"},
       {"--scale 3 --output " + dir_ + "/c.png", "unknown option '--scale'"},
+      {"--seconds --output " + dir_ + "/c.svg", "--seconds needs --rpm"},
   };
   for (const auto& [args, message] : cases) {
     const ProgramRun run = Plot(args);

@@ -14,6 +14,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -304,19 +305,36 @@ std::vector<int> InkRuns(const QImage& image, int y, QRgb ground) {
 TEST_F(RenderProgramTest, ASlideIsThePanelsGreysTheOtherWayRoundWithWiderLines) {
   const QImage panel = PngFrame("", 100);
   const QRgb white = qRgb(255, 255, 255);
+  // The links' ink: the panel's white, a slide's black.
+  const auto linkInk = [](const QImage& image, QRgb link) {
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) ink += image.pixel(x, y) == link;
+    }
+    return ink;
+  };
+  const int slideInk = linkInk(PngFrame("--style slide", 100), qRgb(0, 0, 0));
   struct Case {
     const char* args;
-    int width;  // of every line, in pixels
-  } cases[] = {{"--style slide", 2}, {"--style slide --line-width 5", 5}, {"--line-width 3", 3}};
+    int grid;   // the grid's lines, in pixels: the style's own, never wider
+    int links;  // the links' lines, as wide as asked
+  } cases[] = {{"--style slide", 2, 2},
+               {"--style slide --line-width 6", 2, 6},
+               {"--style slide --line-width 1", 1, 1},
+               {"--line-width 3", 1, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
     const QImage slide = PngFrame(c.args, 100);
     const bool inverted = std::string(c.args).find("slide") != std::string::npos;
     const QRgb ground = inverted ? white : qRgb(0, 0, 0);
-    // A row far from the mechanism crosses only the vertical grid lines: each as wide as asked.
+    // A row far from the mechanism crosses only the vertical grid lines.
     const std::vector<int> runs = InkRuns(slide, 20, ground);
     ASSERT_EQ(runs.size(), InkRuns(panel, 20, qRgb(0, 0, 0)).size());
-    for (const int run : runs) EXPECT_EQ(run, c.width);
+    for (const int run : runs) EXPECT_EQ(run, c.grid);
+    // The links' ink grows about with their width.
+    const int ink = linkInk(slide, inverted ? qRgb(0, 0, 0) : white);
+    EXPECT_GT(ink, slideInk * c.links / 2 * 4 / 5);
+    EXPECT_LT(ink, slideInk * c.links / 2 * 6 / 5 + slideInk / 2);
     if (!inverted) continue;
     // Where the panel's frame has a grey g, the slide's line is 1 - g: its colours are the
     // panel's greys inverted, on white.
@@ -341,6 +359,15 @@ TEST_F(RenderProgramTest, ASlideIsThePanelsGreysTheOtherWayRoundWithWiderLines) 
   EXPECT_NE(text.find("stroke-width=\"2\""), std::string::npos);
   EXPECT_NE(text.find("stroke=\"#000000\""), std::string::npos) << "the links dark";
   EXPECT_EQ(text.find("stroke=\"#ffffff\""), std::string::npos);
+  // Wider links keep the grid and the axes at the slide's own width.
+  ASSERT_EQ(Render("--style slide --line-width 6 --ticks 100 --output " + svg).exitCode, 0);
+  std::ifstream wide(svg);
+  const std::string wideText((std::istreambuf_iterator<char>(wide)),
+                             std::istreambuf_iterator<char>());
+  EXPECT_NE(wideText.find("stroke-width=\"6\""), std::string::npos);
+  EXPECT_NE(wideText.find("<path stroke=\"#bfbfbf\" stroke-width=\"2\""), std::string::npos);
+  EXPECT_NE(wideText.find("<path stroke=\"#404040\" stroke-width=\"2\""), std::string::npos)
+      << "the axes";
   // A GIF's frames are slides too.
   const std::string gif = Path("slide.gif");
   ASSERT_EQ(Render("--style slide --ticks 3 --output " + gif).exitCode, 0);
@@ -375,7 +402,9 @@ TEST_F(RenderProgramTest, LabelsNameThePointsAndGiveTheTicksValues) {
   ASSERT_EQ(Render(args + " --labels --output " + svgFile).exitCode, 0);
   std::ifstream file(svgFile);
   const std::string svg((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  const std::vector<TextAt> texts = SvgTexts(svg);
+  const std::vector<TextAt> both = SvgTexts(svg);
+  // The halo's texts, then the same texts in ink.
+  const std::vector<TextAt> texts(both.begin() + static_cast<long>(both.size() / 2), both.end());
   std::vector<std::string> names;
   for (const TextAt& t : texts) names.push_back(t.text);
   // The values are the table's row for the tick: its label texts.
@@ -404,17 +433,21 @@ TEST_F(RenderProgramTest, LabelsNameThePointsAndGiveTheTicksValues) {
     want.push_back(*value + " = " + cell(*value));
   }
   EXPECT_EQ(names, want);
-  // Each name just up and right of its drawn point, the table's Ax, Ay and so on in the view
-  // (the scale 10 model units to the half panel).
+  // Each name beside its drawn point, the table's Ax, Ay and so on in the view (the scale 10
+  // model units to the half panel): its 14-pixel text starts within two sizes of it.
   for (const std::string name : {"A", "B", "C"}) {
     const double px = (std::stod(cell(name + "x")) / 10 + 1) / 2 * kWidth;
     const double py = (1 - std::stod(cell(name + "y")) / 10) / 2 * kHeight;
     const auto label =
         std::find_if(texts.begin(), texts.end(), [&](const TextAt& t) { return t.text == name; });
     ASSERT_NE(label, texts.end()) << name;
-    EXPECT_NEAR(label->x - px, 6.3, 0.01) << name;
-    EXPECT_NEAR(py - label->y, 6.3, 0.01) << name;
+    EXPECT_LT(std::abs(label->x - px), 2 * 14 + 14) << name;
+    EXPECT_LT(std::abs(label->y - py), 2 * 14 + 14) << name;
   }
+  // Each text twice: on its halo of the ground's black, then in white.
+  EXPECT_NE(svg.find("fill=\"#000000\" stroke=\"#000000\" stroke-width=\"2.5\""),
+            std::string::npos);
+  EXPECT_EQ(SvgTexts(svg).size(), 2 * names.size());
   // The lines are as without labels: the texts come after them, over the picture.
   const std::string plainFile = Path("plain.svg");
   ASSERT_EQ(Render(args + " --output " + plainFile).exitCode, 0);
@@ -427,7 +460,7 @@ TEST_F(RenderProgramTest, LabelsNameThePointsAndGiveTheTicksValues) {
   const auto nearText = [&](int x, int y) {
     for (const TextAt& t : texts) {
       const double width = 0.8 * 14 * static_cast<double>(t.text.size());
-      if (x >= t.x - 2 && x <= t.x + width && y >= t.y - 16 && y <= t.y + 5) return true;
+      if (x >= t.x - 4 && x <= t.x + width + 3 && y >= t.y - 18 && y <= t.y + 7) return true;
     }
     return false;
   };
@@ -483,6 +516,43 @@ TEST_F(RenderProgramTest, APictureOfAnotherShapeKeepsThePanelsProportions) {
     }
     EXPECT_EQ(lit, 0) << "outside the view the picture is the panel's black";
   }
+}
+
+TEST_F(RenderProgramTest, TrueProportionsDrawTheCranksPathAsACircle) {
+  // A mechanism that never assembles: the crank end's path, radius 5 about O, is the only one.
+  const std::string args = "--L1 5 --L2 1 --L3 1 --a1 9 --trace --style slide --size 1920x1080";
+  struct Case {
+    const char* aspect;
+    double across;  // the path's width over its height
+  } cases[] = {{"", 737.0 / 649.0}, {"--aspect panel", 737.0 / 649.0}, {"--aspect equal", 1.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.aspect);
+    const QImage picture = PngFrame(args + " " + c.aspect, 360);
+    int left = picture.width(), right = -1, top = picture.height(), bottom = -1;
+    std::vector<std::pair<int, int>> path;
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) {
+        const QRgb p = picture.pixel(x, y);
+        if (qRed(p) != 255 || qBlue(p) != 0 || qGreen(p) < 100 || qGreen(p) > 150) continue;
+        path.emplace_back(x, y);
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+    }
+    ASSERT_GT(path.size(), 1000u);
+    // The middle of the 3-pixel stroke: its outer edges less the stroke.
+    const double width = right - left + 1 - 3;
+    const double height = bottom - top + 1 - 3;
+    EXPECT_NEAR(width / height, c.across, 0.005) << width << " x " << height;
+    if (c.across != 1.0) continue;
+    // Every pixel of the path within its stroke of one radius: 5 units, a quarter of the
+    // 1080-pixel square view.
+    const double radius = 1080.0 / 4;
+    for (const auto& [x, y] : path) {
+      EXPECT_NEAR(std::hypot(x + 0.5 - 960.0, y + 0.5 - 540.0), radius, 2.5) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(Render("--aspect square --output " + Path("x.png")).exitCode, 2);
 }
 
 TEST_F(RenderProgramTest, NamesTakenByOtherThanARegularFileAreRefused) {

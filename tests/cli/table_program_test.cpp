@@ -216,6 +216,7 @@ TEST(TableProgramTest, AFormatThatCannotBeReadBackOrHasNoUseIsRefused) {
       {"--decimal ';'", "--decimal takes '.', ',', not ';'"},
       {"--summary --separator ';'", "are for the rows, not --summary"},
       {"--summary --ticks 720", "are for the rows, not --summary"},
+      {"--summary --empty-cells", "are for the rows, not --summary"},
   };
   for (const auto& [args, message] : cases) {
     const TableRun run = RunTable(args, true);

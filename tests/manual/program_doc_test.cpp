@@ -4,6 +4,7 @@
 #include "chart/chart_svg.h"
 #include "manual/program_limits.h"
 #include "mechanism/parameters.h"
+#include "texts/texts.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -71,10 +72,13 @@ TEST(ProgramDocTest, ThePictureProgramsTakeEveryDocumentedOptionAndNoOther) {
       if (flag == "--output") value = " " + program.output;
       if (flag == "--values") value = " Fi,Lt";
       if (flag == "--style") value = " slide";
+      if (flag == "--aspect") value = " equal";
       if (flag == "--language") value = " en";
       if (option.argument.empty()) value = "";
       // An animation's options want an animation: the SVG one, which needs no OpenGL.
       if (flag == "--every" || flag == "--frame-ms") value += " --animate";
+      // Seconds are the crank speed's.
+      if (flag == "--seconds") value += " --rpm 60";
       EXPECT_EQ(run(flag + value + " --ticks 2 --output " + program.output), 0)
           << program.doc.name << " " << flag;
     }
@@ -242,6 +246,26 @@ TEST(ProgramDocTest, TheReadmeExplainsTheValuesAsTheManPageDoes) {
     }
   }
   EXPECT_NE(Words(page).find(Words(ModelText())), std::string::npos);
+}
+
+// An English page names the window's controls as the English window writes them; the Russian
+// caption follows each in parentheses, for a reader at a Russian desktop.
+TEST(ProgramDocTest, TheEnglishPagesGiveTheEnglishCaptions) {
+  std::string all;
+  for (const ProgramDoc* doc : AllProgramDocs()) all += std::string(doc->description) + "\n";
+  for (const texts::TextId id :
+       {texts::TextId::Start, texts::TextId::Stop, texts::TextId::MenuExit}) {
+    const std::string english = texts::TextOf(id, texts::Language::English);
+    const std::string russian = texts::TextOf(id, texts::Language::Russian);
+    EXPECT_NE(all.find("\"" + english + "\" (\"" + russian + "\" in Russian)"), std::string::npos)
+        << english;
+    // No Russian caption stands alone.
+    for (std::size_t at = all.find(russian); at != std::string::npos;
+         at = all.find(russian, at + 1)) {
+      EXPECT_EQ(all.compare(at + russian.size(), 13, "\" in Russian)"), 0) << russian;
+    }
+  }
+  EXPECT_EQ(all.find("Графики\""), all.find("Графики\" in Russian"));
 }
 
 TEST(ProgramDocTest, ReadmeNamesEveryOptionOfEveryProgram) {

@@ -203,6 +203,7 @@ struct RecordingGl {
   void Vertex2f(float x, float y) { calls << "v2f " << x << ' ' << y << ';'; }
   void Vertex2d(double x, double y) { calls << "v2d " << x << ' ' << y << ';'; }
   void Vertex2s(short x, short y) { calls << "v2s " << x << ' ' << y << ';'; }
+  void LineWidth(float pixels) { calls << "width " << pixels << ';'; }
   template <typename... T>
   void Color3f(T...) = delete;
   template <typename... T>

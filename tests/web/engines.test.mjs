@@ -270,7 +270,7 @@ for (const name of wanted) {
           assert.equal(english.title, 'My Trimbol');
           assert.deepEqual(
             english.texts.map((t) => t.text),
-            ['Link lengths:', 'Computed angles:', 'Start', 'Exit', 'Help', 'About'],
+            ['Lengths and pivots:', 'Computed values:', 'Start', 'Exit', 'Help', 'About'],
           );
           for (const { text, fits } of [...english.texts, ...russian.texts])
             assert.ok(fits, `${text} lies outside its control at ${ratio * 100}%`);

@@ -954,6 +954,20 @@ describe("the analysis's files and curves", () => {
           ],
         ],
         [{ ticks: 7, labels: true }, ['--ticks', '7', '--labels']],
+        [
+          { ticks: 100, width: 1920, height: 1080, style: 'slide', labels: true, aspect: 'equal' },
+          [
+            '--ticks',
+            '100',
+            '--size',
+            '1920x1080',
+            '--style',
+            'slide',
+            '--labels',
+            '--aspect',
+            'equal',
+          ],
+        ],
       ]) {
         const file = join(work, 'page.svg');
         execFileSync(renderProgram, [...optionArgs(args), ...extra, '--output', file]);
@@ -1041,19 +1055,23 @@ describe("the analysis's files and curves", () => {
     // The slide's options as trimbol-render takes them.
     const slide = await page.evaluate(async () =>
       Promise.all(
-        [{ style: 'print' }, { lineWidth: 0 }, { lineWidth: 65 }, { labels: 'yes' }].map(
-          async (options) => {
-            try {
-              await window.trimbolPage.svg(options);
-              return null;
-            } catch (error) {
-              return error.name;
-            }
-          },
-        ),
+        [
+          { style: 'print' },
+          { lineWidth: 0 },
+          { lineWidth: 65 },
+          { labels: 'yes' },
+          { aspect: 'square' },
+        ].map(async (options) => {
+          try {
+            await window.trimbolPage.svg(options);
+            return null;
+          } catch (error) {
+            return error.name;
+          }
+        }),
       ),
     );
-    assert.deepEqual(slide, ['RangeError', 'RangeError', 'RangeError', 'TypeError']);
+    assert.deepEqual(slide, ['RangeError', 'RangeError', 'RangeError', 'TypeError', 'RangeError']);
     await close();
   });
 
@@ -1848,7 +1866,7 @@ describe('English beside Russian', () => {
     await page.click('#ChartTab');
     await settled(page);
     const chart = await page.evaluate(() => document.querySelector('#ChartView svg').outerHTML);
-    assert.match(chart, />tick \(the crank 1° a tick\)</);
+    assert.match(chart, />tick \(crank angle in degrees\)</);
     assert.match(await page.textContent('#Model'), /What the values are/);
     await close();
   });

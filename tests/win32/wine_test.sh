@@ -248,7 +248,7 @@ for arch in x86_64 i686; do
   # tables have not; --language and TRIMBOL_LANGUAGE win; every caption within its control; a
   # language it has not refused with status 2.
   russian="Мой тримбол|Изменение длин:|Расчет углов:|Запустить"
-  english="My Trimbol|Link lengths:|Computed angles:|Start"
+  english="My Trimbol|Lengths and pivots:|Computed values:|Start"
   for run in "C.UTF-8||$russian" "POSIX||$russian" "ru_RU.UTF-8||$russian" "en_US.UTF-8||$english" \
     "zxx_DE.UTF-8||$english" "ru_RU.UTF-8|--language en|$english" "en_US.UTF-8|--language=ru|$russian" \
     "en_US.UTF-8|TRIMBOL_LANGUAGE=ru|$russian"; do

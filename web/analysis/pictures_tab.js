@@ -48,6 +48,8 @@ export const picturesTab = (ctx) => {
   make('option', { value: 'panel', textContent: t('stylePanel') }, styleInput);
   make('option', { value: 'slide', textContent: t('styleSlide') }, styleInput);
   const labelsInput = checkbox('PictureLabels', t('pictureLabels'));
+  // A square view: a unit as long across as up, the crank's path a circle.
+  const equalInput = checkbox('PictureEqual', t('pictureEqual'));
   const pictureButtons = make('div', { className: 'controls' }, picturePanel);
   const pngButton = make(
     'button',
@@ -96,7 +98,8 @@ export const picturesTab = (ctx) => {
     if (!within(ticks, limits.chartTicks) || !within(width, sides) || !within(height, sides))
       throw new RangeError(`${kind} of ${ticks} ticks at ${width}x${height} is not made here`);
   };
-  // style, lineWidth and labels as trimbol-render's --style, --line-width and --labels.
+  // style, lineWidth, labels and aspect as trimbol-render's --style, --line-width, --labels and
+  // --aspect.
   const svg = ({
     ticks = limits.revolution,
     width = app.design.panel.rect[2],
@@ -105,11 +108,14 @@ export const picturesTab = (ctx) => {
     style = 'panel',
     lineWidth,
     labels = false,
+    aspect = 'panel',
   } = {}) => {
     takes('an SVG', { ticks, width, height, trace }, limits.pictureSide);
     if (typeof labels !== 'boolean') throw new TypeError(`labels is true or false, not ${labels}`);
     if (style !== 'panel' && style !== 'slide')
       throw new RangeError(`style is 'panel' or 'slide', not ${style}`);
+    if (aspect !== 'panel' && aspect !== 'equal')
+      throw new RangeError(`aspect is 'panel' or 'equal', not ${aspect}`);
     if (lineWidth !== undefined && !within(lineWidth, limits.lineWidth))
       throw new RangeError(`a line width of ${lineWidth} is not drawn here`);
     syncFields();
@@ -121,6 +127,7 @@ export const picturesTab = (ctx) => {
       style === 'slide' ? 1 : 0,
       lineWidth ?? 0,
       labels ? 1 : 0,
+      aspect === 'equal' ? 1 : 0,
     );
     if (made === null)
       throw new RangeError(`an SVG of ${ticks} ticks at ${width}x${height} is not made here`);
@@ -141,6 +148,7 @@ export const picturesTab = (ctx) => {
             trace: traceInput.checked,
             style: styleInput.value,
             labels: labelsInput.checked,
+            aspect: equalInput.checked ? 'equal' : 'panel',
           }),
         ],
         { type: 'image/svg+xml' },
