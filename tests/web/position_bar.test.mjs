@@ -294,8 +294,9 @@ for (const name of wanted) {
         assert.equal(await cursor(), 'такт 90', 'the cursor on the window');
         await page.press('#ChartView', 'ArrowRight');
         assert.equal(await position(page), 91, "the chart's key moves the window");
-        // A press and release at tick 50's place on the chart.
-        await page.evaluate(() => {
+        // A press and release at tick 50's place on the chart; the cursor read at once, as a
+        // real pointer left where the driver put it may move it when the page scrolls under it.
+        const clickedCursor = await page.evaluate(() => {
           const view = document.getElementById('ChartView');
           const svg = view.querySelector('svg');
           const box = svg.getBoundingClientRect();
@@ -311,9 +312,11 @@ for (const name of wanted) {
                 pointerType: 'mouse',
               }),
             );
+          const readout = document.getElementById('ChartReadout');
+          return readout.hidden ? null : readout.textContent.split('\n')[0];
         });
         assert.equal(await position(page), 50, 'a chart point clicked');
-        assert.equal(await cursor(), 'такт 50');
+        assert.equal(clickedCursor, 'такт 50');
 
         await page.click('#SummaryTab');
         await page.evaluate(
