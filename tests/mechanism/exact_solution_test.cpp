@@ -73,6 +73,14 @@ std::vector<Set> Sets() {
       // The slider assembles over 0.006 degrees between steps 66 and 67, and from 288.45 to
       // 293.13 degrees with two turns inside step 292.
       Named("SliderBetweenTwoSteps", 2, -7, 1, 1, 1, 5, 0, -3),
+      // A rhombus: the coupler stays folded from 180 to 360 degrees, on the slider's tangency
+      // (the radicand zero over the stretch), either way round.
+      Named("FoldedOnTheTangency", 1, 1, -1, 3, -5, -3, -2, 5),
+      Named("FoldedOnTheTangencyTheOtherWay", 1, 1, 1, 3, -5, -3, -2, 5),
+      // Lt rests at 10 while the coupler stays folded: its derivatives are 0 there.
+      Named("FoldedWithLtAtRest", 10, 10, -10, -6, -1, -1, 5, 9),
+      // No crank: nothing moves, the closure's radicand zero at every crank angle.
+      Named("NoCrank", 0, -5, 10, 10, 4, 10, -2, -8),
   };
   std::mt19937 g(20261224);
   std::uniform_int_distribution<int> length(1, 8), place(-6, 6);
@@ -511,6 +519,33 @@ TEST_P(ExactSearchTest, RandomSetsAreTheExactSolutions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Slices, ExactSearchTest, ::testing::Range(0, kSearchSlices));
+
+// Every rhombus |L1| = |L2| = |L3| <= 10, each way round, on random pivots and L4: the coupler
+// stays folded over half a turn, the rocker rests over the other, and Psi jumps at 0 or pi.
+class ExactRhombusTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(ExactRhombusTest, EveryRhombusIsTheExactSolution) {
+  const double length = GetParam();
+  std::mt19937 g(20270104 + GetParam());
+  std::uniform_int_distribution<int> whole(-10, 10);
+  for (const double l2 : {length, -length}) {
+    for (const double l3 : {length, -length}) {
+      for (const double l1 : {length, -length}) {
+        std::array<double, 5> p{};
+        for (double& x : p) x = whole(g);
+        char name[200];
+        std::snprintf(name, sizeof name, "L1 %g L2 %g L3 %g L4 %g a1 %g b1 %g a2 %g b2 %g", l1, l2,
+                      l3, p[0], p[1], p[2], p[3], p[4]);
+        SCOPED_TRACE(name);
+        ExpectTheExactSummary(
+            trimbol::testing_state::WithParameters(l1, l2, l3, p[0], p[1], p[2], p[3], p[4]));
+      }
+    }
+  }
+}
+
+constexpr int kLongestRhombus = 10;
+INSTANTIATE_TEST_SUITE_P(Lengths, ExactRhombusTest, ::testing::Range(1, kLongestRhombus + 1));
 
 // ---- The double-double functions ---------------------------------------------------------
 
