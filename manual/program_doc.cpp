@@ -148,7 +148,8 @@ std::vector<OptionDoc> TableOptions() {
        "finite or the exact derivative does not exist, or where a radicand lies within "
        "double-double's rounding of zero (its sign is not known); 0 where the lengths hold "
        "the value still exactly (no crank, L1 = 0; a rhombus, |L1| = |L2| = |L3|, whose "
-       "coupler stays folded over half a turn). Across a jump of Psi "
+       "coupler stays folded over half a turn; L4 = |P1 P2|, where the slider point stays at "
+       "P1). Across a jump of Psi "
        "by 2 pi or of Tetta by pi they are the smooth motion's."});
   options.push_back(
       {"--rpm", "N",

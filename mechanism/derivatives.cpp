@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <limits>
 
+#include "elementary/elementary.h"
 #include "mechanism/constants.h"
 #include "mechanism/detail/solve_step_with.h"
 
@@ -62,14 +63,28 @@ StepDerivatives CouplerAtRest(const MechanismState& s, double theta) {
   return {{}, still(DoubleDoubleMath::Asin(sine)), still(tetta), still(lt)};
 }
 
+// The slider's link as long as P1 from P2, L4 = |P1 P2| (M = 0): Lt = (|N| - N) / 2, the
+// slider point at P1 wherever N >= 0, Lt and Tetta standing still there.
+bool ThroughP1(const MechanismState& s) {
+  const double dx = s.a1 - s.a2, dy = s.b1 - s.b2;
+  return dx * dx + dy * dy - s.L4 * s.L4 == 0.0;
+}
+
 // The values' derivatives zero where one of those identities holds them still; with exact,
-// the values too the exact solution's there. psi is the exact solution's.
-void HoldStill(const MechanismState& s, double fi, double psiStar, double psi, bool exact,
-               StepDerivatives& d) {
+// the values too the exact solution's there. psi and ksi are the exact solution's.
+void HoldStill(const MechanismState& s, double fi, double psiStar, double psi, double ksi,
+               bool exact, StepDerivatives& d) {
   const auto still = [](Dual2& x, double value) { x = FiniteOrNan({value, 0.0, 0.0}); };
   if (NoCrank(s)) {
     for (Dual2* x : {&d.Psi, &d.Ksi, &d.Tetta, &d.Lt}) still(*x, x->v);
     return;
+  }
+  if (ThroughP1(s) && std::isfinite(ksi) && std::isfinite(d.Lt.v)) {
+    const SineCosine k = SinCos(ksi);
+    if ((s.a1 - s.a2) * k.cos + (s.b1 - s.b2) * k.sin >= 0.0) {
+      still(d.Lt, exact ? 0.0 : d.Lt.v);
+      still(d.Tetta, d.Tetta.v);
+    }
   }
   const double theta = kPi - psiStar;
   if (!Rhombus(s) || !std::isfinite(psi) || !TurnsWithCrank(s, fi, psi, theta)) return;
@@ -80,7 +95,7 @@ void HoldStill(const MechanismState& s, double fi, double psiStar, double psi, b
 }
 
 bool HoldsStill(const MechanismState& s) {
-  return NoCrank(s) || Rhombus(s);
+  return NoCrank(s) || Rhombus(s) || ThroughP1(s);
 }
 
 }  // namespace
@@ -100,7 +115,7 @@ StepDerivatives DerivativesAtCrankAngle(const MechanismState& s, double fi, doub
                                                Rounded(w.Tetta, v.Tetta), Rounded(w.Lt, v.Lt)}
                              : StepDerivatives{Rounded(d.Psi, v.Psi), Rounded(d.Ksi, v.Ksi),
                                                Rounded(d.Tetta, v.Tetta), Rounded(d.Lt, v.Lt)};
-  HoldStill(s, fi, psiStar, w.Psi.v.ToDouble(), false, out);
+  HoldStill(s, fi, psiStar, w.Psi.v.ToDouble(), w.Ksi.v.ToDouble(), false, out);
   return out;
 }
 
@@ -108,7 +123,7 @@ StepDerivatives PreciseAtCrankAngle(const MechanismState& s, double fi, double p
   const StepValues<WideDual> w = SolveAtCrankAngle<DoubleDoubleDualMath, WideDual>(s, fi, psiStar);
   StepDerivatives out{Rounded(w.Psi, w.Psi.v.ToDouble()), Rounded(w.Ksi, w.Ksi.v.ToDouble()),
                       Rounded(w.Tetta, w.Tetta.v.ToDouble()), Rounded(w.Lt, w.Lt.v.ToDouble())};
-  if (HoldsStill(s)) HoldStill(s, fi, psiStar, out.Psi.v, true, out);
+  if (HoldsStill(s)) HoldStill(s, fi, psiStar, out.Psi.v, out.Ksi.v, true, out);
   return out;
 }
 
@@ -148,8 +163,17 @@ StepDerivatives ValuesOnly(const MechanismState& s, double fi, double psiStar) {
 
 StepDerivatives PreciseAtLimit(const MechanismState& s, double fi, double psiStar,
                                AssemblyLimit limit) {
-  return limit == AssemblyLimit::Closure ? ValuesOnly<ClosureLimitMath>(s, fi, psiStar)
-                                         : ValuesOnly<ReachLimitMath>(s, fi, psiStar);
+  if (limit == AssemblyLimit::Closure) return ValuesOnly<ClosureLimitMath>(s, fi, psiStar);
+  StepDerivatives d = ValuesOnly<ReachLimitMath>(s, fi, psiStar);
+  // On the tangency Lt = -N / 2 with N^2 = 4 M: +-sqrt(M) whatever the crank angle, where N
+  // at the nearest double may be off by its slope times an ulp, steep beside the closure's
+  // limit.
+  if (std::isfinite(d.Lt.v)) {
+    const double dx = s.a1 - s.a2, dy = s.b1 - s.b2;
+    const double m = dx * dx + dy * dy - s.L4 * s.L4;
+    d.Lt.v = std::copysign(DoubleDoubleMath::Sqrt(DoubleDoubleReal(m)).ToDouble(), d.Lt.v);
+  }
+  return d;
 }
 
 StepDerivatives SolveStepDerivatives(const MechanismState& s, std::int32_t n, double psiStar) {

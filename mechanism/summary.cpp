@@ -87,7 +87,10 @@ struct Bracketed {
 
 // Where the derivative picked changes sign in [a, b], and which kind of turn it is.
 Bracketed TurnBetween(const MechanismState& s, double a, double b, Pick pick, double scale) {
-  const auto slope = [&](double fi) { return pick(Between(s, fi, pick)).d; };
+  const auto slope = [&](double fi) {
+    const double d = pick(PreciseAtCrankAngle(s, fi, kPsiStar)).d;
+    return std::isfinite(d) ? d : pick(Between(s, fi, pick)).d;
+  };
   const bool negativeAtA = slope(a) < 0.0;
   double lo = a, hi = b;
   for (int i = 0; i < kBisections; ++i) {
@@ -128,6 +131,9 @@ constexpr double kJumpSlopes = 4.0;
 constexpr double kJumpPersistence = 0x1p20;
 // Smaller than this part of the value (or of 1) is no jump: within the figures' rounding.
 constexpr double kJumpMinimum = 1e-9;
+
+// A turn this near a range's end [rad] is the end's.
+constexpr double kAtEnd = 1e-12;
 
 // Within this part of a value (or of 1), a bound beside a jump is a value reached, rounded.
 constexpr double kBesideRounding = 1e-12;
@@ -368,8 +374,16 @@ class RangeSummer {
   // A range's ends are limit positions: the part goes no further.
   void Ends(std::vector<Turn>& turns) const {
     if (whole_) return;
-    // A turn found at an end is the end's own limit position.
-    std::erase_if(turns, [&](const Turn& t) { return t.fi == r_.fiFrom || t.fi == r_.fiTo; });
+    // A turn found at an end, within the figures' precision, is the end's own limit position.
+    const auto atEnd = [](double fi, double end) {
+      return std::fabs(std::remainder(fi - end, kTurn)) <= kAtEnd;
+    };
+    std::erase_if(turns,
+                  [&](const Turn& t) { return atEnd(t.fi, r_.fiFrom) || atEnd(t.fi, r_.fiTo); });
+    // A turn at a sample between steps is found from both sides of it: one turn.
+    turns.erase(std::unique(turns.begin(), turns.end(),
+                            [&](const Turn& p, const Turn& q) { return atEnd(p.fi, q.fi); }),
+                turns.end());
     turns.insert(turns.begin(), {r_.fiFrom, TurnKind::RangeEnd});
     turns.push_back({r_.fiTo, TurnKind::RangeEnd});
   }

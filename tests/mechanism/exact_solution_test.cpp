@@ -81,6 +81,18 @@ std::vector<Set> Sets() {
       Named("FoldedWithLtAtRest", 10, 10, -10, -6, -1, -1, 5, 9),
       // No crank: nothing moves, the closure's radicand zero at every crank angle.
       Named("NoCrank", 0, -5, 10, 10, 4, 10, -2, -8),
+      // Lt's largest, 25 = |P1 P2| + L4, where Ksi's own turn meets it: a flat extreme that
+      // the doubles' slope locates only to 6.5e-9 rad.
+      Named("FlatExtremeOfLt", 1, -3, 5, -5, -7, -6, 9, 6),
+      // A slider range 1.3e-6 rad wide from the rocker's limit to the slider's tangency,
+      // where Lt = sqrt(M) exactly however steep N is there.
+      Named("TangencyBesideTheClosuresLimit", -2, 6, -1, -8, -9, 3, 3, -8),
+      Named("TangencyBesideTheClosuresLimitToo", -7, 2, 4, 10, -7, 9, -10, -3),
+      // L4 = |P1 P2|: Lt = (|N| - N) / 2, at rest at 0 (the slider point at P1) wherever
+      // N >= 0, not the rounding's turns about 0.
+      Named("SliderAtP1", 10, -9, -5, 5, 5, 2, 8, 6),
+      // A dead centre at a sample between steps, found from both its sides: one turn.
+      Named("TurnAtASampleBetweenSteps", 8, -8, 9, 5, -8, -2, 9, -2),
   };
   std::mt19937 g(20261224);
   std::uniform_int_distribution<int> length(1, 8), place(-6, 6);
