@@ -204,8 +204,14 @@ std::vector<Bracketed> TurnsWithin(const MechanismState& s, double a, double b, 
     }
   }
   // Across a fold the slope changes sign with no zero between: the coupler's limit position.
+  // Where the fold is a change point too (the radicand touching zero there), the slope does
+  // not exist on it: the doubles beside it tell.
+  const auto beside = [&](double fi, double away) {
+    const double d = slope(fi).d;
+    return std::isnan(d) ? slope(std::nextafter(fi, away)).d : d;
+  };
   for (const auto& [left, right] : folds) {
-    if (changes(slope(left).d, slope(right).d)) {
+    if (changes(beside(left, a), beside(right, b))) {
       turns.push_back({{left, TurnKind::LimitPosition}, right});
     }
   }

@@ -93,6 +93,8 @@ std::vector<Set> Sets() {
       Named("SliderAtP1", 10, -9, -5, 5, 5, 2, 8, 6),
       // A dead centre at a sample between steps, found from both its sides: one turn.
       Named("TurnAtASampleBetweenSteps", 8, -8, 9, 5, -8, -2, 9, -2),
+      // The coupler folds over at the slider's range's start, pi: the end's limit position.
+      Named("FoldAtARangesEnd", -3, 3, 3, -5, 5, -6, 10, -5),
   };
   std::mt19937 g(20261224);
   std::uniform_int_distribution<int> length(1, 8), place(-6, 6);
@@ -443,7 +445,11 @@ void ExpectTheExactSummary(const MechanismState& s) {
         if (i + 1 == points.size()) break;
         for (const ExactTurn& t : ExactTurnsBetween(s, slopeAt(i), slopeAt(i + 1), rocker)) {
           take(t.psi, rocker ? NAN : t.lt);
-          if (!rocker) ltTurns.push_back(t.fi);
+          // A turn within 1e-12 rad of a range's end is the end's own limit position.
+          const bool atEnd =
+              !r.wholeRevolution && (SameCrankAngle(t.fi, points.front().ToDouble(), 1e-12) ||
+                                     SameCrankAngle(t.fi, points.back().ToDouble(), 1e-12));
+          if (!rocker && !atEnd) ltTurns.push_back(t.fi);
         }
         // Beside a jump the motion approaches the values either side (between steps: beside
         // an end the values move as a root, which no jump search tells from a jump).
