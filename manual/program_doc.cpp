@@ -207,7 +207,10 @@ std::vector<OptionDoc> TableOptions() {
        "through the solution's own operations, no step size, in double-double where the doubles "
        "are within rounding of a limit; to 8 digits and more); NAN where the value is not "
        "finite or the exact derivative does not exist, or where a radicand lies within "
-       "double-double's rounding of zero (its sign is not known). Across a jump of Psi "
+       "double-double's rounding of zero (its sign is not known); 0 where the lengths hold "
+       "the value still exactly (no crank, L1 = 0; a rhombus, |L1| = |L2| = |L3|, whose "
+       "coupler stays folded over half a turn; L4 = |P1 P2|, where the slider point stays at "
+       "P1). Across a jump of Psi "
        "by 2 pi or of Tetta by pi they are the smooth motion's."});
   options.push_back(
       {"--rpm", "N",
@@ -234,7 +237,9 @@ std::vector<OptionDoc> TableOptions() {
        "sign to the other, as where the coupler folds over, and each end of a range), each to "
        "the nearest double crank angle; where it stands still ('Psi at rest from Fi = a to b', "
        "from below 0 across the "
-       "revolution's start), where it jumps ('Lt jump at Fi = ...', as the closed form's "
+       "revolution's start; one stretch also where the lengths hold it still exactly, as a "
+       "rhombus's coupler folded over half a turn, or every value with no crank), where it jumps "
+       "('Lt jump at Fi = ...', as the closed form's "
        "branch changes; an extreme beside a jump is the bound the motion approaches there, "
        "which it may not reach: 'Lt max approached at Fi = ...'), the slider's coefficient of "
        "travel-speed change, the time ratio (the longer "

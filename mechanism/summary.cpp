@@ -87,7 +87,10 @@ struct Bracketed {
 
 // Where the derivative picked changes sign in [a, b], and which kind of turn it is.
 Bracketed TurnBetween(const MechanismState& s, double a, double b, Pick pick, double scale) {
-  const auto slope = [&](double fi) { return pick(Between(s, fi, pick)).d; };
+  const auto slope = [&](double fi) {
+    const double d = pick(PreciseAtCrankAngle(s, fi, kPsiStar)).d;
+    return std::isfinite(d) ? d : pick(Between(s, fi, pick)).d;
+  };
   const bool negativeAtA = slope(a) < 0.0;
   double lo = a, hi = b;
   for (int i = 0; i < kBisections; ++i) {
@@ -128,6 +131,12 @@ constexpr double kJumpSlopes = 4.0;
 constexpr double kJumpPersistence = 0x1p20;
 // Smaller than this part of the value (or of 1) is no jump: within the figures' rounding.
 constexpr double kJumpMinimum = 1e-9;
+
+// A turn this near a range's end [rad] is the end's.
+constexpr double kAtEnd = 1e-12;
+
+// Within this part of a value (or of 1), a bound beside a jump is a value reached, rounded.
+constexpr double kBesideRounding = 1e-12;
 
 // Sub-samples a step is looked at in, for a turn and a fold both inside it.
 constexpr int kStepParts = 8;
@@ -195,8 +204,14 @@ std::vector<Bracketed> TurnsWithin(const MechanismState& s, double a, double b, 
     }
   }
   // Across a fold the slope changes sign with no zero between: the coupler's limit position.
+  // Where the fold is a change point too (the radicand touching zero there), the slope does
+  // not exist on it: the doubles beside it tell.
+  const auto beside = [&](double fi, double away) {
+    const double d = slope(fi).d;
+    return std::isnan(d) ? slope(std::nextafter(fi, away)).d : d;
+  };
   for (const auto& [left, right] : folds) {
-    if (changes(slope(left).d, slope(right).d)) {
+    if (changes(beside(left, a), beside(right, b))) {
       turns.push_back({{left, TurnKind::LimitPosition}, right});
     }
   }
@@ -253,9 +268,10 @@ class RangeSummer {
   // The value picked by approached is one beside a jump.
   void Take(double psi, double lt, double fi, bool turn, Pick approached = nullptr) {
     // A bound beside a jump counts where it lies beyond what is reached, not by rounding only
-    // (a jump onto a rest would otherwise replace the rest's own value).
+    // (a jump onto a rest would otherwise replace the rest's own value); beside a jump the
+    // values may still move by 1e-8 within the last step, which counts.
     const auto margin = [](bool beside, double v) {
-      return beside ? kJumpMinimum * std::fmax(1.0, std::fabs(v)) : 0.0;
+      return beside ? kBesideRounding * std::fmax(1.0, std::fabs(v)) : 0.0;
     };
     const auto lower = [turn, &margin](double v, const AtCrankAngle& m, bool beside) {
       return std::isfinite(v) &&
@@ -284,7 +300,8 @@ class RangeSummer {
     // radicand touching zero too, as the square root of the crank angle's distance or of
     // its square root), so that even the nearest double crank angle is far off in Lt: take
     // it at the fold itself.
-    const bool fold = std::fabs(kPi / 2.0 - std::fabs(at.Ksi.v)) < kFoldAngle;
+    // A coupler held folded over a stretch (a rhombus) has its values there already.
+    const bool fold = std::fabs(kPi / 2.0 - std::fabs(at.Ksi.v)) < kFoldAngle && at.Ksi.d != 0.0;
     if (fold) lt = SliderDistance(s_, {0.0, at.Ksi.v < 0.0 ? -1.0 : 1.0});
     // Each value that is there: the other part may not be assembled at fi.
     Take(at.Psi.v + kTurn * std::round((near.psi - at.Psi.v) / kTurn), lt,
@@ -363,6 +380,16 @@ class RangeSummer {
   // A range's ends are limit positions: the part goes no further.
   void Ends(std::vector<Turn>& turns) const {
     if (whole_) return;
+    // A turn found at an end, within the figures' precision, is the end's own limit position.
+    const auto atEnd = [](double fi, double end) {
+      return std::fabs(std::remainder(fi - end, kTurn)) <= kAtEnd;
+    };
+    std::erase_if(turns,
+                  [&](const Turn& t) { return atEnd(t.fi, r_.fiFrom) || atEnd(t.fi, r_.fiTo); });
+    // A turn at a sample between steps is found from both sides of it: one turn.
+    turns.erase(std::unique(turns.begin(), turns.end(),
+                            [&](const Turn& p, const Turn& q) { return atEnd(p.fi, q.fi); }),
+                turns.end());
     turns.insert(turns.begin(), {r_.fiFrom, TurnKind::RangeEnd});
     turns.push_back({r_.fiTo, TurnKind::RangeEnd});
   }
@@ -671,8 +698,11 @@ std::vector<RangeSummary> SummarizeRevolution(const MechanismState& s, double om
     // Where the exact solution just fails to assemble, the doubles' values stand.
     if (!exactFinite) exact[n - 1] = DerivativesAtCrankAngle(s, fi, kPsiStar);
     const StepResult doubles = SolveStep(s, n, kPsiStar);
-    assembled[n - 1] =
-        exactFinite || PartFinite(part, doubles.Psi, doubles.Ksi, doubles.Tetta, doubles.Lt);
+    // Where the lengths hold Ksi still (a rhombus's coupler folded), the doubles' rounding
+    // decides nothing: a slider on its tangency there assembles or not by the exact one alone.
+    const bool heldStill = std::isfinite(e.Ksi.v) && e.Ksi.d == 0.0 && e.Ksi.dd == 0.0;
+    assembled[n - 1] = exactFinite || (!heldStill && PartFinite(part, doubles.Psi, doubles.Ksi,
+                                                                doubles.Tetta, doubles.Lt));
     count += assembled[n - 1];
   }
   const bool whole = count == kSteps;

@@ -73,6 +73,28 @@ std::vector<Set> Sets() {
       // The slider assembles over 0.006 degrees between steps 66 and 67, and from 288.45 to
       // 293.13 degrees with two turns inside step 292.
       Named("SliderBetweenTwoSteps", 2, -7, 1, 1, 1, 5, 0, -3),
+      // A rhombus: the coupler stays folded from 180 to 360 degrees, on the slider's tangency
+      // (the radicand zero over the stretch), either way round.
+      Named("FoldedOnTheTangency", 1, 1, -1, 3, -5, -3, -2, 5),
+      Named("FoldedOnTheTangencyTheOtherWay", 1, 1, 1, 3, -5, -3, -2, 5),
+      // Lt rests at 10 while the coupler stays folded: its derivatives are 0 there.
+      Named("FoldedWithLtAtRest", 10, 10, -10, -6, -1, -1, 5, 9),
+      // No crank: nothing moves, the closure's radicand zero at every crank angle.
+      Named("NoCrank", 0, -5, 10, 10, 4, 10, -2, -8),
+      // Lt's largest, 25 = |P1 P2| + L4, where Ksi's own turn meets it: a flat extreme that
+      // the doubles' slope locates only to 6.5e-9 rad.
+      Named("FlatExtremeOfLt", 1, -3, 5, -5, -7, -6, 9, 6),
+      // A slider range 1.3e-6 rad wide from the rocker's limit to the slider's tangency,
+      // where Lt = sqrt(M) exactly however steep N is there.
+      Named("TangencyBesideTheClosuresLimit", -2, 6, -1, -8, -9, 3, 3, -8),
+      Named("TangencyBesideTheClosuresLimitToo", -7, 2, 4, 10, -7, 9, -10, -3),
+      // L4 = |P1 P2|: Lt = (|N| - N) / 2, at rest at 0 (the slider point at P1) wherever
+      // N >= 0, not the rounding's turns about 0.
+      Named("SliderAtP1", 10, -9, -5, 5, 5, 2, 8, 6),
+      // A dead centre at a sample between steps, found from both its sides: one turn.
+      Named("TurnAtASampleBetweenSteps", 8, -8, 9, 5, -8, -2, 9, -2),
+      // The coupler folds over at the slider's range's start, pi: the end's limit position.
+      Named("FoldAtARangesEnd", -3, 3, 3, -5, 5, -6, 10, -5),
   };
   std::mt19937 g(20261224);
   std::uniform_int_distribution<int> length(1, 8), place(-6, 6);
@@ -423,7 +445,11 @@ void ExpectTheExactSummary(const MechanismState& s) {
         if (i + 1 == points.size()) break;
         for (const ExactTurn& t : ExactTurnsBetween(s, slopeAt(i), slopeAt(i + 1), rocker)) {
           take(t.psi, rocker ? NAN : t.lt);
-          if (!rocker) ltTurns.push_back(t.fi);
+          // A turn within 1e-12 rad of a range's end is the end's own limit position.
+          const bool atEnd =
+              !r.wholeRevolution && (SameCrankAngle(t.fi, points.front().ToDouble(), 1e-12) ||
+                                     SameCrankAngle(t.fi, points.back().ToDouble(), 1e-12));
+          if (!rocker && !atEnd) ltTurns.push_back(t.fi);
         }
         // Beside a jump the motion approaches the values either side (between steps: beside
         // an end the values move as a root, which no jump search tells from a jump).
@@ -511,6 +537,33 @@ TEST_P(ExactSearchTest, RandomSetsAreTheExactSolutions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Slices, ExactSearchTest, ::testing::Range(0, kSearchSlices));
+
+// Every rhombus |L1| = |L2| = |L3| <= 10, each way round, on random pivots and L4: the coupler
+// stays folded over half a turn, the rocker rests over the other, and Psi jumps at 0 or pi.
+class ExactRhombusTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(ExactRhombusTest, EveryRhombusIsTheExactSolution) {
+  const double length = GetParam();
+  std::mt19937 g(20270104 + GetParam());
+  std::uniform_int_distribution<int> whole(-10, 10);
+  for (const double l2 : {length, -length}) {
+    for (const double l3 : {length, -length}) {
+      for (const double l1 : {length, -length}) {
+        std::array<double, 5> p{};
+        for (double& x : p) x = whole(g);
+        char name[200];
+        std::snprintf(name, sizeof name, "L1 %g L2 %g L3 %g L4 %g a1 %g b1 %g a2 %g b2 %g", l1, l2,
+                      l3, p[0], p[1], p[2], p[3], p[4]);
+        SCOPED_TRACE(name);
+        ExpectTheExactSummary(
+            trimbol::testing_state::WithParameters(l1, l2, l3, p[0], p[1], p[2], p[3], p[4]));
+      }
+    }
+  }
+}
+
+constexpr int kLongestRhombus = 10;
+INSTANTIATE_TEST_SUITE_P(Lengths, ExactRhombusTest, ::testing::Range(1, kLongestRhombus + 1));
 
 // ---- The double-double functions ---------------------------------------------------------
 

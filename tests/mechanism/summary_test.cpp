@@ -333,6 +333,52 @@ TEST(SummaryTest, WhereL1IsMinusL2PsiJumpsByAHalfTurnAtPi) {
   EXPECT_NEAR(r.psiRests[0].fiTo, trimbol::kPi, 1e-12);
 }
 
+// Where the lengths hold a value still exactly, the summary says so once. A rhombus's coupler
+// stays folded from 180 to 360 degrees (Ksi = +-pi/2), the slider on its tangency there (its
+// radicand zero over the stretch): one range, Lt at rest over that half turn and one dead
+// centre before it, at 159.44 degrees; not thousands of the rounding's turns or fragments.
+// With no crank nothing moves: every value at rest over the whole revolution.
+TEST(SummaryTest, WhatTheLengthsHoldStillRestsOnce) {
+  const struct {
+    const char* name;
+    trimbol::MechanismState s;
+    double deadCentre, ltMax;  // the exact solution's
+  } cases[] = {
+      {"folded on the tangency", WithParameters(1, 1, -1, 3, -5, -3, -2, 5), 2.782821983319,
+       11.544003745318},
+      {"folded, Lt at rest at 10", WithParameters(10, 10, -10, -6, -1, -1, 5, 9), 2.601173153319,
+       17.66190378969},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto ranges = trimbol::SummarizeRevolution(c.s, 1.0, trimbol::MechanismPart::Slider);
+    ASSERT_EQ(ranges.size(), 1u);
+    const RangeSummary& r = ranges[0];
+    // The ends' limit positions and the dead centre.
+    ASSERT_EQ(r.ltTurns.size(), 3u);
+    EXPECT_EQ(r.ltTurns[1].kind, trimbol::TurnKind::DeadCentre);
+    EXPECT_NEAR(r.ltTurns[1].fi, c.deadCentre, 1e-12);
+    EXPECT_NEAR(r.ltMax.value, c.ltMax, 1e-11);
+    ASSERT_EQ(r.ltRests.size(), 1u);
+    EXPECT_NEAR(r.ltRests[0].fiFrom, trimbol::kPi, 1e-12);
+    EXPECT_EQ(r.ltRests[0].fiTo, 0.0);
+    EXPECT_TRUE(r.ltJumps.empty());
+  }
+  const trimbol::MechanismState noCrank = WithParameters(0, -5, 10, 10, 4, 10, -2, -8);
+  for (const auto part : {trimbol::MechanismPart::Rocker, trimbol::MechanismPart::Slider}) {
+    const auto ranges = trimbol::SummarizeRevolution(noCrank, 1.0, part);
+    ASSERT_EQ(ranges.size(), 1u);
+    const RangeSummary& r = ranges[0];
+    EXPECT_TRUE(r.wholeRevolution);
+    EXPECT_EQ(part == trimbol::MechanismPart::Rocker ? r.psiRests.size() : r.ltRests.size(), 1u);
+    // Every derivative 0, at a step.
+    for (const trimbol::AtCrankAngle& largest : r.largest) {
+      EXPECT_EQ(largest.value, 0.0);
+      EXPECT_EQ(largest.fi, trimbol::kCrankPi / trimbol::kDegreesPerHalfTurn);
+    }
+  }
+}
+
 TEST(SummaryTest, TimeUnitsScaleTheLargestDerivativesByOmegaAndItsSquare) {
   const trimbol::MechanismState s = trimbol::DesignParameters();
   const double omega = trimbol::CrankSpeed(120.0);
