@@ -1,11 +1,13 @@
-// The page in Firefox (Debian's firefox-esr over WebDriver BiDi, through puppeteer-core) and in
-// WebKit (Debian's WebKitWebDriver with its MiniBrowser, classic WebDriver over HTTP), behind
-// one small interface: open a page at a size, run a function in it, click, type and press keys
-// as a user does. Both need a display (the tests run under Xvfb). The page's own error log
+// The page in Chromium (Debian's, through playwright-core), Firefox (Debian's firefox-esr over
+// WebDriver BiDi, through puppeteer-core) and WebKit (Debian's WebKitWebDriver with its
+// MiniBrowser, classic WebDriver over HTTP), behind one small interface: open a page at a
+// size, run a function in it, click, type and press keys as a user does. Firefox and WebKit
+// need a display (the tests run under Xvfb). The page's own error log
 // (window.trimbolErrors, kept from its first script on) is how errors reach the tests: WebKit's
 // driver gives no console.
 import { spawn } from 'node:child_process';
 import { createServer } from 'node:net';
+import * as playwright from 'playwright-core';
 import puppeteer from 'puppeteer-core';
 
 // A function and its arguments as a script that gives back the function's (awaited) result.
@@ -22,6 +24,52 @@ const freePort = () =>
     });
   });
 
+// A page of puppeteer's or playwright's, whose calls are alike, once it is ready; keyName
+// gives a key's name as the library names it.
+async function pageOf(page, url, keyName, close) {
+  await page.goto(url);
+  await page.waitForSelector('html[data-ready="true"]', { timeout: 20000 });
+  return {
+    evaluate: (fn, ...args) => page.evaluate(fn, ...args),
+    click: (selector) => page.click(selector),
+    async type(selector, text) {
+      await page.focus(selector);
+      await page.keyboard.type(text);
+    },
+    async press(selector, key) {
+      await page.focus(selector);
+      await page.keyboard.press(keyName(key));
+    },
+    close,
+  };
+}
+
+// Chromium: playwright's pages, each in a context of its own.
+async function chromium() {
+  const browser = await playwright.chromium.launch({
+    executablePath: process.env.TRIMBOL_CHROMIUM ?? '/usr/bin/chromium',
+    args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader'],
+  });
+  return {
+    name: 'chromium',
+    async open(url, { width = 1280, height = 900, ratio = 1 } = {}) {
+      const context = await browser.newContext({
+        locale: 'en-US',
+        viewport: { width, height },
+        deviceScaleFactor: ratio,
+      });
+      const page = await context.newPage();
+      return pageOf(
+        page,
+        url,
+        (key) => (key === ' ' ? 'Space' : key),
+        () => context.close(),
+      );
+    },
+    close: () => browser.close(),
+  };
+}
+
 // Firefox: puppeteer's pages, with a viewport and device pixel ratio of the test's choosing.
 async function firefox({ prefs = {} } = {}) {
   const browser = await puppeteer.launch({
@@ -36,21 +84,12 @@ async function firefox({ prefs = {} } = {}) {
     async open(url, { width = 1280, height = 900, ratio = 1 } = {}) {
       const page = await browser.newPage();
       await page.setViewport({ width, height, deviceScaleFactor: ratio });
-      await page.goto(url);
-      await page.waitForSelector('html[data-ready="true"]', { timeout: 20000 });
-      return {
-        evaluate: (fn, ...args) => page.evaluate(fn, ...args),
-        click: (selector) => page.click(selector),
-        async type(selector, text) {
-          await page.focus(selector);
-          await page.keyboard.type(text);
-        },
-        async press(selector, key) {
-          await page.focus(selector);
-          await page.keyboard.press(key);
-        },
-        close: () => page.close(),
-      };
+      return pageOf(
+        page,
+        url,
+        (key) => key,
+        () => page.close(),
+      );
     },
     close: () => browser.close(),
   };
@@ -221,4 +260,4 @@ async function webkit() {
   };
 }
 
-export const engines = { firefox, webkit };
+export const engines = { chromium, firefox, webkit };

@@ -6,7 +6,6 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { chromium } from 'playwright-core';
 import { engines } from './engines.mjs';
 import {
   inRussian,
@@ -19,40 +18,6 @@ import {
   unmatchedPixels,
 } from './harness.mjs';
 
-// Chromium behind the interface engines.mjs gives Firefox and WebKit.
-async function chromiumEngine() {
-  const browser = await chromium.launch({
-    executablePath: process.env.TRIMBOL_CHROMIUM ?? '/usr/bin/chromium',
-    args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader'],
-  });
-  return {
-    async open(url, { width = 1280, height = 900, ratio = 1 } = {}) {
-      const context = await browser.newContext({
-        locale: 'en-US',
-        viewport: { width, height },
-        deviceScaleFactor: ratio,
-      });
-      const page = await context.newPage();
-      await page.goto(url);
-      await page.waitForSelector('html[data-ready="true"]', { timeout: 20000 });
-      return {
-        evaluate: (fn, ...args) => page.evaluate(fn, ...args),
-        click: (selector) => page.click(selector),
-        async type(selector, text) {
-          await page.focus(selector);
-          await page.keyboard.type(text);
-        },
-        async press(selector, key) {
-          await page.focus(selector);
-          await page.keyboard.press(key === ' ' ? 'Space' : key);
-        },
-        close: () => context.close(),
-      };
-    },
-    close: () => browser.close(),
-  };
-}
-const kEngines = { chromium: chromiumEngine, ...engines };
 const wanted = (process.env.TRIMBOL_ENGINES ?? 'chromium,firefox,webkit').split(',');
 
 // The ticks: the first (its crank a point at O), the second, a quarter turn, a revolution's
@@ -111,7 +76,7 @@ for (const name of wanted) {
   describe(name, () => {
     let engine;
     before(async () => {
-      engine = await kEngines[name]();
+      engine = await engines[name]();
     });
     after(async () => engine?.close());
     const withPage = async (url, options, check) => {
