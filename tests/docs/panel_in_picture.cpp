@@ -1,5 +1,7 @@
 // Finds a panel's frame in a picture of a whole window:
 //   panel_in_picture [--near] PICTURE FRAME...
+// or, with --frames, whether two animations are the same frames, each within a pixel:
+//   panel_in_picture --frames ANIMATION ANIMATION
 // Prints the first frame the picture holds and where ("FRAME frame K at X Y": a GIF's K-th),
 // or says that none is there and exits 1. A frame is there where the picture's part of its size is
 // the frame pixel for pixel; with --near, where each lit pixel of either has one of its colour
@@ -42,8 +44,39 @@ bool Covered(const QImage& from, int fx, int fy, const QImage& in, int ix, int i
 
 }  // namespace
 
+// Frame k of one and of the other: the same size, each lit pixel of either with one of its
+// colour within a pixel in the other, as many frames in both.
+int SameFrames(const char* one, const char* other) {
+  reach = 1;
+  QImageReader a(one);
+  QImageReader b(other);
+  int frames = 0;
+  for (QImage readA, readB; a.read(&readA);) {
+    ++frames;
+    if (!b.read(&readB)) {
+      std::printf("%s has %d frames, %s more\n", other, frames - 1, one);
+      return 1;
+    }
+    const QImage x = readA.convertToFormat(QImage::Format_RGB32);
+    const QImage y = readB.convertToFormat(QImage::Format_RGB32);
+    if (x.size() != y.size() || !Covered(x, 0, 0, y, 0, 0, x.size()) ||
+        !Covered(y, 0, 0, x, 0, 0, y.size())) {
+      std::printf("frame %d differs by more than a pixel\n", frames);
+      return 1;
+    }
+  }
+  QImage more;
+  if (frames == 0 || b.read(&more)) {
+    std::printf("%s and %s do not have the same frames\n", one, other);
+    return 1;
+  }
+  std::printf("%d frames alike within a pixel\n", frames);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
+  if (argc == 4 && std::strcmp(argv[1], "--frames") == 0) return SameFrames(argv[2], argv[3]);
   int first = 1;
   if (argc > 1 && std::strcmp(argv[1], "--near") == 0) {
     reach = 1;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The README's pictures are what the programs draw today: the revolution's GIF and SVG and
-# the chart's SVG byte for byte, and the panel inside each picture of a window is
+# The README's pictures are what the programs draw today: the revolution's GIF (its frames
+# within a pixel where Mesa draws otherwise) and SVG and the chart's SVG byte for byte, and the panel inside each picture of a window is
 # trimbol-render's frame (the Qt window's and the page's after 100 ticks, the page's within a
 # pixel; the Windows program's after about 100, any frame of a revolution). A picture that is
 # not says which and the script that makes it again.
@@ -16,11 +16,19 @@ stale() {
 }
 current() { echo "pictures_test: ok: docs/$1"; }
 
-for picture in revolution.gif revolution.svg; do
-  "$render" --trace --output "$work/$picture" >/dev/null
-  cmp -s "$work/$picture" "$docs/$picture" && current "$picture" ||
-    stale "$picture" "not trimbol-render --trace's bytes" pictures.sh
-done
+# The GIF's frames are OpenGL's: where another Mesa draws a line's end a pixel aside (Debian
+# 13's), its frames within a pixel of the GIF's; its bytes everywhere else.
+"$render" --trace --output "$work/revolution.gif" >/dev/null
+if cmp -s "$work/revolution.gif" "$docs/revolution.gif"; then
+  current revolution.gif
+elif alike=$("$find" --frames "$docs/revolution.gif" "$work/revolution.gif"); then
+  current "revolution.gif: $alike"
+else
+  stale revolution.gif "not trimbol-render --trace's frames: $alike" pictures.sh
+fi
+"$render" --trace --output "$work/revolution.svg" >/dev/null
+cmp -s "$work/revolution.svg" "$docs/revolution.svg" && current revolution.svg ||
+  stale revolution.svg "not trimbol-render --trace's bytes" pictures.sh
 "$plot" --output "$work/chart.svg" >/dev/null
 cmp -s "$work/chart.svg" "$docs/chart.svg" && current chart.svg ||
   stale chart.svg "not trimbol-plot's bytes" chart.sh
