@@ -39,10 +39,20 @@ const settled = (page) =>
 // A text typed into a bar's field (emptied first), then Enter.
 const typeInto = async (page, selector, text) => {
   await page.click(selector);
+  // The frames the bar still has to draw come first: one landing between the clearing and the
+  // typing would write the tick it shows before the typed text (a slow WebKit's "360361").
+  await page.evaluate(
+    () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))),
+  );
   await page.evaluate((s) => {
     document.querySelector(s).value = '';
   }, selector);
   await page.type(selector, text);
+  assert.equal(
+    await page.evaluate((s) => document.querySelector(s).value, selector),
+    text,
+    `${selector}: what was typed`,
+  );
   await page.press(selector, 'Enter');
 };
 // A drag of the slider, as the browser reports one: its value from one end of its
