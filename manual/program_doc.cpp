@@ -88,9 +88,14 @@ constexpr std::string_view kModelText =
 const ProgramDoc& WindowDoc();
 
 // A window's caption as the English window writes it, the Russian one's after it.
+// Appended piece by piece: GCC 12 takes "..." + std::string for an overlapping copy.
 std::string Caption(texts::TextId id) {
-  return "\"" + std::string(texts::TextOf(id, texts::Language::English)) + "\" (\"" +
-         texts::TextOf(id, texts::Language::Russian) + "\" in Russian)";
+  std::string caption = "\"";
+  caption.append(texts::TextOf(id, texts::Language::English))
+      .append("\" (\"")
+      .append(texts::TextOf(id, texts::Language::Russian))
+      .append("\" in Russian)");
+  return caption;
 }
 
 std::string WindowText() {
